@@ -1,0 +1,15 @@
+#pragma once
+// The application shell: start-up, the main menu loop, shutdown, and the Option menu.
+#include <cstdint>
+
+extern const char app_title_text[];
+extern const char app_banner_text[];
+extern const char* const app_main_labels[4];
+extern const char app_main_hotkeys[4];
+extern const char* const app_option_labels[3];
+extern const char app_option_hotkeys[3];
+extern const char* const app_size_prompts[2];  // the machine's: the height prompt names its limit
+
+int app_main(int argc, char** argv);
+int16_t app_option_menu();
+int16_t app_size_dialog(int16_t which);

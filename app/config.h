@@ -1,0 +1,13 @@
+#pragma once
+// The configuration file YARVO.CFG: keyword lines, read once at start-up, never written back.
+#include <cstdint>
+
+constexpr int CFG_LINE_BYTES = 128;
+extern const char* const cfg_keywords[10];
+
+int16_t cfg_read();  // 1 start-up may go on, 0 an unknown keyword was met
+void cfg_normalize_line(char* line);
+// Copies the next word from p into word; returns the position after it, or nullptr when only
+// blanks remain (word is then empty).
+char* cfg_next_word(char* p, char* word);
+int16_t cfg_find_keyword(const char* word, const char* const* table, int16_t count);

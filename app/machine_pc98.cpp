@@ -1,0 +1,9 @@
+#include "app/app.h"
+#include "app/machine.h"
+#include "editor/pattern.h"
+
+const char machine_program_name[] = "yarvo98";
+const int machine_screen_width = 640;
+const int machine_screen_height = 400;
+const PatternSize pat_max_size = {12, 9};
+const char* const app_size_prompts[2] = {"Xsize (1-12)", "Ysize (1-9)"};

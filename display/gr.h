@@ -1,0 +1,46 @@
+#pragma once
+// The drawing interface: every dot the editor puts on the screen goes through here.
+// - Plain functions over one module state: the clip rectangle, the text colour, the screen size.
+// - Works on a planar frame buffer (dot (x, y) is bit 7 - x%8 of byte y*80 + x/8 of each plane);
+//   the machine's backend (display/pc98 or display/vga) carries each operation out on its hardware.
+// - Requests outside the allowed area are ignored; lines and dots say by their result.
+// - Text in the built-in 8 x 8 font (gr_putc, gr_puts, gr_erase_cell) shares the clip and colour.
+#include <cstdint>
+
+struct Rect {
+  int16_t x1, y1, x2, y2;  // both corners included
+};
+
+constexpr int16_t GR_PSET = 0;
+constexpr int16_t GR_XOR = 0x1800;
+
+extern int16_t gr_max_x;
+extern int16_t gr_max_y;
+extern int16_t gr_bytes_per_line;
+extern Rect gr_clip;
+extern uint8_t gr_color;  // text colour, 15 at program start
+
+void gr_init();
+void gr_exit();
+void gr_reset_clip();
+void gr_set_clip(const Rect* r);
+void gr_get_clip(Rect* out);
+void gr_set_color(int16_t color);
+
+int16_t gr_hline(int16_t x1, int16_t x2, int16_t y, int16_t color, int16_t mode);
+int16_t gr_vline(int16_t x, int16_t y1, int16_t y2, int16_t color, int16_t mode);
+int16_t gr_pset(int16_t x, int16_t y, int16_t color, int16_t mode);
+int16_t gr_frame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t color, int16_t mode);
+void gr_fill_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t color, int16_t mode);
+void gr_scroll_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t new_y1);
+void gr_save_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* buf);
+void gr_restore_rect(int16_t x, int16_t y, const uint8_t* buf);
+void gr_put_bitmap(int16_t x, int16_t y, const uint8_t* bm, int16_t color, int16_t mode);
+void gr_put_bits(int16_t x, int16_t y, const uint8_t* rows, int16_t width, int16_t height,
+                 int16_t color, int16_t mode);
+
+// Text in the built-in font.
+extern const uint8_t gr_font[128 * 8];
+void gr_putc(int16_t x, int16_t y, uint8_t code, int16_t mode);
+void gr_puts(int16_t x, int16_t y, const char* text, int16_t mode);
+void gr_erase_cell(int16_t x, int16_t y);

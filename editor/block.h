@@ -1,0 +1,21 @@
+#pragma once
+// The Edit menu: two-corner range selection, Fill and Delete, and Copy, Move and the two mirrors
+// through the block buffer.
+#include <cstdint>
+
+enum PlaceMode : int16_t {
+  PLACE_COPY = 0,
+  PLACE_MOVE = 1,
+  PLACE_H_MIRROR = 2,
+  PLACE_V_MIRROR = 3,
+};
+
+int16_t ed_edit_menu();
+int16_t ed_select_range();
+int16_t ed_fill_range(int16_t fill);
+int16_t ed_place_block(int16_t mode);
+void ed_range_begin();
+void ed_range_follow();
+void ed_range_cancel();
+void ed_draw_range_at(int16_t ox, int16_t oy);
+void ed_place_limits();

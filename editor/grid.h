@@ -1,0 +1,29 @@
+#pragma once
+// The grid view: the pattern enlarged, one 4-dot cell per dot, with an actual-size preview;
+// the cell cursor (the pointer sprite on the cursor cell's centre) and the two operations that
+// change one dot in the store and on the screen at once.
+#include <cstdint>
+
+#include "display/gr.h"
+
+constexpr int16_t GRID_LEFT = 150;
+constexpr int16_t GRID_TOP = 30;
+constexpr int16_t CELL_PITCH = 4;
+constexpr int16_t PREVIEW_LEFT = 10;
+constexpr int16_t PREVIEW_TOP = 30;
+
+extern const uint8_t grid_dot_bitmap[7];
+
+void grid_cell_to_screen(int16_t x, int16_t y, int16_t* sx, int16_t* sy);
+void grid_draw_cell_on(int16_t x, int16_t y);
+void grid_draw_cell_off(int16_t x, int16_t y);
+void ed_set_dot(int16_t x, int16_t y);
+void ed_clear_dot(int16_t x, int16_t y);
+void grid_draw_lines();
+void grid_draw_dots();
+void grid_draw_cursor();
+int16_t grid_redraw_all();
+void grid_draw_range(const Rect* r);
+void ed_cursor_move_to(int16_t x, int16_t y);
+void ed_cursor_step(int16_t dx, int16_t dy);
+int16_t ed_cursor_home();

@@ -1,0 +1,34 @@
+#pragma once
+// The polled input event: one look at the keyboard and, when no key was taken, one at the mouse.
+// ev_poll never waits. The three keyboard operations are the machine's (input/pc98, input/vga).
+#include <cstdint>
+
+struct InputEvent {
+  uint16_t flags;
+  uint8_t ch;  // valid with EV_CHAR
+  int8_t dx;   // cell steps, valid with EV_MOVE
+  int8_t dy;
+};
+
+constexpr uint16_t EV_CTRL = 0x0004;
+constexpr uint16_t EV_SHIFT = 0x0008;
+constexpr uint16_t EV_MOVE = 0x0040;
+constexpr uint16_t EV_CHAR = 0x0080;
+constexpr uint16_t EV_LBUTTON = 0x0100;
+constexpr uint16_t EV_RBUTTON = 0x0200;
+
+extern uint8_t ms_prev_left;
+extern uint8_t ms_prev_right;
+
+uint16_t ev_poll(InputEvent* e);
+
+// The machine's keyboard BIOS, one form per deliverable.
+uint8_t ev_shift_state();
+int16_t ev_key_ready();
+uint16_t ev_key_read();  // high byte scan code, low byte character code
+// Turns the shift-state byte into EV_SHIFT / EV_CTRL (machine form).
+uint16_t ev_shift_flags(uint8_t state);
+// The machine's scan code of an arrow key as a step; 0 when s is no arrow key. Also says
+// whether s is a function key (dropped without hiding the mouse).
+int16_t ev_arrow_step(uint8_t scan, int8_t* dx, int8_t* dy);
+int16_t ev_is_function_key(uint8_t scan);

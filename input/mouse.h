@@ -1,0 +1,26 @@
+#pragma once
+// The program's side of the mouse driver (INT 33h), the mouse set-up, the speed setting and the beep.
+// The driver calls come in the machine's form (input/pc98: Microsoft or NEC by ms_is_microsoft;
+// input/vga: Microsoft always).
+#include <cstdint>
+
+extern int16_t ms_present;
+extern int16_t ms_is_microsoft;  // yarvo98 only; yarvovga ignores it
+extern int16_t ms_speed;         // dots of travel per cell step, 4..32
+extern int16_t snd_nobeep;
+constexpr int16_t MS_PARK_X = 296;
+constexpr int16_t MS_PARK_Y = 96;
+
+// Driver operations (machine form).
+int16_t ms_reset();
+void ms_hide_cursor();
+void ms_read(int16_t* left, int16_t* right, int16_t* x, int16_t* y);
+void ms_set_pos(int16_t x, int16_t y);
+void ms_set_ratio(int16_t horizontal, int16_t vertical);
+void ms_set_range(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+
+int16_t ms_init();  // 0 when a mouse is ready, 1 when there is no driver
+void ms_set_speed(int16_t value);
+
+// One short beep unless snd_nobeep (machine form: PC-98 BIOS beeper or PC speaker).
+void snd_beep();

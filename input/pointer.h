@@ -1,0 +1,12 @@
+#pragma once
+// The pointer sprite: a 16 x 16 cross drawn by exclusive-or that marks the cell cursor.
+#include <cstdint>
+
+extern uint8_t ms_pointer_shown;
+extern int16_t ms_pointer_x;  // top-left dot: the centre less 7
+extern int16_t ms_pointer_y;
+extern const uint8_t ms_pointer_bits[32];
+
+int16_t ms_pointer_move(int16_t x, int16_t y);  // 0 taken, 1 refused
+int16_t ms_pointer_show();                      // 0 drawn, 1 already shown
+int16_t ms_pointer_hide();                      // 0 removed, 1 not shown

@@ -1,0 +1,39 @@
+#include "platform/host/host.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+static const HostOps* host_ops = nullptr;
+
+void host_install(const HostOps* ops) { host_ops = ops; }
+
+void host_poll() {
+  if (host_ops && host_ops->poll) host_ops->poll();
+}
+
+void host_delay_ms(int ms) {
+  if (host_ops && host_ops->delay_ms) host_ops->delay_ms(ms);
+}
+
+void host_tone(int hz) {
+  if (host_ops && host_ops->tone) host_ops->tone(hz);
+}
+
+void host_display_changed() {
+  if (host_ops && host_ops->display_changed) host_ops->display_changed();
+}
+
+void host_shell_begin() {
+  if (host_ops && host_ops->shell_begin) host_ops->shell_begin();
+}
+
+void host_shell_end() {
+  if (host_ops && host_ops->shell_end) host_ops->shell_end();
+}
+
+void host_exit(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  if (host_ops && host_ops->exit) host_ops->exit(status);
+  std::exit(status);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Where the emulated machine meets the real one. Exactly one host runs: the window host (SDL2) or
+// the headless host (input script). The platform models call these; a host feeds the models
+// (keys, mouse travel and buttons) and shows what video memory holds. Nothing above platform/
+// includes this header.
+#include <cstdint>
+
+struct HostOps {
+  void (*poll)();                 // the start of one input poll of the program
+  void (*delay_ms)(int ms);       // a wait (the banner pause, a beep)
+  void (*tone)(int hz);           // speaker on at hz, 0 = off
+  void (*display_changed)();      // the screen mode changed (graphics on/off, video mode set)
+  void (*shell_begin)();          // the command interpreter takes the terminal
+  void (*shell_end)();
+  void (*exit)(int status);       // end the program now
+};
+
+void host_install(const HostOps* ops);  // nullptr: no host (tests): nothing waits or shows
+void host_poll();
+void host_delay_ms(int ms);
+void host_tone(int hz);
+void host_display_changed();
+void host_shell_begin();
+void host_shell_end();
+[[noreturn]] void host_exit(int status);

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Installs what building and testing Yarvo needs on Debian 12, and only what is missing.
+# Usage: scripts/deps.sh [build|test|ci]
+set -e
+want="cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev"
+case "${1:-build}" in
+  test) want="$want xvfb xdotool imagemagick x11-apps groff-base man-db" ;;
+  ci)   want="$want xvfb xdotool imagemagick x11-apps groff-base man-db clang-14 libclang-rt-14-dev" ;;
+esac
+missing=""
+for p in $want; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+if [ "$(id -u)" = 0 ]; then sudo=""; else sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends $missing
