@@ -1,5 +1,9 @@
 #pragma once
 // The File menu: Load (with a wildcard list), Save, Ms-dos, Quit and Initialize.
+// - Names are held upper case as DOS holds them; ".VEK" is added to a name without extension.
+// - Save replaces an existing file only once the new one is completely on disk.
+// - A Load that stops at an illegal character keeps the pattern in memory.
+#include <cstddef>
 #include <cstdint>
 
 constexpr int FILE_NAME_MAX = 63;      // what the name field and the command line give
@@ -11,9 +15,13 @@ extern char file_name[FILE_NAME_BYTES];
 extern char* file_match_table[FILE_MAX_MATCHES];
 extern int16_t file_match_count;
 
-int16_t file_menu();
-int16_t file_load();
-int16_t file_save();
+int16_t file_menu();  // 1 when Quit was confirmed
+int16_t file_load();  // 1 a file was read (also when it was refused), 0 not, -101 no list memory
+int16_t file_save();  // 1 the file was written completely
 void file_shell();
 int16_t file_has_wildcard(const char* name);
 int16_t file_find_matches(const char* pattern, char* block);
+
+// Test hook: when set, Load's 4000-byte list block comes from it (nullptr = no memory); the block
+// is given back with free.
+extern void* (*file_alloc_hook)(size_t bytes);

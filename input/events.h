@@ -22,13 +22,14 @@ extern uint8_t ms_prev_right;
 
 uint16_t ev_poll(InputEvent* e);
 
-// The machine's keyboard BIOS, one form per deliverable.
+// The machine's keyboard BIOS, one form per deliverable (input/pc98: INT 18h, input/vga: INT 16h).
 uint8_t ev_shift_state();
 int16_t ev_key_ready();
 uint16_t ev_key_read();  // high byte scan code, low byte character code
 // Turns the shift-state byte into EV_SHIFT / EV_CTRL (machine form).
 uint16_t ev_shift_flags(uint8_t state);
-// The machine's scan code of an arrow key as a step; 0 when s is no arrow key. Also says
-// whether s is a function key (dropped without hiding the mouse).
+// The step of an arrow key's scan code (the PC's Ctrl+arrow codes included): 1 with *dx or *dy
+// set to -1 or +1, 0 when scan is no arrow key.
 int16_t ev_arrow_step(uint8_t scan, int8_t* dx, int8_t* dy);
+// 1 when scan is one of the function keys (dropped without hiding the mouse).
 int16_t ev_is_function_key(uint8_t scan);

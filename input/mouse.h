@@ -1,7 +1,9 @@
 #pragma once
 // The program's side of the mouse driver (INT 33h), the mouse set-up, the speed setting and the beep.
-// The driver calls come in the machine's form (input/pc98: Microsoft or NEC by ms_is_microsoft;
-// input/vga: Microsoft always).
+// - The mouse is a source of travel and two buttons only; the driver's own cursor stays hidden.
+// - ms_read and ms_set_range come in the machine's form (input/pc98: Microsoft or NEC by
+//   ms_is_microsoft at each call; input/vga: Microsoft always); the other calls are the same.
+// - The beep's sound is the machine's (PC-98 BIOS beeper or PC speaker).
 #include <cstdint>
 
 extern int16_t ms_present;
@@ -11,16 +13,18 @@ extern int16_t snd_nobeep;
 constexpr int16_t MS_PARK_X = 296;
 constexpr int16_t MS_PARK_Y = 96;
 
-// Driver operations (machine form).
-int16_t ms_reset();
+// Driver operations.
+int16_t ms_reset();  // 1 when a driver is installed
 void ms_hide_cursor();
-void ms_read(int16_t* left, int16_t* right, int16_t* x, int16_t* y);
+void ms_read(int16_t* left, int16_t* right, int16_t* x, int16_t* y);  // machine form
 void ms_set_pos(int16_t x, int16_t y);
-void ms_set_ratio(int16_t horizontal, int16_t vertical);
-void ms_set_range(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void ms_set_ratio(int16_t horizontal, int16_t vertical);  // mickeys per 8 dots
+void ms_set_range(int16_t x1, int16_t y1, int16_t x2, int16_t y2);  // machine form
 
 int16_t ms_init();  // 0 when a mouse is ready, 1 when there is no driver
 void ms_set_speed(int16_t value);
 
-// One short beep unless snd_nobeep (machine form: PC-98 BIOS beeper or PC speaker).
+// One short beep unless snd_nobeep.
 void snd_beep();
+// The machine's sound of one beep: its tone, 50 ms, silence.
+void snd_machine_beep();

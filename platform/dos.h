@@ -2,15 +2,25 @@
 // The DOS services the editor uses, realised on Linux:
 // - text streams: DOS text on every system (CR LF written; CR dropped and Ctrl+Z ends the input on reading);
 // - names without regard to letter case: every part of a path is resolved case-insensitively,
-//   "/" and "\" both separate directories, a drive part ("B:") names nothing that can be opened;
+//   "/" and "\" both separate directories, a drive part ("B:") names nothing that can be opened,
+//   and a name holding "*" or "?" names no file (those are for the directory search);
+// - the safe replace used by Save: the new text goes to a temporary file beside the old one and
+//   takes its place only when all of it reached the disk;
 // - directory search with "*" and "?" (ordinary files, upper-case 8.3 names, in name order);
 // - the command interpreter (the user's shell), a millisecond delay.
+#include <cstddef>
 #include <cstdint>
 
 struct DosFile;
 
 DosFile* dos_open_read(const char* name);
 DosFile* dos_open_write(const char* name);  // create or truncate
+// A read stream over bytes in memory (they must outlive the stream).
+DosFile* dos_open_memory(const void* bytes, size_t size);
+// Writes go to a temporary file in name's directory. dos_close flushes it to disk and renames it
+// over name only when every write succeeded; otherwise the temporary file is removed and name
+// stays as it was. An existing file keeps its own spelling on disk and its permission bits.
+DosFile* dos_open_replace(const char* name);
 // Like fgets in text mode: at most n - 1 characters, the line feed included; nullptr at the end.
 char* dos_read_line(DosFile* f, char* buf, int n);
 int dos_write(DosFile* f, const char* text);  // '\n' becomes CR LF; 1 written, 0 failed
@@ -18,6 +28,8 @@ int dos_close(DosFile* f);                    // 1 closed cleanly (all data writ
 int dos_exists(const char* name);             // 1 when a file of that name can be opened for reading
 
 // Directory search: find first / find next. Names are copied into name (13 bytes, "NAME.EXT").
+// Names that are no DOS 8.3 name (too long, more than one dot, characters DOS refuses) are not given.
+constexpr int DOS_FIND_NAME_BYTES = 13;
 struct DosFind;
 DosFind* dos_find_first(const char* pattern, char* name);  // nullptr when nothing matches
 int dos_find_next(DosFind* f, char* name);                 // 1 found, 0 no more

@@ -1,7 +1,13 @@
 #pragma once
 // The keyboard BIOS model: a type-ahead buffer of 16-bit key words (scan code high, character low)
-// and the shift-state byte. Hosts press keys as HostKeys; the machine's keyboard map
-// (platform/pc98, platform/pc) turns them into the words that machine's keyboard gives.
+// and the shift-state byte.
+// - Hosts press keys as HostKeys; the machine's keyboard map (platform/pc98, platform/pc) turns them
+//   into the words that machine's keyboard gives. A full buffer drops the key, as a BIOS does.
+// - The BIOS side reads the shift state, asks whether a key waits, and takes one; the machine's
+//   interrupt form (INT 18h on the PC-9801, INT 16h on the PC) is built on these.
+// - Asking for the shift state starts every input poll of the program, so it first lets the host
+//   run (host_poll): that is where hosts feed input and pace themselves.
+// - Nothing here waits: taking a key from an empty buffer gives 0.
 #include <cstdint>
 
 enum HostKey : int {
@@ -13,16 +19,44 @@ enum HostKey : int {
   HK_F1, HK_F2, HK_F3, HK_F4, HK_F5, HK_F6, HK_F7, HK_F8, HK_F9, HK_F10,
 };
 
+constexpr int KBD_BUFFER_WORDS = 16;
+
 // Host side.
-void kbd_press(HostKey key, char ch, bool shift, bool ctrl);  // one key word into the buffer
-void kbd_set_modifiers(bool shift, bool ctrl);                // keys held now
+// One key word into the buffer; 1 when a word went in, 0 when the key gives none or the buffer is full.
+int kbd_press(HostKey key, char ch, bool shift, bool ctrl);
+int kbd_push_word(uint16_t word);              // a ready key word; 1 stored, 0 buffer full
+void kbd_set_modifiers(bool shift, bool ctrl);  // keys held now
 int kbd_buffer_count();
-void kbd_reset();
+uint64_t kbd_words_taken();  // how many key words the program has read so far
+void kbd_reset();            // empty buffer, no key held
 
 // BIOS side (the three operations of the machine's keyboard BIOS).
 uint8_t kbd_bios_shift_state();  // also the start of each input poll: the host is asked first
-int kbd_bios_key_ready();
-uint16_t kbd_bios_key_read();
+int kbd_bios_key_ready();        // 1 when a word waits (it stays in the buffer)
+uint16_t kbd_bios_key_peek();    // the waiting word without taking it, 0 when none
+uint16_t kbd_bios_key_read();    // takes the waiting word; 0 when none
+
+// The machine's interrupt form of those operations. Only the one of the linked machine exists.
+struct KbdRegs {
+  uint16_t ax, bx;
+  bool zf;  // the zero flag as the call leaves it
+};
+// PC-9801 keyboard BIOS, INT 18h: AH 00h read key (AX = word), 01h sense (BH = 1 and AX = word when
+// a key waits, else BH = 0), 02h shift state (AL: bit 0 SHIFT, bit 4 CTRL).
+void kbd_int18(KbdRegs* r);
+// PC keyboard BIOS, INT 16h: AH 10h read key (AX = word), 11h check (ZF clear and AX = word when a
+// key waits, else ZF set), 12h shift state (AL: bit 0 right Shift, bit 1 left Shift, bit 2 Ctrl;
+// AH: bit 0 left Ctrl).
+void kbd_int16(KbdRegs* r);
+
+// A row of the machine's keyboard: the scan code of its first key, then the characters of its keys
+// without and with Shift, left to right ('\1' where a key gives no character).
+struct KbdRow {
+  uint8_t first_scan;
+  const char* plain;
+  const char* shifted;
+};
+uint8_t kbd_row_scan(const KbdRow* rows, int row_count, char ch);  // 0 when no key gives ch
 
 // The machine's map (one per deliverable): the key word of a host key, 0 if it gives none.
 uint16_t kbd_map_key(HostKey key, char ch, bool shift, bool ctrl);

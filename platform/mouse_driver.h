@@ -1,7 +1,13 @@
 #pragma once
-// The INT 33h mouse driver model: position kept inside its range, moved by host travel
-// (one dot per mickey at 8 : 8) and by function 0004h; buttons reported in the Microsoft form
-// (BX bits 0, 1) or the NEC form (AX left, BX right, non-zero = pressed).
+// The INT 33h mouse driver model.
+// - Position kept inside its range (functions 0007h/0008h, or 0010h/0011h of the NEC form), moved by
+//   host travel in mickeys (dots = mickeys * 8 / ratio, function 000Fh, 8 : 8 after the program's
+//   set-up) and set by function 0004h.
+// - Status (0003h): CX = x, DX = y; buttons in the Microsoft form (BX bit 0 left, bit 1 right) or
+//   the NEC form (AX = FFFFh while left is down, BX = FFFFh while right is down, else 0).
+// - The PC-9801's driver understands both interfaces and answers in the form of the range functions
+//   the program used last; the PC's driver is a Microsoft one and ignores 0010h/0011h.
+// - Not installed: function 0000h answers AX = 0 and every other call leaves the registers alone.
 #include <cstdint>
 
 struct MouseRegs {
@@ -11,7 +17,11 @@ struct MouseRegs {
 void int33(MouseRegs* r);
 
 // Host side.
-void mouse_driver_install(bool present);
-void mouse_host_motion(int dx, int dy);
+void mouse_driver_install(bool present);  // also puts the driver into its reset state
+bool mouse_driver_installed();
+void mouse_host_motion(int dx, int dy);   // relative travel in mickeys
 void mouse_host_buttons(bool left, bool right);
 uint64_t mouse_status_reads();  // how many 0003h calls so far
+
+// The machine's driver: 1 when it also understands the NEC interface (one per deliverable).
+extern const int mouse_driver_knows_nec;

@@ -22,7 +22,11 @@ int16_t ui_popup_menu(int16_t count, const char* const* labels, int16_t rows, in
                       const char* hotkeys);
 int16_t ui_text_field(int16_t x, int16_t y, int16_t max, char* text);
 int16_t ui_message_box(const char* text);
-int16_t ui_confirm(const char* question);
+int16_t ui_confirm(const char* question);  // 0 Yes, 1 No, negative cancelled or no memory
 
-// Test hook: when set, the pop-up's save buffer comes from it (nullptr = no memory).
+extern const char* const ui_confirm_labels[2];  // "No", "Yes"
+extern const char ui_confirm_hotkeys[2];        // N, Y (no terminator)
+
+// Test hook: when set, each pop-up asks it for its save buffer in place of malloc (nullptr = no
+// memory). The buffer is given back with free when the pop-up closes.
 extern void* (*ui_alloc_hook)(size_t bytes);

@@ -1,0 +1,136 @@
+#include "app/config.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "editor/dot_mode.h"
+#include "editor/pattern.h"
+#include "file/pattern_file.h"
+#include "input/mouse.h"
+#include "platform/dos.h"
+
+const char* const cfg_keywords[10] = {"XSIZE",  "YSIZE",      "MOUSE",    "ON_CHAR",   "OFF_CHAR",
+                                      "NOBEEP", "RB_DOT_OFF", "MS_MOUSE", "MOUSE_COM", "MOUSE_SYS"};
+
+enum CfgKeyword {
+  CFG_XSIZE, CFG_YSIZE, CFG_MOUSE, CFG_ON_CHAR, CFG_OFF_CHAR,
+  CFG_NOBEEP, CFG_RB_DOT_OFF, CFG_MS_MOUSE, CFG_MOUSE_COM, CFG_MOUSE_SYS,
+};
+
+void cfg_normalize_line(char* line) {
+  for (char* p = line; *p; ++p) {
+    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    if (*p == '\t') *p = ' ';
+    if (*p == '\n' || *p == ';') {
+      *p = 0;
+      return;
+    }
+  }
+}
+
+char* cfg_next_word(char* p, char* word) {
+  while (*p == ' ') ++p;
+  if (!*p) {
+    word[0] = 0;
+    return nullptr;
+  }
+  int len = 0;
+  while (*p && *p != ' ' && len < CFG_LINE_BYTES - 1) word[len++] = *p++;
+  word[len] = 0;
+  return p;
+}
+
+int16_t cfg_find_keyword(const char* word, const char* const* table, int16_t count) {
+  for (int16_t i = 0; i < count; ++i) {
+    if (std::strcmp(word, table[i]) == 0) return i;
+  }
+  return -1;
+}
+
+// A decimal string-to-long conversion as the DOS program's 32-bit long has it (out of range
+// gives the nearest limit), stored as a signed 16-bit value: its low 16 bits.
+static int16_t cfg_number(const char* word) {
+  long v = std::strtol(word, nullptr, 10);
+  if (v > INT32_MAX) v = INT32_MAX;
+  if (v < INT32_MIN) v = INT32_MIN;
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned long>(v) & 0xFFFF));
+}
+
+// The first character of the argument, if it can stand for a dot in a pattern file: printable,
+// and not "{", which the reader would take as the start of a comment.
+static void cfg_set_dot_char(uint8_t* setting, const char* word) {
+  const uint8_t c = static_cast<uint8_t>(word[0]);
+  if (c >= 0x21 && c <= 0x7E && c != '{') *setting = c;
+}
+
+static void cfg_apply(int16_t keyword, char* rest) {
+  char arg[CFG_LINE_BYTES];
+  const int has_arg = cfg_next_word(rest, arg) != nullptr;
+  switch (keyword) {
+    case CFG_XSIZE:
+      if (has_arg) {
+        int16_t n = cfg_number(arg);
+        if (n > 0 && n <= pat_max_size.xsize) pat_size.xsize = n;
+      }
+      break;
+    case CFG_YSIZE:
+      if (has_arg) {
+        int16_t n = cfg_number(arg);
+        if (n > 0 && n <= pat_max_size.ysize) pat_size.ysize = n;
+      }
+      break;
+    case CFG_MOUSE:
+      if (has_arg) ms_set_speed(cfg_number(arg));
+      break;
+    case CFG_ON_CHAR:
+      if (has_arg) cfg_set_dot_char(&file_on_char, arg);
+      break;
+    case CFG_OFF_CHAR:
+      if (has_arg) cfg_set_dot_char(&file_off_char, arg);
+      break;
+    case CFG_NOBEEP:
+      snd_nobeep = 1;
+      break;
+    case CFG_RB_DOT_OFF:
+      ed_rb_dot_off = 1;
+      break;
+    case CFG_MS_MOUSE:
+    case CFG_MOUSE_COM:
+      cfg_set_mouse_form(1);
+      break;
+    case CFG_MOUSE_SYS:
+      cfg_set_mouse_form(0);
+      break;
+  }
+}
+
+int16_t cfg_read() {
+  DosFile* f = dos_open_read("YARVO.CFG");
+  if (!f) return 1;
+
+  char line[CFG_LINE_BYTES];
+  char word[CFG_LINE_BYTES];
+  while (dos_read_line(f, line, CFG_LINE_BYTES)) {
+    cfg_normalize_line(line);
+    char* rest = cfg_next_word(line, word);
+    if (!rest) continue;
+    int16_t k = cfg_find_keyword(word, cfg_keywords, 10);
+    if (k < 0) {
+      std::printf("Unknown keyword : %s\n", word);
+      dos_close(f);
+      return 0;
+    }
+    cfg_apply(k, rest);
+  }
+  dos_close(f);
+
+  // Equal characters would make every saved file read back as all dots set.
+  if (file_on_char == file_off_char) {
+    file_on_char = '*';
+    file_off_char = '.';
+    std::printf("ON_CHAR and OFF_CHAR are the same: using * and .\n");
+  }
+  return 1;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A 1-bit image, what every format reader of the converter gives and every writer takes: one byte
+// per dot (0 clear, 1 set, set being the dark "ink" dot), rows from the top. Readers refuse an image
+// larger than the limits they are given before they look at its dots, so an Image never holds more
+// than a pattern's 121 x 101 dots in the converter.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> dots;  // dot (x, y) at dots[width * y + x]
+};
+
+struct ImageLimits {
+  int width, height;  // the largest image accepted, in dots
+};
+
+void img_init(Image* img, int width, int height);  // every dot clear
+inline uint8_t img_dot(const Image& img, int x, int y) { return img.dots[img.width * y + x]; }
+inline void img_set(Image* img, int x, int y, uint8_t on) { img->dots[img->width * y + x] = on ? 1 : 0; }
+// 1 when width x height lies within the limits; otherwise 0 and *error names both sizes.
+int img_check_size(long width, long height, const ImageLimits& limits, std::string* error);

@@ -1,0 +1,167 @@
+#include "display/pc98/gr_pc98.h"
+
+#include "display/gr.h"
+#include "display/gr_backend.h"
+#include "platform/pc98/crt_bios.h"
+#include "platform/pc98/ports.h"
+#include "platform/pc98/text_screen.h"
+#include "platform/pc98/video_memory.h"
+
+const uint16_t gr_plane_segments[4] = {PC98_SEG_BLUE, PC98_SEG_GREEN, PC98_SEG_RED, PC98_SEG_PLANE4};
+const int gr_plane_count = 3;
+int16_t gr_graphics_state = 0;
+int16_t gr_saved_state = 0;
+
+namespace {
+
+constexpr int PLANES_DRAWN = 3;
+constexpr uint16_t clear_order[3] = {PC98_SEG_BLUE, PC98_SEG_RED, PC98_SEG_GREEN};
+
+// What a plane does with the covered dots, from its colour bit and the mode.
+enum PlaneOp : uint8_t { OP_SET, OP_CLEAR, OP_INVERT, OP_KEEP };
+
+PlaneOp plane_op[PLANES_DRAWN];
+
+uint8_t combine(uint8_t b, uint8_t m, PlaneOp op) {
+  switch (op) {
+    case OP_SET: return b | m;
+    case OP_CLEAR: return b & static_cast<uint8_t>(~m);
+    case OP_INVERT: return b ^ m;
+    default: return b;
+  }
+}
+
+void crt_bios(uint8_t ah, uint8_t ch = 0) {
+  CrtBiosRegs r = {ah, ch};
+  pc98_crt_bios(&r);
+}
+
+}  // namespace
+
+void gr_be_begin(uint8_t color, int16_t mode) {
+  for (int k = 0; k < PLANES_DRAWN; ++k) {
+    bool bit = color >> k & 1;
+    if (mode == GR_PSET)
+      plane_op[k] = bit ? OP_SET : OP_CLEAR;
+    else
+      plane_op[k] = bit ? OP_INVERT : OP_KEEP;
+  }
+}
+
+void gr_be_combine(int offset, uint8_t mask) {
+  for (int k = 0; k < PLANES_DRAWN; ++k) {
+    if (plane_op[k] == OP_KEEP) continue;
+    uint16_t seg = gr_plane_segments[k];
+    pc98_vram_write(seg, offset, combine(pc98_vram_read(seg, offset), mask, plane_op[k]));
+  }
+}
+
+void gr_be_combine_run(int offset, int count, int step, uint8_t mask) {
+  for (int k = 0; k < PLANES_DRAWN; ++k) {
+    if (plane_op[k] == OP_KEEP) continue;
+    uint16_t seg = gr_plane_segments[k];
+    for (int i = 0, at = offset; i < count; ++i, at += step)
+      pc98_vram_write(seg, at, combine(pc98_vram_read(seg, at), mask, plane_op[k]));
+  }
+}
+
+void gr_be_fill_run(int offset, int n) {
+  for (int k = 0; k < PLANES_DRAWN; ++k) {
+    uint16_t seg = gr_plane_segments[k];
+    switch (plane_op[k]) {
+      case OP_SET:
+      case OP_CLEAR: {
+        uint8_t value = plane_op[k] == OP_SET ? 0xFF : 0x00;
+        for (int i = 0; i < n; ++i) pc98_vram_write(seg, offset + i, value);
+        break;
+      }
+      case OP_INVERT:
+        for (int i = 0; i < n; ++i)
+          pc98_vram_write(seg, offset + i, pc98_vram_read(seg, offset + i) ^ 0xFF);
+        break;
+      default: break;
+    }
+  }
+}
+
+// From row y1 to the end of each plane with 16-bit stores.
+int gr_be_clear_to_bottom(int16_t y1) {
+  for (uint16_t seg : clear_order)
+    for (uint32_t at = static_cast<uint32_t>(y1) * 80; at < PC98_PLANE_BYTES; at += 2)
+      pc98_vram_write16(seg, at, 0);
+  return 1;
+}
+
+void gr_be_copy_begin() {}
+
+void gr_be_copy_row(int from, int to, int n) {
+  for (int k = 0; k < PLANES_DRAWN; ++k) {
+    uint16_t seg = gr_plane_segments[k];
+    for (int i = 0; i < n; ++i) pc98_vram_write(seg, to + i, pc98_vram_read(seg, from + i));
+  }
+}
+
+void gr_be_save_begin() {}
+
+void gr_be_save_plane(int plane, int offset, int n, int rows, uint8_t* out) {
+  uint16_t seg = gr_plane_segments[plane];
+  for (int r = 0; r < rows; ++r, offset += gr_bytes_per_line)
+    for (int i = 0; i < n; ++i) *out++ = pc98_vram_read(seg, offset + i);
+}
+
+void gr_be_restore_begin() {}
+
+void gr_be_restore_plane(int plane, int offset, int n, int rows, const uint8_t* in) {
+  uint16_t seg = gr_plane_segments[plane];
+  for (int r = 0; r < rows; ++r, offset += gr_bytes_per_line)
+    for (int i = 0; i < n; ++i) pc98_vram_write(seg, offset + i, *in++);
+}
+
+void gr_be_restore_end() {}
+
+void gr_clear_planes() {
+  for (uint16_t seg : clear_order)
+    for (uint32_t at = 0; at < PC98_PLANE_BYTES; at += 2) pc98_vram_write16(seg, at, 0);
+}
+
+void gr_text_off() { crt_bios(0x0D); }
+
+// Every cell a blank in the console's current attribute, then the text display on.
+void gr_text_on() {
+  uint8_t attr = pc98_console_attribute();
+  for (uint32_t cell = 0; cell < PC98_TEXT_CELLS; ++cell) {
+    pc98_tvram_write(PC98_SEG_TEXT, 2 * cell, ' ');
+    pc98_tvram_write(PC98_SEG_TEXT, 2 * cell + 1, 0);
+    pc98_tvram_write(PC98_SEG_ATTR, 2 * cell, attr);
+  }
+  crt_bios(0x0C);
+}
+
+void gr_set_graphics(int16_t on) {
+  gr_clear_planes();
+  gr_graphics_state = on;
+  if (!on) {
+    crt_bios(0x41);
+    gr_text_on();
+    return;
+  }
+  gr_text_off();
+  crt_bios(0x40);
+  crt_bios(0x42, 0xC0);  // all 400 rows, colour
+  pc98_outp(0x68, 0x08);  // mode flip-flop 4 cleared
+  pc98_outp(0x6A, 0x00);  // eight digital colours
+}
+
+void gr_init() {
+  gr_saved_state = gr_graphics_state;
+  gr_set_graphics(1);
+  gr_clip = {0, 0, 639, 399};
+  gr_max_x = 639;
+  gr_max_y = 399;
+  gr_bytes_per_line = 80;
+}
+
+void gr_exit() {
+  gr_clear_planes();
+  gr_set_graphics(gr_saved_state);
+}

@@ -1,0 +1,135 @@
+#include "display/vga/gr_vga.h"
+
+#include "display/gr.h"
+#include "display/gr_backend.h"
+#include "platform/vga/vga_memory.h"
+#include "platform/vga/vga_ports.h"
+#include "platform/vga/video_bios.h"
+
+const int gr_plane_count = 4;
+int16_t gr_saved_state = 0x03;
+
+namespace {
+
+// Graphics controller (3CEh) and sequencer (3C4h) registers: index low byte, value high byte.
+enum : uint8_t {
+  GC_SET_RESET = 0,
+  GC_ENABLE_SET_RESET = 1,
+  GC_DATA_ROTATE = 3,
+  GC_READ_MAP_SELECT = 4,
+  GC_GRAPHICS_MODE = 5,
+  GC_BIT_MASK = 8,
+  SEQ_MAP_MASK = 2,
+};
+
+void gc(uint8_t index, uint8_t value) {
+  vga_outpw(VGA_GC_INDEX, static_cast<uint16_t>(index | value << 8));
+}
+
+void seq(uint8_t index, uint8_t value) {
+  vga_outpw(VGA_SEQ_INDEX, static_cast<uint16_t>(index | value << 8));
+}
+
+// One byte in write mode 3: the read loads the latches, the written mask picks the dots.
+inline void combine(uint32_t offset, uint8_t mask) {
+  vga_window_read(offset);
+  vga_window_write(offset, mask);
+}
+
+}  // namespace
+
+void gr_be_begin(uint8_t color, int16_t mode) {
+  gc(GC_GRAPHICS_MODE, 0x03);
+  gc(GC_ENABLE_SET_RESET, 0x0F);
+  gc(GC_SET_RESET, color);
+  gc(GC_DATA_ROTATE, static_cast<uint8_t>(static_cast<uint16_t>(mode) >> 8));
+  gc(GC_BIT_MASK, 0xFF);
+}
+
+void gr_be_combine(int offset, uint8_t mask) { combine(offset, mask); }
+
+void gr_be_combine_run(int offset, int count, int step, uint8_t mask) {
+  for (int i = 0; i < count; ++i, offset += step) combine(offset, mask);
+}
+
+void gr_be_fill_run(int offset, int n) {
+  for (int i = 0; i < n; ++i) combine(offset + i, 0xFF);
+}
+
+int gr_be_clear_to_bottom(int16_t) { return 0; }
+
+void gr_be_copy_begin() { gc(GC_GRAPHICS_MODE, 0x01); }
+
+void gr_be_copy_row(int from, int to, int n) {
+  for (int i = 0; i < n; ++i) {
+    vga_window_read(from + i);
+    vga_window_write(to + i, 0);
+  }
+}
+
+void gr_be_save_begin() { gc(GC_GRAPHICS_MODE, 0x00); }
+
+void gr_be_save_plane(int plane, int offset, int n, int rows, uint8_t* out) {
+  gc(GC_READ_MAP_SELECT, static_cast<uint8_t>(plane));
+  for (int r = 0; r < rows; ++r, offset += gr_bytes_per_line)
+    for (int i = 0; i < n; ++i) *out++ = vga_window_read(offset + i);
+}
+
+void gr_be_restore_begin() {
+  gc(GC_GRAPHICS_MODE, 0x00);
+  gc(GC_ENABLE_SET_RESET, 0x00);
+  gc(GC_SET_RESET, 0x00);
+  gc(GC_DATA_ROTATE, 0x00);
+  gc(GC_BIT_MASK, 0xFF);
+}
+
+// Plane p's data goes to plane p and the planes above it; the later passes put theirs on top.
+void gr_be_restore_plane(int plane, int offset, int n, int rows, const uint8_t* in) {
+  seq(SEQ_MAP_MASK, static_cast<uint8_t>((0x0F << plane) & 0x0F));
+  for (int r = 0; r < rows; ++r, offset += gr_bytes_per_line)
+    for (int i = 0; i < n; ++i) {
+      vga_window_read(offset + i);
+      vga_window_write(offset + i, *in++);
+    }
+}
+
+void gr_be_restore_end() { seq(SEQ_MAP_MASK, 0x0F); }
+
+int16_t gr_get_video_mode() {
+  VideoBiosRegs r = {0x0F, 0, 0};
+  vga_int10(&r);
+  return r.al;
+}
+
+void gr_set_video_mode(int16_t mode) {
+  VideoBiosRegs r = {0x00, static_cast<uint8_t>(mode), 0};
+  vga_int10(&r);
+}
+
+void gr_clear_screen() {
+  gc(GC_GRAPHICS_MODE, 0x03);
+  gc(GC_ENABLE_SET_RESET, 0x0F);
+  gc(GC_SET_RESET, 0x00);
+  gc(GC_DATA_ROTATE, 0x00);
+  gc(GC_BIT_MASK, 0xFF);
+  combine(0, 0xFF);  // byte 0 becomes colour 0 in all planes
+  gc(GC_GRAPHICS_MODE, 0x01);
+  vga_window_read(0);  // the latches now hold zeros
+  uint32_t end = static_cast<uint32_t>(gr_max_y + 1) * gr_bytes_per_line;
+  for (uint32_t at = 1; at < end; ++at) vga_window_write(at, 0);
+}
+
+void gr_init() {
+  gr_saved_state = gr_get_video_mode();
+  gr_clip.x1 = 0;
+  gr_clip.y1 = 0;
+  gr_set_video_mode(0x12);
+  gr_max_x = gr_clip.x2 = 639;
+  gr_max_y = gr_clip.y2 = 479;
+  gr_bytes_per_line = 80;
+}
+
+void gr_exit() {
+  gr_clear_screen();
+  gr_set_video_mode(gr_saved_state);
+}

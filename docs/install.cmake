@@ -1,0 +1,22 @@
+# `cmake --install`: the programs in bin, the manual pages in share/man/man1, the editors'
+# desktop entries in share/applications, all under the chosen prefix.
+include(GNUInstallDirs)
+
+foreach(prog yarvo98 yarvovga yarvo-convert)
+  if(TARGET ${prog})
+    install(TARGETS ${prog} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+install(FILES
+  ${CMAKE_SOURCE_DIR}/docs/yarvo98.1
+  ${CMAKE_SOURCE_DIR}/docs/yarvovga.1
+  ${CMAKE_SOURCE_DIR}/docs/yarvo-convert.1
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# A desktop entry only for an editor that is built (the window host may be left out).
+foreach(prog yarvo98 yarvovga)
+  if(TARGET ${prog})
+    install(FILES ${CMAKE_SOURCE_DIR}/docs/${prog}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  endif()
+endforeach()

@@ -1,0 +1,211 @@
+#include "editor/block.h"
+
+#include "editor/grid.h"
+#include "editor/pattern.h"
+#include "input/events.h"
+#include "input/pointer.h"
+#include "ui/ui.h"
+
+static const char* const edit_labels[6] = {"Copy", "Move", "H mirror", "V mirror", "Fill", "Delete"};
+static const char edit_hotkeys[] = "CMHVFD";
+static const char* const place_titles[4] = {"Copy", "Move", "H_mirror", "V_mirror"};
+
+static uint8_t block_upper(uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
+}
+
+// The range frame is drawn by exclusive-or; drawing it again with the same rectangle removes it.
+static void block_toggle_range() {
+  ms_pointer_hide();
+  grid_draw_range(&ed_range);
+  ms_pointer_show();
+}
+
+static void block_toggle_range_at(int16_t ox, int16_t oy) {
+  ms_pointer_hide();
+  ed_draw_range_at(ox, oy);
+  ms_pointer_show();
+}
+
+int16_t ed_edit_menu() {
+  int16_t redraw = 1;
+  for (;;) {
+    if (redraw) {
+      ui_menu_bar(0, "Edit", 6, edit_labels);
+      redraw = 0;
+    }
+    InputEvent e;
+    ev_poll(&e);
+    if (e.flags & EV_MOVE) {
+      ed_cursor_step(e.dx, e.dy);
+      continue;
+    }
+    uint8_t ch = e.ch;
+    if (ch == 13) {
+      int16_t chosen = ui_popup_menu(6, edit_labels, 6, 0, 6, edit_hotkeys);
+      ch = (chosen >= 0 && chosen < 6) ? static_cast<uint8_t>(edit_hotkeys[chosen]) : 0;
+    }
+    switch (block_upper(ch)) {
+      case 'C': ed_place_block(PLACE_COPY); break;
+      case 'M': ed_place_block(PLACE_MOVE); break;
+      case 'H': ed_place_block(PLACE_H_MIRROR); break;
+      case 'V': ed_place_block(PLACE_V_MIRROR); break;
+      case 'F': ed_fill_range(1); break;
+      case 'D': ed_fill_range(0); break;
+      case 27: return 0;
+      default: continue;
+    }
+    redraw = 1;
+  }
+}
+
+void ed_range_begin() {
+  ed_anchor_x = ed_cursor_x;
+  ed_anchor_y = ed_cursor_y;
+  ed_range = {ed_cursor_x, ed_cursor_y, ed_cursor_x, ed_cursor_y};
+  ed_range_active = 1;
+}
+
+void ed_range_follow() {
+  ed_range.x1 = ed_anchor_x < ed_cursor_x ? ed_anchor_x : ed_cursor_x;
+  ed_range.y1 = ed_anchor_y < ed_cursor_y ? ed_anchor_y : ed_cursor_y;
+  ed_range.x2 = ed_anchor_x > ed_cursor_x ? ed_anchor_x : ed_cursor_x;
+  ed_range.y2 = ed_anchor_y > ed_cursor_y ? ed_anchor_y : ed_cursor_y;
+}
+
+void ed_range_cancel() {
+  if (ed_range_active != 1) return;
+  block_toggle_range();
+  ed_range_active = 0;
+}
+
+void ed_draw_range_at(int16_t ox, int16_t oy) {
+  Rect r = {static_cast<int16_t>(ed_range.x1 + ox), static_cast<int16_t>(ed_range.y1 + oy),
+            static_cast<int16_t>(ed_range.x2 + ox), static_cast<int16_t>(ed_range.y2 + oy)};
+  grid_draw_range(&r);
+}
+
+// The block follows the cursor; the limits keep its left edge at or right of column 0 and its
+// right edge at or left of the last column, and likewise for rows. A one-cell block is the
+// cursor's cell itself and needs no narrowing.
+void ed_place_limits() {
+  if (ed_range_active == 1 && (ed_range.x1 != ed_range.x2 || ed_range.y1 != ed_range.y2)) {
+    ed_limits_set(static_cast<int16_t>(ed_cursor_x - ed_range.x1),
+                  static_cast<int16_t>(ed_cursor_y - ed_range.y1),
+                  static_cast<int16_t>(ed_cursor_x + pat_width() - ed_range.x2),
+                  static_cast<int16_t>(ed_cursor_y + pat_height() - ed_range.y2));
+    return;
+  }
+  ed_range = {ed_cursor_x, ed_cursor_y, ed_cursor_x, ed_cursor_y};
+}
+
+int16_t ed_select_range() {
+  ui_prompt_line("End (or Enter)");
+  ed_range_begin();
+  block_toggle_range();
+  for (;;) {
+    InputEvent e;
+    ev_poll(&e);
+    if (e.flags & EV_MOVE) {
+      block_toggle_range();
+      ed_cursor_step(e.dx, e.dy);
+      ed_range_follow();
+      block_toggle_range();
+      continue;
+    }
+    const uint8_t c = block_upper(e.ch);
+    if (c == 13 || c == 'E') {
+      block_toggle_range();
+      return 1;
+    }
+    if (e.ch == 27) {
+      ed_range_cancel();
+      return 0;
+    }
+  }
+}
+
+int16_t ed_fill_range(int16_t fill) {
+  ui_menu_bar(0, fill ? "Fill" : "Delete", 0, nullptr);
+  if (ed_select_range() != 1) return 1;
+  ms_pointer_hide();
+  for (int16_t y = ed_range.y1; y <= ed_range.y2; ++y)
+    for (int16_t x = ed_range.x1; x <= ed_range.x2; ++x) {
+      if (fill)
+        ed_set_dot(x, y);
+      else
+        ed_clear_dot(x, y);
+    }
+  ms_pointer_show();
+  ed_range_active = 0;
+  return 1;
+}
+
+// The whole source goes into the block buffer before anything is written, so source and target
+// may overlap. Every mode but Copy clears the source while it reads it.
+static void block_transfer(int16_t mode, int16_t ox, int16_t oy) {
+  const Rect r = ed_range;
+  const int16_t w = static_cast<int16_t>(r.x2 - r.x1 + 1);
+  const int16_t h = static_cast<int16_t>(r.y2 - r.y1 + 1);
+  uint8_t* p = pat_block_buffer;
+  for (int16_t y = r.y1; y <= r.y2; ++y)
+    for (int16_t x = r.x1; x <= r.x2; ++x) {
+      *p++ = pat_store[PATTERN_STRIDE * y + x];
+      if (mode != PLACE_COPY) ed_clear_dot(x, y);
+    }
+  p = pat_block_buffer;
+  for (int16_t row = 0; row < h; ++row)
+    for (int16_t col = 0; col < w; ++col) {
+      int16_t tx = static_cast<int16_t>(r.x1 + ox + col);
+      int16_t ty = static_cast<int16_t>(r.y1 + oy + row);
+      if (mode == PLACE_H_MIRROR) tx = static_cast<int16_t>(r.x1 + ox + w - 1 - col);
+      if (mode == PLACE_V_MIRROR) ty = static_cast<int16_t>(r.y1 + oy + h - 1 - row);
+      if (*p++)
+        ed_set_dot(tx, ty);
+      else
+        ed_clear_dot(tx, ty);
+    }
+}
+
+int16_t ed_place_block(int16_t mode) {
+  if (mode < PLACE_COPY || mode > PLACE_V_MIRROR) return 1;
+  ui_menu_bar(0, place_titles[mode], 0, nullptr);
+  if (ed_select_range() == 0) return 1;
+
+  // Copy and Move let the user drag the block; the mirrors act at once, in place.
+  const bool dragged = mode == PLACE_COPY || mode == PLACE_MOVE;
+  if (dragged) {
+    ui_prompt_line("Place (or Enter)");
+    ed_place_limits();
+  }
+  const int16_t origin_x = ed_cursor_x, origin_y = ed_cursor_y;
+  int16_t ox = 0, oy = 0;
+  ed_draw_range_at(0, 0);
+  for (;;) {
+    InputEvent e = {0, 'P', 0, 0};
+    if (dragged) ev_poll(&e);
+    if (e.flags & EV_MOVE) {
+      block_toggle_range_at(ox, oy);
+      ed_cursor_step(e.dx, e.dy);
+      ox = static_cast<int16_t>(ed_cursor_x - origin_x);
+      oy = static_cast<int16_t>(ed_cursor_y - origin_y);
+      block_toggle_range_at(ox, oy);
+      continue;
+    }
+    const uint8_t c = block_upper(e.ch);
+    if (c == 13 || c == 'P') {
+      ms_pointer_hide();
+      ed_draw_range_at(ox, oy);
+      block_transfer(mode, ox, oy);
+      ms_pointer_show();
+      break;
+    }
+    if (e.ch == 27) {
+      block_toggle_range_at(ox, oy);
+      break;
+    }
+  }
+  ed_range_active = 0;
+  ed_limits_set(0, 0, 200, 200);
+  return 1;
+}

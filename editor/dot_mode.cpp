@@ -1,0 +1,89 @@
+#include "editor/dot_mode.h"
+
+#include "editor/grid.h"
+#include "editor/pattern.h"
+#include "input/events.h"
+#include "input/pointer.h"
+#include "ui/ui.h"
+
+int16_t ed_rb_dot_off = 0;
+
+static const char* const dot_help[2] = {"on:[Enter] or [Z]  ", "off:[Shift]+[Enter] or [X]"};
+
+static uint8_t dot_upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
+
+static void dot_set_under_cursor() {
+  ms_pointer_hide();
+  ed_set_dot(ed_cursor_x, ed_cursor_y);
+  ms_pointer_show();
+}
+
+static void dot_clear_under_cursor() {
+  ms_pointer_hide();
+  ed_clear_dot(ed_cursor_x, ed_cursor_y);
+  ms_pointer_show();
+}
+
+int16_t ed_dot_mode() {
+  ui_menu_bar(0, "Dot", 2, dot_help);
+
+  // The click that chose Dot must not paint: throw events away until no button is held.
+  InputEvent e;
+  while (ev_poll(&e) & (EV_LBUTTON | EV_RBUTTON)) {
+  }
+
+  // The cell last painted by a button (the repeat guard), shared by both buttons and forgotten
+  // as soon as a held button is seen released.
+  int16_t last_x = -1, last_y = -1;
+  int16_t left_painting = 0, right_painting = 0;
+  int16_t done = 0;
+  while (!done) {
+    ev_poll(&e);
+    if (e.flags & EV_MOVE) {
+      ed_cursor_step(e.dx, e.dy);
+      continue;
+    }
+    if (!(e.flags & EV_RBUTTON)) {
+      if (right_painting) last_x = last_y = -1;
+      right_painting = 0;
+    }
+    if (!(e.flags & EV_LBUTTON)) {
+      if (left_painting) last_x = last_y = -1;
+      left_painting = 0;
+    }
+    uint8_t ch = e.ch;
+    // The right button paints clear; it runs first, so with both held clearing wins.
+    if (ed_rb_dot_off == 1 && (e.flags & EV_RBUTTON)) {
+      ch = (last_x != ed_cursor_x || last_y != ed_cursor_y) ? 'X' : 0;
+      last_x = ed_cursor_x;
+      last_y = ed_cursor_y;
+      right_painting = 1;
+    }
+    if (e.flags & EV_LBUTTON) {
+      if (last_x != ed_cursor_x || last_y != ed_cursor_y) ch = 13;
+      last_x = ed_cursor_x;
+      last_y = ed_cursor_y;
+      left_painting = 1;
+    }
+    switch (dot_upper(ch)) {
+      case 13:
+        if (e.flags & EV_SHIFT)
+          dot_clear_under_cursor();
+        else
+          dot_set_under_cursor();
+        break;
+      case 'Z':
+        dot_set_under_cursor();
+        break;
+      case 'X':
+        dot_clear_under_cursor();
+        break;
+      case 27:
+        done = 1;
+        break;
+      default:
+        break;
+    }
+  }
+  return 0;
+}

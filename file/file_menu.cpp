@@ -1,0 +1,216 @@
+#include "file/file_menu.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "display/gr.h"
+#include "editor/grid.h"
+#include "editor/pattern.h"
+#include "file/pattern_file.h"
+#include "input/events.h"
+#include "input/pointer.h"
+#include "platform/dos.h"
+#include "ui/ui.h"
+
+char file_name[FILE_NAME_BYTES] = "";
+char* file_match_table[FILE_MAX_MATCHES];
+int16_t file_match_count = 0;
+void* (*file_alloc_hook)(size_t bytes) = nullptr;
+
+constexpr int FILE_MATCH_BLOCK_BYTES = 4000;
+constexpr int FILE_MATCH_NAME_BYTES = 13;
+constexpr int FILE_MESSAGE_BYTES = FILE_NAME_BYTES + 64;
+
+static const char* const file_menu_labels[5] = {"Load", "Save", "Ms-dos", "Quit", "Initialize"};
+static const char file_menu_hotkeys[5] = {'L', 'S', 'M', 'Q', 'I'};
+static const char* const file_prompt_labels[1] = {"filename? "};
+static const char file_default_ext[] = ".VEK";
+static const char file_default_pattern[] = "*.VEK";
+
+static int file_is_separator(char c) { return c == '/' || c == '\\' || c == ':'; }
+
+// The last path element: what follows the drive and directory parts.
+static char* file_last_element(char* name) {
+  char* last = name;
+  for (char* p = name; *p; ++p) {
+    if (file_is_separator(*p)) last = p + 1;
+  }
+  return last;
+}
+
+// Appends the default extension when the last path element has none ("NAME." has one: the dot).
+static void file_add_default_ext(char* name) {
+  if (std::strchr(file_last_element(name), '.')) return;
+  size_t len = std::strlen(name);
+  if (len + sizeof file_default_ext > FILE_NAME_BYTES) return;  // cannot happen: room is kept for it
+  std::memcpy(name + len, file_default_ext, sizeof file_default_ext);
+}
+
+static void file_upper(char* name) {
+  for (char* p = name; *p; ++p) {
+    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+  }
+}
+
+static void file_show_message(const char* format, const char* name) {
+  char text[FILE_MESSAGE_BYTES];
+  std::snprintf(text, sizeof text, format, name);
+  ui_message_box(text);
+}
+
+int16_t file_has_wildcard(const char* name) {
+  return std::strpbrk(name, "?*") != nullptr;
+}
+
+int16_t file_find_matches(const char* pattern, char* block) {
+  file_match_count = 0;
+  char name[DOS_FIND_NAME_BYTES];
+  DosFind* find = dos_find_first(pattern, name);
+  if (!find) return 0;
+  do {
+    // A label the pop-up cannot show would make it choose item 0 unseen.
+    if (std::strlen(name) > static_cast<size_t>(UI_POPUP_MAX_LABEL)) continue;
+    char* slot = block + FILE_MATCH_NAME_BYTES * file_match_count;
+    std::strncpy(slot, name, FILE_MATCH_NAME_BYTES - 1);
+    slot[FILE_MATCH_NAME_BYTES - 1] = 0;
+    file_match_table[file_match_count++] = slot;
+  } while (file_match_count < FILE_MAX_MATCHES && dos_find_next(find, name));
+  dos_find_close(find);
+  return file_match_count;
+}
+
+// Offers the names that match file_name; on a choice file_name becomes the typed drive and
+// directory followed by the chosen name. 1 chosen, 0 none found or none chosen, -101 no memory.
+static int16_t file_choose_match() {
+  char* block = static_cast<char*>(file_alloc_hook ? file_alloc_hook(FILE_MATCH_BLOCK_BYTES)
+                                                   : std::malloc(FILE_MATCH_BLOCK_BYTES));
+  if (!block) return UI_NO_MEMORY;
+  int16_t chosen = -1;
+  if (file_find_matches(file_name, block) > 0) {
+    chosen = ui_popup_menu(file_match_count, file_match_table, UI_POPUP_MAX_ROWS, 0, 20, nullptr);
+  }
+  if (chosen >= 0) {
+    char* name_part = file_last_element(file_name);
+    size_t room = FILE_NAME_BYTES - static_cast<size_t>(name_part - file_name);
+    std::snprintf(name_part, room, "%s", file_match_table[chosen]);
+  }
+  std::free(block);
+  return chosen >= 0;
+}
+
+int16_t file_load() {
+  if (file_name[0]) {
+    file_add_default_ext(file_name);  // a name from the command line is never a pattern
+  } else {
+    ui_menu_bar(0, "Load", 1, file_prompt_labels);
+    std::strcpy(file_name, file_default_pattern);
+    if (ui_text_field(80, 10, FILE_NAME_MAX, file_name) < 0) return 0;
+    file_add_default_ext(file_name);
+    if (file_has_wildcard(file_name)) {
+      int16_t r = file_choose_match();
+      if (r != 1) return r;
+    }
+  }
+  file_upper(file_name);
+
+  DosFile* f = dos_open_read(file_name);
+  if (!f) {
+    file_show_message("Can not open File \"%s\".", file_name);
+    return 0;
+  }
+  int16_t c = file_read_pattern(f);
+  dos_close(f);
+  if (c) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Illegal character \"%c\"", static_cast<char>(c));
+    ui_message_box(text);
+  }
+  return 1;
+}
+
+int16_t file_save() {
+  ui_menu_bar(0, "Save", 1, file_prompt_labels);
+  // The field holds 63 characters; a longer name (a typed directory with a chosen list entry)
+  // is offered cut to what the field can show.
+  file_name[FILE_NAME_MAX] = 0;
+  if (ui_text_field(80, 10, FILE_NAME_MAX, file_name) == UI_CANCEL) return 0;
+  file_add_default_ext(file_name);
+  file_upper(file_name);
+
+  if (dos_exists(file_name)) {
+    char question[FILE_MESSAGE_BYTES];
+    std::snprintf(question, sizeof question, "File \"%s\" exists : Overwrite OK?", file_name);
+    if (ui_confirm(question) != 0) return 0;
+  }
+  // The old file is replaced only once the new one is completely on disk.
+  DosFile* f = dos_open_replace(file_name);
+  if (!f) {
+    file_show_message("File \"%s\" open error.", file_name);
+    return 0;
+  }
+  int16_t written = file_write_pattern(f, file_name);
+  if (!dos_close(f)) written = 0;
+  if (!written) file_show_message("File \"%s\" write error.", file_name);
+  return written;
+}
+
+void file_shell() {
+  gr_exit();
+  dos_run_shell();
+  gr_init();
+  grid_redraw_all();
+}
+
+int16_t file_menu() {
+  int16_t result = 0;
+  int redraw = 1;
+  for (;;) {
+    if (redraw) {
+      ui_menu_bar(0, "File", 5, file_menu_labels);
+      redraw = 0;
+    }
+    InputEvent ev;
+    uint16_t flags = ev_poll(&ev);
+    if (flags & EV_MOVE) {
+      ed_cursor_step(ev.dx, ev.dy);
+      continue;
+    }
+    int c = (flags & EV_CHAR) ? ev.ch : 0;
+    if (c == 0x0D) {
+      int16_t r = ui_popup_menu(5, file_menu_labels, 5, 0, 20, file_menu_hotkeys);
+      c = r < 0 ? 0 : file_menu_hotkeys[r];
+    }
+    if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+    switch (c) {
+      case 0x1B:
+        return result;
+      case 'L':
+        file_name[0] = 0;
+        file_load();
+        ms_pointer_hide();
+        grid_redraw_all();
+        ms_pointer_show();
+        break;
+      case 'S':
+        file_save();
+        break;
+      case 'M':
+        file_shell();
+        break;
+      case 'Q':
+        if (ui_confirm("Quit OK?") == 0) result = 1;
+        return result;
+      case 'I':
+        if (ui_confirm("Data initialize OK?") == 0) {
+          pat_clear();
+          grid_redraw_all();
+          file_name[0] = 0;
+        }
+        break;
+      default:
+        continue;
+    }
+    redraw = 1;
+  }
+}

@@ -1,0 +1,103 @@
+#include "input/events.h"
+
+#include "input/mouse.h"
+
+uint8_t ms_prev_left = 0;
+uint8_t ms_prev_right = 0;
+
+static int8_t clamp_step(int v) { return static_cast<int8_t>(v < -128 ? -128 : v > 127 ? 127 : v); }
+
+// The key just taken, decoded. Returns 1 with the event's result in *result when the key decides
+// the call, 0 when it was a function key and the mouse is to be read as if no key had waited.
+static int decode_key(uint16_t key, InputEvent* e, uint16_t* result) {
+  uint8_t c = static_cast<uint8_t>(key & 0xFF);
+  uint8_t s = static_cast<uint8_t>(key >> 8);
+
+  // Codes of no key the editor knows: dropped, the shift bits still reported.
+  if ((c >= 0x7F && c != 0xE0) || (c >= 0x1C && c <= 0x1F)) {
+    *result = e->flags;
+    return 1;
+  }
+  if (c >= 0x20 && c <= 0x7E) {
+    e->flags |= EV_CHAR;
+    e->ch = c;
+    *result = e->flags;
+    return 1;
+  }
+  // Ctrl+M and Ctrl+H give the codes of Enter and Backspace; they are not taken as those keys.
+  if ((c == 0x0D || c == 0x08) && !(e->flags & EV_CTRL)) {
+    e->flags |= EV_CHAR;
+    e->ch = c;
+    *result = e->flags;
+    return 1;
+  }
+  if (c == 0x1B) {
+    e->flags |= EV_CHAR;
+    e->ch = c;
+    *result = e->flags;
+    return 1;
+  }
+  if (c >= 0x01 && c <= 0x1A) {
+    *result = 0;
+    return 1;
+  }
+  // c is 00h or E0h: a key without a character.
+  if (ev_is_function_key(s)) return 0;
+  int8_t dx = 0, dy = 0;
+  if (!ev_arrow_step(s, &dx, &dy)) {
+    *result = 0;
+    return 1;
+  }
+  e->flags |= EV_MOVE;
+  e->dx = dx;
+  e->dy = dy;
+  *result = e->flags;
+  return 1;
+}
+
+uint16_t ev_poll(InputEvent* e) {
+  e->flags = 0;
+  e->ch = 0;
+  e->dx = 0;
+  e->dy = 0;
+  e->flags = ev_shift_flags(ev_shift_state());
+
+  if (ev_key_ready()) {
+    uint16_t result = 0;
+    if (decode_key(ev_key_read(), e, &result)) return result;
+  }
+
+  if (!ms_present) return 0;
+
+  int16_t left = 0, right = 0, x = 0, y = 0;
+  ms_read(&left, &right, &x, &y);
+  if (left) e->flags |= EV_LBUTTON;
+  if (right) e->flags |= EV_RBUTTON;
+
+  // Press edges: a left click is Enter, a right click Esc, but not while the other button is down.
+  if (!right && !ms_prev_left && left) {
+    e->flags |= EV_CHAR;
+    e->ch = 0x0D;
+  } else if (!left && !ms_prev_right && right) {
+    e->flags |= EV_CHAR;
+    e->ch = 0x1B;
+  }
+  ms_prev_left = left ? 1 : 0;
+  ms_prev_right = right ? 1 : 0;
+  if (e->flags & EV_CHAR) return e->flags;  // travel waits for the next poll
+
+  // Travel from the park point in whole cells; what does not make a whole cell stays with the
+  // mouse. Division and remainder both cut towards zero, so the remainder keeps the travel's sign.
+  int speed = ms_speed < 4 ? 4 : ms_speed > 32 ? 32 : ms_speed;
+  int ex = x - MS_PARK_X;
+  int ey = y - MS_PARK_Y;
+  int qx = ex / speed;
+  int qy = ey / speed;
+  if (qx == 0 && qy == 0) return e->flags;
+
+  e->flags |= EV_MOVE;
+  ms_set_pos(static_cast<int16_t>(MS_PARK_X + ex % speed), static_cast<int16_t>(MS_PARK_Y + ey % speed));
+  e->dx = clamp_step(qx);
+  e->dy = clamp_step(qy);
+  return e->flags;
+}

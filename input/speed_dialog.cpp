@@ -1,0 +1,51 @@
+#include "input/speed_dialog.h"
+
+#include <cstdio>
+
+#include "display/gr.h"
+#include "input/events.h"
+#include "input/mouse.h"
+#include "ui/ui.h"
+
+static const char* const ms_speed_labels[2] = {"\x03:fast", "\x04:slow"};
+
+constexpr int16_t MS_SPEED_MIN = 4;
+constexpr int16_t MS_SPEED_MAX = 32;
+
+int16_t ms_speed_dialog() {
+  ui_menu_bar(0, "Mouse speed", 2, ms_speed_labels);
+  Rect saved;
+  gr_get_clip(&saved);
+  int16_t v = ms_speed;
+  bool redraw = true;
+  for (;;) {
+    if (redraw) {
+      // The value stands on the top line, right of the title.
+      gr_reset_clip();
+      gr_set_color(15);
+      gr_fill_box(105, 0, UI_LINE_X2, 9, 0, GR_PSET);
+      char text[8];
+      std::snprintf(text, sizeof text, "%d", v);
+      gr_puts(105, 0, text, GR_PSET);
+      gr_set_clip(&saved);
+      redraw = false;
+    }
+    InputEvent e;
+    uint16_t flags = ev_poll(&e);
+    if (flags & EV_MOVE) {
+      // Up is faster: fewer dots of travel per cell.
+      int16_t next = static_cast<int16_t>(v + e.dy);
+      if (next < MS_SPEED_MIN) next = MS_SPEED_MIN;
+      if (next > MS_SPEED_MAX) next = MS_SPEED_MAX;
+      v = next;
+      redraw = true;
+      continue;
+    }
+    if (!(flags & EV_CHAR)) continue;
+    if (e.ch == 0x0D) {
+      ms_speed = v;
+      return 1;
+    }
+    if (e.ch == 0x1B) return 1;
+  }
+}

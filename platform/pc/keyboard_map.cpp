@@ -1,0 +1,95 @@
+// The PC/AT keyboard (US layout): the key words of its BIOS (scan code high, character low), its
+// shift-state byte, and the keyboard functions of INT 16h.
+#include "platform/keyboard.h"
+
+static const KbdRow pc_rows[] = {
+    {0x02, "1234567890-=", "!@#$%^&*()_+"},
+    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+};
+
+constexpr uint8_t PC_ESC = 0x01, PC_BS = 0x0E, PC_TAB = 0x0F, PC_ENTER = 0x1C, PC_SPACE = 0x39;
+constexpr uint8_t PC_HOME = 0x47, PC_UP = 0x48, PC_PGUP = 0x49, PC_LEFT = 0x4B, PC_RIGHT = 0x4D;
+constexpr uint8_t PC_END = 0x4F, PC_DOWN = 0x50, PC_PGDN = 0x51, PC_INS = 0x52, PC_DEL = 0x53;
+// With Ctrl the cursor keys have codes of their own.
+constexpr uint8_t PC_CTRL_UP = 0x8D, PC_CTRL_DOWN = 0x91, PC_CTRL_LEFT = 0x73, PC_CTRL_RIGHT = 0x74;
+constexpr uint8_t PC_CTRL_HOME = 0x77, PC_CTRL_END = 0x75, PC_CTRL_PGUP = 0x84;
+constexpr uint8_t PC_CTRL_PGDN = 0x76, PC_CTRL_INS = 0x92, PC_CTRL_DEL = 0x93, PC_CTRL_TAB = 0x94;
+// F1 to F10: 3Bh..44h alone, 54h..5Dh with Shift, 5Eh..67h with Ctrl.
+constexpr uint8_t PC_F1 = 0x3B, PC_SHIFT_F1 = 0x54, PC_CTRL_F1 = 0x5E;
+// The grey cursor block (Home, End, Insert, Delete, Page Up, Page Down) gives the character E0h.
+constexpr uint8_t PC_GREY = 0xE0;
+
+static uint16_t word(uint8_t scan, uint8_t ch) { return static_cast<uint16_t>(scan << 8 | ch); }
+
+static uint16_t char_word(char ch, bool ctrl) {
+  uint8_t c = static_cast<uint8_t>(ch);
+  if (c == ' ') return word(PC_SPACE, ' ');
+  if (c < 0x21 || c > 0x7E) return 0;
+  uint8_t scan = kbd_row_scan(pc_rows, 4, ch);
+  if (scan == 0) return 0;
+  if (!ctrl) return word(scan, c);
+  // Ctrl with a letter or one of @ [ \ ] ^ _ gives the control character 00h..1Fh; other keys
+  // give nothing.
+  if ((c >= 'a' && c <= 'z') || (c >= 0x40 && c <= 0x5F)) return word(scan, c & 0x1F);
+  return 0;
+}
+
+uint16_t kbd_map_key(HostKey key, char ch, bool shift, bool ctrl) {
+  switch (key) {
+    case HK_CHAR: return char_word(ch, ctrl);
+    case HK_SPACE: return word(PC_SPACE, ' ');
+    case HK_ENTER: return word(PC_ENTER, ctrl ? 0x0A : 0x0D);
+    case HK_ESC: return word(PC_ESC, 0x1B);
+    case HK_BACKSPACE: return word(PC_BS, ctrl ? 0x7F : 0x08);
+    case HK_TAB:
+      if (ctrl) return word(PC_CTRL_TAB, 0);
+      return shift ? word(PC_TAB, 0) : word(PC_TAB, 0x09);
+    case HK_UP: return word(ctrl ? PC_CTRL_UP : PC_UP, 0);
+    case HK_DOWN: return word(ctrl ? PC_CTRL_DOWN : PC_DOWN, 0);
+    case HK_LEFT: return word(ctrl ? PC_CTRL_LEFT : PC_LEFT, 0);
+    case HK_RIGHT: return word(ctrl ? PC_CTRL_RIGHT : PC_RIGHT, 0);
+    case HK_HOME: return word(ctrl ? PC_CTRL_HOME : PC_HOME, PC_GREY);
+    case HK_END: return word(ctrl ? PC_CTRL_END : PC_END, PC_GREY);
+    case HK_INSERT: return word(ctrl ? PC_CTRL_INS : PC_INS, PC_GREY);
+    case HK_DELETE: return word(ctrl ? PC_CTRL_DEL : PC_DEL, PC_GREY);
+    case HK_PAGEUP: return word(ctrl ? PC_CTRL_PGUP : PC_PGUP, PC_GREY);
+    case HK_PAGEDOWN: return word(ctrl ? PC_CTRL_PGDN : PC_PGDN, PC_GREY);
+    case HK_F1: case HK_F2: case HK_F3: case HK_F4: case HK_F5:
+    case HK_F6: case HK_F7: case HK_F8: case HK_F9: case HK_F10: {
+      uint8_t first = ctrl ? PC_CTRL_F1 : shift ? PC_SHIFT_F1 : PC_F1;
+      return word(static_cast<uint8_t>(first + (key - HK_F1)), 0);
+    }
+    case HK_NONE: return 0;
+  }
+  return 0;
+}
+
+// Shift-state byte: bit 0 right Shift, bit 1 left Shift, bit 2 Ctrl. A held Shift is the left one.
+uint8_t kbd_map_shift(bool shift, bool ctrl) {
+  return static_cast<uint8_t>((shift ? 0x02 : 0) | (ctrl ? 0x04 : 0));
+}
+
+void kbd_int16(KbdRegs* r) {
+  switch (r->ax >> 8) {
+    case 0x10:  // read key
+      r->ax = kbd_bios_key_read();
+      break;
+    case 0x11:  // check key: ZF clear and AX = the word when one waits
+      if (kbd_bios_key_ready()) {
+        r->ax = kbd_bios_key_peek();
+        r->zf = false;
+      } else {
+        r->zf = true;
+      }
+      break;
+    case 0x12: {  // shift state: AL as function 02h, AH extended (bit 0 left Ctrl)
+      uint8_t state = kbd_bios_shift_state();
+      r->ax = static_cast<uint16_t>(((state & 0x04) ? 0x0100 : 0) | state);
+      break;
+    }
+    default:
+      break;
+  }
+}

@@ -1,0 +1,90 @@
+// The PC-9801 keyboard: the key words its BIOS puts into the buffer (key code high, character low),
+// its shift-state byte, and the keyboard functions of INT 18h.
+#include "platform/keyboard.h"
+
+// The character keys, row by row. Key 0Ah ("0") gives nothing with SHIFT; 33h is the "_" key.
+static const KbdRow pc98_rows[] = {
+    {0x01, "1234567890-^\\", "!\"#$%&'()\1=`|"},
+    {0x10, "qwertyuiop@[", "QWERTYUIOP~{"},
+    {0x1D, "asdfghjkl;:]", "ASDFGHJKL+*}"},
+    {0x29, "zxcvbnm,./_", "ZXCVBNM<>?_"},
+};
+
+// Key codes of the keys without a character.
+constexpr uint8_t PC98_ESC = 0x00, PC98_BS = 0x0E, PC98_TAB = 0x0F, PC98_RETURN = 0x1C;
+constexpr uint8_t PC98_SPACE = 0x34, PC98_ROLL_UP = 0x36, PC98_ROLL_DOWN = 0x37;
+constexpr uint8_t PC98_INS = 0x38, PC98_DEL = 0x39;
+constexpr uint8_t PC98_UP = 0x3A, PC98_LEFT = 0x3B, PC98_RIGHT = 0x3C, PC98_DOWN = 0x3D;
+constexpr uint8_t PC98_HOME_CLR = 0x3E, PC98_HELP = 0x3F;
+// f·1 to f·10: 62h..6Bh alone, 82h..8Bh with SHIFT, 92h..9Bh with CTRL.
+constexpr uint8_t PC98_F1 = 0x62, PC98_SHIFT_F1 = 0x82, PC98_CTRL_F1 = 0x92;
+
+static uint16_t word(uint8_t scan, uint8_t ch) { return static_cast<uint16_t>(scan << 8 | ch); }
+
+static uint16_t char_word(char ch, bool ctrl) {
+  uint8_t c = static_cast<uint8_t>(ch);
+  if (c == ' ') return word(PC98_SPACE, ' ');
+  if (c < 0x21 || c > 0x7E) return 0;
+  uint8_t scan = kbd_row_scan(pc98_rows, 4, ch);
+  if (scan == 0) return 0;
+  if (!ctrl) return word(scan, c);
+  // CTRL with a letter or one of @ [ \ ] ^ _ gives the control character 00h..1Fh; other keys
+  // give nothing.
+  if ((c >= 'a' && c <= 'z') || (c >= 0x40 && c <= 0x5F)) return word(scan, c & 0x1F);
+  return 0;
+}
+
+uint16_t kbd_map_key(HostKey key, char ch, bool shift, bool ctrl) {
+  switch (key) {
+    case HK_CHAR: return char_word(ch, ctrl);
+    case HK_SPACE: return word(PC98_SPACE, ' ');
+    case HK_ENTER: return word(PC98_RETURN, 0x0D);
+    case HK_ESC: return word(PC98_ESC, 0x1B);
+    case HK_BACKSPACE: return word(PC98_BS, 0x08);
+    case HK_TAB: return word(PC98_TAB, 0x09);
+    case HK_UP: return word(PC98_UP, 0);
+    case HK_DOWN: return word(PC98_DOWN, 0);
+    case HK_LEFT: return word(PC98_LEFT, 0);
+    case HK_RIGHT: return word(PC98_RIGHT, 0);
+    case HK_HOME: return word(PC98_HOME_CLR, 0);
+    case HK_END: return word(PC98_HELP, 0);
+    case HK_INSERT: return word(PC98_INS, 0);
+    case HK_DELETE: return word(PC98_DEL, 0x7F);
+    // ROLL UP brings the following page up: it is the host's Page Down.
+    case HK_PAGEUP: return word(PC98_ROLL_DOWN, 0);
+    case HK_PAGEDOWN: return word(PC98_ROLL_UP, 0);
+    case HK_F1: case HK_F2: case HK_F3: case HK_F4: case HK_F5:
+    case HK_F6: case HK_F7: case HK_F8: case HK_F9: case HK_F10: {
+      uint8_t first = ctrl ? PC98_CTRL_F1 : shift ? PC98_SHIFT_F1 : PC98_F1;
+      return word(static_cast<uint8_t>(first + (key - HK_F1)), 0);
+    }
+    case HK_NONE: return 0;
+  }
+  return 0;
+}
+
+// Shift-state byte: bit 0 SHIFT, bit 4 CTRL.
+uint8_t kbd_map_shift(bool shift, bool ctrl) {
+  return static_cast<uint8_t>((shift ? 0x01 : 0) | (ctrl ? 0x10 : 0));
+}
+
+void kbd_int18(KbdRegs* r) {
+  switch (r->ax >> 8) {
+    case 0x00:  // read key
+      r->ax = kbd_bios_key_read();
+      break;
+    case 0x01:  // sense key: BH = 1 and AX = the word when one waits
+      if (kbd_bios_key_ready()) {
+        r->ax = kbd_bios_key_peek();
+        r->bx = static_cast<uint16_t>((r->bx & 0x00FF) | 0x0100);
+      } else {
+        r->bx &= 0x00FF;
+      }
+      break;
+    case 0x02:  // shift state in AL
+      r->ax = static_cast<uint16_t>((r->ax & 0xFF00) | kbd_bios_shift_state());
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The graphics controller (index port 3CEh, data port 3CFh): the data path between the CPU and
+// the four planes. Registers are decoded when written, so that a window access only looks up
+// ready masks.
+#include <cstdint>
+
+#include "platform/vga/vga_write_modes.h"
+
+struct VgaGraphicsController {
+  uint8_t index;
+  uint8_t reg[9];  // 0 set/reset, 1 enable set/reset, 2 color compare, 3 data rotate,
+                   // 4 read map select, 5 graphics mode, 6 miscellaneous, 7 color don't care,
+                   // 8 bit mask
+  // Decoded:
+  VgaWriteMasks masks;
+  uint8_t write_mode;        // Graphics Mode bits 1-0
+  uint8_t read_mode;         // Graphics Mode bit 3
+  uint8_t read_shift;        // Read Map Select bits 1-0, times 8
+  uint32_t color_compare;    // Color Compare spread over the planes
+  uint32_t color_dont_care;  // Color Don't Care spread over the planes
+  uint32_t window_size;      // bytes of the window at A000h (0: the window is not mapped there)
+};
+
+extern VgaGraphicsController vga_gc;
+
+void vga_gc_write_index(uint8_t index);
+void vga_gc_write_data(uint8_t value);
+void vga_gc_set(uint8_t index, uint8_t value);

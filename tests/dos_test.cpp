@@ -1,0 +1,312 @@
+#include "platform/dos.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/run.h"
+
+namespace {
+
+using namespace std::literals;
+namespace fs = std::filesystem;
+
+// Runs the test body in dir as the current directory and goes back afterwards.
+struct InDirectory {
+  fs::path old = fs::current_path();
+  explicit InDirectory(const std::string& dir) { fs::current_path(dir); }
+  ~InDirectory() { fs::current_path(old); }
+};
+
+// Makes writes to ordinary files fail past a few bytes, for as long as it lives (also as root).
+struct FileSizeLimit {
+  rlimit old{};
+  void (*old_handler)(int);
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler = signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, old_handler);
+  }
+};
+
+std::vector<std::string> read_lines(DosFile* f, int n) {
+  std::vector<std::string> lines;
+  std::vector<char> buf(n + 8, '#');
+  while (char* line = dos_read_line(f, buf.data(), n)) {
+    EXPECT_EQ(line, buf.data());
+    lines.emplace_back(line);
+    EXPECT_LE(static_cast<int>(lines.back().size()), n - 1);
+  }
+  EXPECT_EQ(dos_read_line(f, buf.data(), n), nullptr);  // and it stays at the end
+  return lines;
+}
+
+std::vector<std::string> names_found(const char* pattern) {
+  std::vector<std::string> names;
+  char name[DOS_FIND_NAME_BYTES];
+  DosFind* f = dos_find_first(pattern, name);
+  if (!f) return names;
+  do names.emplace_back(name);
+  while (dos_find_next(f, name));
+  dos_find_close(f);
+  return names;
+}
+
+std::vector<std::string> directory_entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(dos, reads_dos_text_lines) {
+  struct Case {
+    const char* name;
+    std::string_view input;
+    int n;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"CR LF and bare LF", "ab\r\ncd\nef", 16, {"ab\n", "cd\n", "ef"}},
+      {"a CR anywhere is dropped", "a\rb\r\r\n\rc", 16, {"ab\n", "c"}},
+      {"Ctrl+Z ends the input", "ab\ncd\x1A" "ef\ngh\n", 16, {"ab\n", "cd"}},
+      {"Ctrl+Z at the start", "\x1A" "ab\n", 16, {}},
+      {"a long line comes in parts", "abcdefgh\nij\n", 4, {"abc", "def", "gh\n", "ij\n"}},
+      {"dropped CRs do not count", "\r\r\rabc\r\n", 4, {"abc", "\n"}},
+      {"empty input", "", 16, {}},
+      {"only a line feed", "\n", 16, {"\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DosFile* f = dos_open_memory(c.input.data(), c.input.size());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(read_lines(f, c.n), c.lines);
+    EXPECT_EQ(dos_close(f), 1);
+  }
+}
+
+TEST(dos, writes_line_feeds_as_cr_lf) {
+  std::string path = make_test_dir("dos_write") + "/OUT.TXT";
+  DosFile* f = dos_open_write(path.c_str());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(dos_write(f, "one\ntwo"), 1);
+  EXPECT_EQ(dos_write(f, "\n\n"), 1);
+  EXPECT_EQ(dos_close(f), 1);
+  EXPECT_EQ(read_file(path), "one\r\ntwo\r\n\r\n");
+
+  // and reads back as it was written
+  f = dos_open_read(path.c_str());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(read_lines(f, 80), (std::vector<std::string>{"one\n", "two\n", "\n"}));
+  dos_close(f);
+}
+
+TEST(dos, close_reports_data_that_did_not_reach_the_file) {
+  std::string path = make_test_dir("dos_write_fails") + "/OUT.TXT";
+  DosFile* f = dos_open_write(path.c_str());
+  ASSERT_NE(f, nullptr);
+  FileSizeLimit limit(10);
+  EXPECT_EQ(dos_write(f, "a line longer than ten bytes\n"), 1);  // still in the buffer
+  EXPECT_EQ(dos_close(f), 0);
+}
+
+TEST(dos, opens_names_without_regard_to_letter_case) {
+  std::string dir = make_test_dir("dos_names");
+  fs::create_directories(dir + "/Sub.Dir/deeper");
+  write_file(dir + "/foo.vek", "lower");
+  write_file(dir + "/Sub.Dir/deeper/Bar.Vek", "mixed");
+  write_file(dir + "/twice.txt", "lower twice");
+  write_file(dir + "/TWICE.TXT", "upper twice");
+  InDirectory in(dir);
+  struct Case {
+    const char* name;
+    const char* contents;  // nullptr: cannot be opened
+  } cases[] = {
+      {"FOO.VEK", "lower"},
+      {"foo.VEK", "lower"},
+      {"SUB.DIR\\DEEPER\\BAR.VEK", "mixed"},
+      {"sub.dir/Deeper/bar.vek", "mixed"},
+      {"SUB.DIR\\\\DEEPER/BAR.VEK", "mixed"},
+      {"./SUB.DIR/../FOO.VEK", "lower"},
+      {"TWICE.TXT", "upper twice"},  // the exact spelling first
+      {"twice.txt", "lower twice"},
+      {"Twice.Txt", "upper twice"},  // else the first in name order
+      {"B:FOO.VEK", nullptr},
+      {"C:\\FOO.VEK", nullptr},
+      {"*.VEK", nullptr},
+      {"FO?.VEK", nullptr},
+      {"SUB.DIR", nullptr},  // a directory is no file
+      {"SUB.DIR\\", nullptr},
+      {"FOO.VEK\\BAR.VEK", nullptr},
+      {"MISSING.VEK", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DosFile* f = dos_open_read(c.name);
+    EXPECT_EQ(dos_exists(c.name), c.contents != nullptr);
+    if (!c.contents) {
+      EXPECT_EQ(f, nullptr);
+      continue;
+    }
+    ASSERT_NE(f, nullptr);
+    char line[64];
+    ASSERT_NE(dos_read_line(f, line, sizeof line), nullptr);
+    EXPECT_STREQ(line, c.contents);
+    dos_close(f);
+  }
+}
+
+TEST(dos, writing_keeps_an_existing_files_spelling_and_creates_new_names_as_given) {
+  std::string dir = make_test_dir("dos_write_names");
+  fs::create_directories(dir + "/Pats");
+  write_file(dir + "/Pats/Old.Vek", "old");
+  InDirectory in(dir);
+  struct Case {
+    const char* name;
+    bool replace;
+    const char* on_disk;
+  } cases[] = {
+      {"PATS\\OLD.VEK", true, "Pats/Old.Vek"},
+      {"PATS/NEW.VEK", true, "Pats/NEW.VEK"},
+      {"pats/Other.vek", false, "Pats/Other.vek"},
+      {"PATS\\OLD.VEK", false, "Pats/Old.Vek"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DosFile* f = c.replace ? dos_open_replace(c.name) : dos_open_write(c.name);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dos_write(f, c.name), 1);
+    EXPECT_EQ(dos_close(f), 1);
+    EXPECT_EQ(read_file(c.on_disk), c.name);
+  }
+  EXPECT_EQ(directory_entries("Pats"),
+            (std::vector<std::string>{"NEW.VEK", "Old.Vek", "Other.vek"}));
+
+  EXPECT_EQ(dos_open_write("B:NEW.VEK"), nullptr);
+  EXPECT_EQ(dos_open_replace("NODIR\\NEW.VEK"), nullptr);
+  EXPECT_EQ(dos_open_replace("PATS"), nullptr);  // a directory stands there
+  EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"Pats"}));
+}
+
+TEST(dos, a_failed_replace_leaves_the_old_file_as_it_was) {
+  std::string dir = make_test_dir("dos_replace_fails");
+  const std::string old_text = "the old file\r\n";
+  write_file(dir + "/KEEP.VEK", old_text);
+  chmod((dir + "/KEEP.VEK").c_str(), 0640);
+  InDirectory in(dir);
+
+  DosFile* f = dos_open_replace("keep.vek");
+  ASSERT_NE(f, nullptr);
+  {
+    FileSizeLimit limit(4);
+    EXPECT_EQ(dos_write(f, "a new text that does not fit\n"), 1);
+    EXPECT_EQ(dos_close(f), 0);
+  }
+  EXPECT_EQ(read_file("KEEP.VEK"), old_text);
+  EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"KEEP.VEK"}));
+
+  // A write that fails at once: nothing is renamed either.
+  f = dos_open_replace("KEEP.VEK");
+  ASSERT_NE(f, nullptr);
+  {
+    FileSizeLimit limit(0);
+    std::string big(10000, 'x');
+    EXPECT_EQ(dos_write(f, big.c_str()), 0);
+    EXPECT_EQ(dos_write(f, "more"), 0);  // a failed stream stays failed
+    EXPECT_EQ(dos_close(f), 0);
+  }
+  EXPECT_EQ(read_file("KEEP.VEK"), old_text);
+  EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"KEEP.VEK"}));
+
+  // A replace that works keeps the file's permission bits.
+  f = dos_open_replace("KEEP.VEK");
+  ASSERT_NE(f, nullptr);
+  dos_write(f, "new\n");
+  EXPECT_EQ(dos_close(f), 1);
+  EXPECT_EQ(read_file("KEEP.VEK"), "new\r\n");
+  struct stat st;
+  ASSERT_EQ(stat("KEEP.VEK", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(dos, a_read_only_directory_or_file_cannot_be_written) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  std::string dir = make_test_dir("dos_read_only");
+  write_file(dir + "/RO.VEK", "read-only file");
+  chmod((dir + "/RO.VEK").c_str(), 0444);
+  InDirectory in(dir);
+  EXPECT_EQ(dos_open_replace("RO.VEK"), nullptr);
+  chmod(".", 0555);
+  EXPECT_EQ(dos_open_replace("NEW.VEK"), nullptr);
+  chmod(".", 0755);
+  EXPECT_EQ(read_file("RO.VEK"), "read-only file");
+}
+
+TEST(dos, finds_ordinary_8_3_files_in_name_order) {
+  std::string dir = make_test_dir("dos_find");
+  for (const char* name : {"b.vek", "A.VEK", "ab.Vek", "abcdefgh.vek", "c.txt", "README", ".hidden.vek",
+                           "abcdefghi.vek", "two.dots.vek", "a.veks", "with space.vek"}) {
+    write_file(dir + "/" + name, "x");
+  }
+  fs::create_directories(dir + "/dir.vek");
+  fs::create_directories(dir + "/Sub");
+  write_file(dir + "/Sub/in.vek", "x");
+  InDirectory in(dir);
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"*.VEK", {"A.VEK", "AB.VEK", "ABCDEFGH.VEK", "B.VEK"}},
+      {"*.vek", {"A.VEK", "AB.VEK", "ABCDEFGH.VEK", "B.VEK"}},
+      {"A*.VEK", {"A.VEK", "AB.VEK", "ABCDEFGH.VEK"}},
+      {"?.VEK", {"A.VEK", "B.VEK"}},
+      {"A?.VEK", {"A.VEK", "AB.VEK"}},  // "?" also matches the blank after a short name
+      {"*.*", {"A.VEK", "AB.VEK", "ABCDEFGH.VEK", "B.VEK", "C.TXT", "README"}},
+      {"*", {"README"}},
+      {"*.T*", {"C.TXT"}},
+      {"B.VEK", {"B.VEK"}},
+      {"SUB\\*.VEK", {"IN.VEK"}},
+      {"./sub/*.VEK", {"IN.VEK"}},
+      {"S*\\*.VEK", {}},
+      {"B:*.VEK", {}},
+      {"NOSUCH\\*.VEK", {}},
+      {"*.XYZ", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(names_found(c.pattern), c.names);
+  }
+}
+
+TEST(dos, runs_the_shell_in_the_current_directory_and_waits_for_it) {
+  std::string dir = make_test_dir("dos_shell");
+  std::string shell = dir + "/shell.sh";
+  write_file(shell, "#!/bin/sh\nsleep 0.2\npwd > where.txt\n");
+  chmod(shell.c_str(), 0755);
+  const char* old = std::getenv("SHELL");
+  std::string saved = old ? old : "";
+  setenv("SHELL", shell.c_str(), 1);
+  {
+    InDirectory in(dir);
+    dos_run_shell();
+  }
+  if (old) setenv("SHELL", saved.c_str(), 1);
+  else unsetenv("SHELL");
+  EXPECT_EQ(read_file(dir + "/where.txt"), fs::canonical(dir).string() + "\n");
+}
+
+}  // namespace

@@ -1,0 +1,332 @@
+#include "editor/grid.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/gr.h"
+#include "editor/pattern.h"
+#include "input/pointer.h"
+#include "support/vram.h"
+
+namespace {
+
+void start_view(int16_t xsize, int16_t ysize) {
+  gr_init();
+  gr_reset_clip();
+  gr_fill_box(0, 0, gr_max_x, gr_max_y, 0, GR_PSET);
+  ms_pointer_shown = 0;
+  if (!pat_store) {
+    ASSERT_EQ(pat_alloc(), 1);
+  }
+  pat_clear();
+  pat_size = {xsize, ysize};
+  ed_cursor_home();
+}
+
+bool is_major(int k) { return k % 10 == 0 || k % 10 == 1; }
+
+// What the view should show at (x, y) for the current size and store, the pointer hidden:
+// grid lines (major lines over minor ones), set cells inside the size, their preview dots.
+int expected_color(int x, int y) {
+  const int width = pat_width(), height = pat_height();
+  if (x >= PREVIEW_LEFT && x < PREVIEW_LEFT + width && y >= PREVIEW_TOP && y < PREVIEW_TOP + height)
+    return pat_store[PATTERN_STRIDE * (y - PREVIEW_TOP) + (x - PREVIEW_LEFT)] ? 14 : 0;
+  const int right = GRID_LEFT + 4 * width, bottom = GRID_TOP + 4 * height;
+  if (x < GRID_LEFT || x > right || y < GRID_TOP || y > bottom) return 0;
+  const bool on_v = (x - GRID_LEFT) % 4 == 0, on_h = (y - GRID_TOP) % 4 == 0;
+  const int kv = (x - GRID_LEFT) / 4, kh = (y - GRID_TOP) / 4;
+  if ((on_h && is_major(kh)) || (on_v && is_major(kv))) return 10;
+  if (on_h || on_v) return 9;
+  return pat_store[PATTERN_STRIDE * kh + kv] ? 14 : 0;
+}
+
+std::vector<int> capture() {
+  std::vector<int> dots;
+  for (int y = 0; y <= gr_max_y; ++y)
+    for (int x = 0; x <= gr_max_x; ++x) dots.push_back(test_dot_color(x, y));
+  return dots;
+}
+
+struct Size {
+  const char* name;
+  int16_t xsize, ysize;
+};
+
+std::vector<Size> sizes() {
+  return {{"0x0", 0, 0}, {"1x1", 1, 1}, {"2x2", 2, 2}, {"largest", pat_max_size.xsize, pat_max_size.ysize}};
+}
+
+TEST(grid, largest_size_is_the_machines) {
+  EXPECT_EQ(pat_max_size.xsize, 12);
+  EXPECT_EQ(pat_max_size.ysize, YARVO_TEST_PC98 ? 9 : 10);
+}
+
+TEST(grid, lines_at_each_size_match_the_geometry) {
+  for (const Size& s : sizes()) {
+    SCOPED_TRACE(s.name);
+    start_view(s.xsize, s.ysize);
+    grid_redraw_all();
+    ms_pointer_hide();
+    EXPECT_TRUE(test_screen_is(expected_color));
+  }
+}
+
+TEST(grid, line_positions_at_size_1x1) {
+  start_view(1, 1);
+  grid_redraw_all();
+  ms_pointer_hide();
+  // Verticals at x = 150, 154, ..., 194 seen between two horizontal lines; majors 150 154 190 194.
+  const struct {
+    int x, color;
+  } cases[] = {{146, 0}, {150, 10}, {154, 10}, {158, 9}, {186, 9}, {190, 10}, {194, 10}, {198, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    EXPECT_EQ(test_dot_color(c.x, 36), test_color_shown(c.color));
+  }
+  // The lines end at the grid's edges: nothing below y = 74 or right of x = 194.
+  EXPECT_EQ(test_dot_color(150, 74), test_color_shown(10));
+  EXPECT_EQ(test_dot_color(150, 75), 0);
+  EXPECT_EQ(test_dot_color(194, 30), test_color_shown(10));
+  EXPECT_EQ(test_dot_color(195, 30), 0);
+}
+
+TEST(grid, size_0x0_is_one_cell_framed_by_major_lines) {
+  start_view(0, 0);
+  grid_redraw_all();
+  ms_pointer_hide();
+  for (int i = 0; i <= 4; ++i) {
+    EXPECT_EQ(test_dot_color(150, 30 + i), test_color_shown(10));
+    EXPECT_EQ(test_dot_color(154, 30 + i), test_color_shown(10));
+    EXPECT_EQ(test_dot_color(150 + i, 30), test_color_shown(10));
+    EXPECT_EQ(test_dot_color(150 + i, 34), test_color_shown(10));
+  }
+  EXPECT_EQ(test_dot_color(155, 32), 0);
+  EXPECT_EQ(test_dot_color(152, 35), 0);
+}
+
+TEST(grid, lines_around_cells) {
+  // Colours of the lines on the left, top, right and bottom of a cell, seen at the middle of each side.
+  const struct {
+    const char* name;
+    int16_t x, y;
+    int left, top, right, bottom;
+  } cases[] = {
+      {"cell 10,10", 10, 10, 10, 10, 10, 10},
+      {"cell 9,9", 9, 9, 9, 9, 10, 10},
+      {"cell 1,1", 1, 1, 10, 10, 9, 9},
+  };
+  for (int16_t size : {int16_t(1), int16_t(2)}) {
+    start_view(size, size);
+    grid_redraw_all();
+    ms_pointer_hide();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at size " + std::to_string(size));
+      int16_t sx, sy;
+      grid_cell_to_screen(c.x, c.y, &sx, &sy);
+      EXPECT_EQ(test_dot_color(sx - 2, sy), test_color_shown(c.left));
+      EXPECT_EQ(test_dot_color(sx, sy - 2), test_color_shown(c.top));
+      EXPECT_EQ(test_dot_color(sx + 2, sy), test_color_shown(c.right));
+      EXPECT_EQ(test_dot_color(sx, sy + 2), test_color_shown(c.bottom));
+    }
+  }
+}
+
+TEST(grid, cells_outside_the_size_are_never_drawn) {
+  start_view(2, 2);
+  // Just outside on the right and below, far outside, and one inside for contrast.
+  pat_store[PATTERN_STRIDE * 0 + 21] = 1;
+  pat_store[PATTERN_STRIDE * 21 + 0] = 1;
+  pat_store[PATTERN_STRIDE * 60 + 100] = 1;
+  pat_store[PATTERN_STRIDE * 20 + 20] = 1;
+  grid_redraw_all();
+  ms_pointer_hide();
+  EXPECT_TRUE(test_screen_is(expected_color));
+  EXPECT_EQ(test_dot_color(PREVIEW_LEFT + 21, PREVIEW_TOP), 0);
+  EXPECT_EQ(test_dot_color(PREVIEW_LEFT, PREVIEW_TOP + 21), 0);
+  EXPECT_EQ(test_dot_color(PREVIEW_LEFT + 20, PREVIEW_TOP + 20), test_color_shown(14));
+  EXPECT_EQ(test_dot_color(152 + 4 * 21, 32), 0);
+}
+
+TEST(grid, set_and_clear_repaint_only_the_cell_and_its_preview_dot) {
+  const struct {
+    const char* name;
+    int16_t x, y;
+  } cases[] = {{"first", 0, 0}, {"by minor lines", 9, 9}, {"by major lines", 10, 10}, {"last", 20, 20}};
+  start_view(2, 2);
+  grid_redraw_all();
+  ms_pointer_hide();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ed_set_dot(c.x, c.y);
+    EXPECT_EQ(pat_store[PATTERN_STRIDE * c.y + c.x], 1);
+    EXPECT_TRUE(test_screen_is(expected_color));
+    EXPECT_EQ(test_dot_color(151 + 4 * c.x, 31 + 4 * c.y), test_color_shown(14));
+    EXPECT_EQ(test_dot_color(153 + 4 * c.x, 33 + 4 * c.y), test_color_shown(14));
+    ed_clear_dot(c.x, c.y);
+    EXPECT_EQ(pat_store[PATTERN_STRIDE * c.y + c.x], 0);
+    EXPECT_TRUE(test_screen_is(expected_color));
+  }
+}
+
+TEST(grid, last_cell_of_the_largest_size) {
+  start_view(pat_max_size.xsize, pat_max_size.ysize);
+  grid_redraw_all();
+  ms_pointer_hide();
+  const int16_t x = static_cast<int16_t>(pat_width() - 1), y = static_cast<int16_t>(pat_height() - 1);
+  ed_set_dot(x, y);
+  EXPECT_EQ(pat_store[YARVO_TEST_PC98 ? 11640 : 12920], 1);
+  EXPECT_EQ(test_dot_color(152 + 4 * x, 32 + 4 * y), test_color_shown(14));
+  EXPECT_EQ(test_dot_color(PREVIEW_LEFT + x, PREVIEW_TOP + y), test_color_shown(14));
+  EXPECT_TRUE(test_screen_is(expected_color));
+}
+
+TEST(grid, redraw_all_clears_the_editing_area_only) {
+  start_view(0, 0);
+  gr_fill_box(0, 0, gr_max_x, gr_max_y, 15, GR_PSET);
+  grid_redraw_all();
+  EXPECT_EQ(gr_max_y, YARVO_TEST_PC98 ? 399 : 479);
+  EXPECT_EQ(ms_pointer_shown, 1);
+  ms_pointer_hide();
+  EXPECT_TRUE(test_screen_is([](int x, int y) { return y < 20 ? 15 : expected_color(x, y); }));
+}
+
+TEST(grid, redraw_all_puts_the_pointer_on_the_cursor_cell) {
+  start_view(2, 2);
+  ed_cursor_x = 5;
+  ed_cursor_y = 7;
+  grid_redraw_all();
+  EXPECT_EQ(ms_pointer_shown, 1);
+  EXPECT_EQ(ms_pointer_x, 152 + 4 * 5 - 7);
+  EXPECT_EQ(ms_pointer_y, 32 + 4 * 7 - 7);
+}
+
+TEST(grid, range_frame_inverts_its_outline_but_the_corners) {
+  const struct {
+    const char* name;
+    Rect cells;
+  } cases[] = {
+      {"one cell", {4, 4, 4, 4}},
+      {"one row", {2, 3, 6, 3}},
+      {"one column", {7, 1, 7, 5}},
+      {"block", {1, 2, 8, 9}},
+  };
+  start_view(2, 2);
+  pat_store[PATTERN_STRIDE * 3 + 4] = 1;
+  grid_redraw_all();
+  ms_pointer_hide();
+  const std::vector<int> before = capture();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid_draw_range(&c.cells);
+    const int x1 = 152 + 4 * c.cells.x1, y1 = 32 + 4 * c.cells.y1;
+    const int x2 = 152 + 4 * c.cells.x2, y2 = 32 + 4 * c.cells.y2;
+    int inverted = 0;
+    for (int y = 0; y <= gr_max_y; ++y)
+      for (int x = 0; x <= gr_max_x; ++x) {
+        const bool outline = ((y == y1 || y == y2) && x >= x1 && x <= x2) ||
+                             ((x == x1 || x == x2) && y >= y1 && y <= y2);
+        const bool corner = (x == x1 || x == x2) && (y == y1 || y == y2);
+        const int old = before[y * (gr_max_x + 1) + x];
+        const int want = outline && !corner ? old ^ test_color_shown(12) : old;
+        inverted += want != old;
+        ASSERT_EQ(test_dot_color(x, y), want) << x << "," << y;
+      }
+    if (c.cells.x1 == c.cells.x2 && c.cells.y1 == c.cells.y2) {
+      EXPECT_EQ(inverted, 0);
+    }
+    grid_draw_range(&c.cells);
+    EXPECT_TRUE(capture() == before) << "drawing the frame twice restores the screen";
+  }
+}
+
+struct Step {
+  const char* name;
+  int16_t x, y, dx, dy;  // start, step
+  int16_t want_x, want_y;
+};
+
+TEST(grid, cursor_step_is_taken_whole_or_not_at_all) {
+  // Size 2 x 2: columns and rows 0..20.
+  const Step cases[] = {
+      {"inside", 3, 3, 1, 0, 4, 3},
+      {"diagonal inside", 3, 3, -2, 5, 1, 8},
+      {"onto the last column", 18, 0, 2, 1, 20, 1},
+      {"one beyond the last column", 20, 5, 1, 0, 20, 5},
+      {"row part refused with the column part", 20, 5, 1, 1, 20, 5},
+      {"three columns from two before the edge", 18, 0, 3, 1, 18, 0},
+      {"column part refused with the row part", 5, 20, -1, 1, 5, 20},
+      {"left of column 0", 0, 4, -1, 0, 0, 4},
+      {"above row 0", 4, 0, 0, -1, 4, 0},
+      {"a long mouse step", 10, 10, -128, 0, 10, 10},
+  };
+  start_view(2, 2);
+  grid_redraw_all();
+  for (const Step& c : cases) {
+    SCOPED_TRACE(c.name);
+    ed_cursor_move_to(c.x, c.y);
+    ed_cursor_step(c.dx, c.dy);
+    EXPECT_EQ(ed_cursor_x, c.want_x);
+    EXPECT_EQ(ed_cursor_y, c.want_y);
+    EXPECT_EQ(ms_pointer_x, 152 + 4 * c.want_x - 7);
+    EXPECT_EQ(ms_pointer_y, 32 + 4 * c.want_y - 7);
+    EXPECT_EQ(ms_pointer_shown, 1);
+  }
+}
+
+TEST(grid, cursor_stays_inside_narrowed_limits) {
+  start_view(2, 2);
+  grid_redraw_all();
+  ed_cursor_move_to(7, 7);
+  ed_limits_set(5, 5, 10, 10);
+  ed_cursor_move_to(4, 7);
+  EXPECT_EQ(ed_cursor_x, 7);
+  ed_cursor_move_to(9, 9);
+  EXPECT_EQ(ed_cursor_x, 9);
+  EXPECT_EQ(ed_cursor_y, 9);
+  ed_cursor_step(1, 0);
+  EXPECT_EQ(ed_cursor_x, 9);
+  ed_cursor_step(-4, -4);
+  EXPECT_EQ(ed_cursor_x, 5);
+  EXPECT_EQ(ed_cursor_y, 5);
+  ed_cursor_step(0, -1);
+  EXPECT_EQ(ed_cursor_y, 5);
+}
+
+TEST(grid, limits_200_give_the_whole_largest_pattern_back) {
+  start_view(pat_max_size.xsize, pat_max_size.ysize);
+  grid_redraw_all();
+  ed_limits_set(3, 3, 6, 6);
+  ed_limits_set(0, 0, 200, 200);
+  EXPECT_EQ(ed_limits.xmin, 0);
+  EXPECT_EQ(ed_limits.ymin, 0);
+  EXPECT_EQ(ed_limits.xend, 121);
+  EXPECT_EQ(ed_limits.yend, YARVO_TEST_PC98 ? 91 : 101);
+  const int16_t last_y = static_cast<int16_t>(ed_limits.yend - 1);
+  ed_cursor_step(120, 0);
+  ed_cursor_step(0, last_y);
+  EXPECT_EQ(ed_cursor_x, 120);
+  EXPECT_EQ(ed_cursor_y, last_y);
+  ed_cursor_step(1, 0);
+  ed_cursor_step(0, 1);
+  EXPECT_EQ(ed_cursor_x, 120);
+  EXPECT_EQ(ed_cursor_y, last_y);
+}
+
+TEST(grid, cursor_home_draws_nothing) {
+  start_view(2, 2);
+  grid_redraw_all();
+  ed_cursor_move_to(6, 6);
+  ed_limits_set(2, 2, 8, 8);
+  const std::vector<int> before = capture();
+  EXPECT_EQ(ed_cursor_home(), 1);
+  EXPECT_EQ(ed_cursor_x, 0);
+  EXPECT_EQ(ed_cursor_y, 0);
+  EXPECT_EQ(ed_limits.xmin, 0);
+  EXPECT_EQ(ed_limits.xend, 21);
+  EXPECT_EQ(ed_limits.yend, 21);
+  EXPECT_TRUE(capture() == before);
+}
+
+}  // namespace

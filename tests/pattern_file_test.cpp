@@ -1,0 +1,328 @@
+#include "file/pattern_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/pattern.h"
+#include "platform/dos.h"
+#include "support/run.h"
+
+namespace {
+
+using namespace std::literals;
+
+void reset_pattern() {
+  if (!pat_store) {
+    ASSERT_EQ(pat_alloc(), 1);
+  }
+  pat_clear();
+  pat_size = {2, 2};
+  ed_cursor_x = ed_cursor_y = 0;
+  ed_limits_reset();
+  file_on_char = '*';
+  file_off_char = '.';
+}
+
+void set_dot(int x, int y) { pat_store[PATTERN_STRIDE * y + x] = 1; }
+
+// Writes the pattern to dir/NAME.VEK with header_name in the header; the file's bytes.
+std::string write_pattern(const std::string& dir, const char* header_name, int16_t* result = nullptr) {
+  std::string path = dir + "/NAME.VEK";
+  DosFile* f = dos_open_write(path.c_str());
+  EXPECT_NE(f, nullptr);
+  if (!f) return "";
+  int16_t r = file_write_pattern(f, header_name);
+  if (result) *result = r;
+  EXPECT_EQ(dos_close(f), 1);
+  return read_file(path);
+}
+
+int16_t read_pattern(std::string_view bytes) {
+  DosFile* f = dos_open_memory(bytes.data(), bytes.size());
+  EXPECT_NE(f, nullptr);
+  int16_t r = file_read_pattern(f);
+  dos_close(f);
+  return r;
+}
+
+// The store as rows of '*' and '.', the rows joined by '/', for the rows and columns given.
+std::string store_rows(int rows, int width) {
+  std::string s;
+  for (int y = 0; y < rows; ++y) {
+    if (y) s += '/';
+    for (int x = 0; x < width; ++x) s += pat_store[PATTERN_STRIDE * y + x] ? '*' : '.';
+  }
+  return s;
+}
+
+int set_dots_in_store() {
+  int n = 0;
+  for (int i = 0; i < PATTERN_BYTES; ++i) n += pat_store[i] != 0;
+  return n;
+}
+
+// Makes writes to ordinary files fail past a few bytes, for as long as it lives.
+struct FileSizeLimit {
+  rlimit old{};
+  void (*old_handler)(int);
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler = signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, old_handler);
+  }
+};
+
+TEST(pattern_file, writes_the_a_vek_example_byte_for_byte) {
+  reset_pattern();
+  pat_size = {1, 1};
+  set_dot(0, 0);
+  set_dot(10, 10);
+  set_dot(11, 0);  // outside the size: not written
+  int16_t result = 0;
+  std::string bytes = write_pattern(make_test_dir("pattern_file_a_vek"), "A.VEK", &result);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(bytes,
+            "{ A.VEK  1 X 1 }\r\n"
+            "      {01234567890}\r\n"
+            "{000}  *..........\r\n"
+            "{001}  ...........\r\n"
+            "{002}  ...........\r\n"
+            "{003}  ...........\r\n"
+            "{004}  ...........\r\n"
+            "{005}  ...........\r\n"
+            "{006}  ...........\r\n"
+            "{007}  ...........\r\n"
+            "{008}  ...........\r\n"
+            "{009}  ...........\r\n"
+            "{010}  ..........*\r\n");
+}
+
+TEST(pattern_file, writes_the_configured_characters_and_a_one_dot_pattern) {
+  reset_pattern();
+  pat_size = {0, 0};
+  file_on_char = 'O';
+  file_off_char = '-';
+  set_dot(0, 0);
+  EXPECT_EQ(write_pattern(make_test_dir("pattern_file_one_dot"), "B:\\DIR\\X.VEK"),
+            "{ B:\\DIR\\X.VEK  0 X 0 }\r\n      {0}\r\n{000}  O\r\n");
+}
+
+TEST(pattern_file, a_failed_write_stops_the_writer) {
+  reset_pattern();
+  pat_size = pat_max_size;
+  std::string path = make_test_dir("pattern_file_write_fails") + "/BIG.VEK";
+  DosFile* f = dos_open_write(path.c_str());
+  ASSERT_NE(f, nullptr);
+  int16_t result;
+  {
+    FileSizeLimit limit(1000);
+    result = file_write_pattern(f, "BIG.VEK");
+    EXPECT_EQ(dos_close(f), 0);
+  }
+  EXPECT_EQ(result, 0);
+  EXPECT_LE(read_file(path).size(), 1000u);
+}
+
+struct ReadCase {
+  const char* name;
+  std::string_view input;
+  uint8_t on, off;
+  int16_t result;        // 0 taken, else the illegal character
+  PatternSize size;      // after a taken input
+  const char* rows;      // the store's first rows ('*' set), '/' between rows
+};
+
+constexpr ReadCase read_cases[] = {
+    {"empty file", ""sv, '*', '.', 0, {0, 0}, "."},
+    {"header, ruler, blank and comment lines only",
+     "{ A.VEK  1 X 1 }\r\n      {01234567890}\r\n\r\n   \t \r\n{ a remark }\r\n", '*', '.', 0, {0, 0}, "."},
+    {"short rows padded with clear dots", "*.\n.**\n*\n", '*', '.', 0, {1, 1}, "*../.**/*.."},
+    {"CR LF and bare LF alike", "{000}  *.*\r\n{001}  .*.\n", '*', '.', 0, {1, 1}, "*.*/.*."},
+    {"a CR anywhere is dropped", "*\r*\r\n\r.*\n", '*', '.', 0, {1, 1}, "**/.*"},
+    {"Ctrl+Z ends the input", "*.\n\x1A*X\n", '*', '.', 0, {1, 0}, "*./.."},
+    {"Ctrl+Z inside a line", "**\x1AX\n", '*', '.', 0, {1, 0}, "**"},
+    {"last line without a line end", "{000}  .\r\n{003}  ****", '*', '.', 0, {1, 1}, "..../****"},
+    {"rows taken in line order, numbers ignored", "{009}  *.\n{001}  .*\n", '*', '.', 0, {1, 1},
+     "*./.*"},
+    {"letter case: small o is O", "oO.o\n", 'O', '.', 0, {1, 0}, "**.*"},
+    {"leading blanks and tabs skipped", "  \t*.*\n", '*', '.', 0, {1, 0}, "*.*"},
+    {"an open comment drops the rest of the line", "*.{ comment\n{only a comment\n", '*', '.', 0,
+     {1, 0}, "*."},
+    {"comments between dots", "*{x}.{y}*\n", '*', '.', 0, {1, 0}, "*.*"},
+    {"equal characters read as set", "##\n", '#', '#', 0, {1, 0}, "**"},
+    {"} as a setting", "}.}\n", '}', '.', 0, {1, 0}, "*.*"},
+    {"a trailing blank is illegal", "*. \n", '*', '.', ' ', {0, 0}, ""},
+    {"a tab after a dot is illegal as a blank", "*\t.\n", '*', '.', ' ', {0, 0}, ""},
+    {"} outside a comment", "*}\n", '*', '.', '}', {0, 0}, ""},
+    {"a digit outside braces", "000  *\n", '*', '.', '0', {0, 0}, ""},
+    {"a name holding } ends the header early", "{ A}B.VEK  1 X 1 }\n*\n", '*', '.', 'B', {0, 0}, ""},
+    {"illegal letters are upper-cased", "*x\n", '*', '.', 'X', {0, 0}, ""},
+    {"a byte of 80h or more", "*\xE9\n", '*', '.', 0xE9, {0, 0}, ""},
+    {"illegal in a later row", "**\n**\n*?*\n", '*', '.', '?', {0, 0}, ""},
+    {"a NUL ends what is looked at of that line part", "*\0X\n.*\n"sv, '*', '.', 0,
+     {1, 1}, "*./.*"},
+};
+
+TEST(pattern_file, reads_the_table_of_inputs) {
+  for (const ReadCase& c : read_cases) {
+    SCOPED_TRACE(c.name);
+    reset_pattern();
+    file_on_char = c.on;
+    file_off_char = c.off;
+    ed_cursor_x = 3;
+    ed_cursor_y = 4;
+    EXPECT_EQ(read_pattern(c.input), c.result);
+    if (c.result != 0) continue;
+    EXPECT_EQ(pat_size.xsize, c.size.xsize);
+    EXPECT_EQ(pat_size.ysize, c.size.ysize);
+    EXPECT_EQ(ed_cursor_x, 0);
+    EXPECT_EQ(ed_cursor_y, 0);
+    EXPECT_EQ(ed_limits.xend, pat_width());
+    EXPECT_EQ(ed_limits.yend, pat_height());
+    std::string want = c.rows;
+    int rows = 1 + static_cast<int>(std::count(want.begin(), want.end(), '/'));
+    int width = static_cast<int>(want.find('/') == std::string::npos ? want.size() : want.find('/'));
+    EXPECT_EQ(store_rows(rows, width), want);
+    EXPECT_EQ(set_dots_in_store(), static_cast<int>(std::count(want.begin(), want.end(), '*')));
+  }
+}
+
+TEST(pattern_file, cuts_long_rows_long_lines_and_long_files_at_the_largest_size) {
+  const int max_width = 10 * pat_max_size.xsize + 1;
+  const int max_rows = 10 * pat_max_size.ysize + 1;
+  struct Case {
+    const char* name;
+    std::string input;
+    int16_t result;
+    int rows;       // rows stored
+    int widest;     // dots in the widest row
+  } cases[] = {
+      {"130 dots: nine illegal ones after the 121st are not looked at",
+       std::string(max_width, '*') + "XXXXXXXXX\n", 0, 1, max_width},
+      {"a line of 300 dots continues as a further row after 255 characters",
+       std::string(300, '*') + "\n", 0, 2, max_width},
+      {"200 rows: the rest of the file is not read",
+       [] { std::string s; for (int i = 0; i < 200; ++i) s += "**\n"; return s + "X\n"; }(), 0,
+       max_rows, 2},
+      {"a line of 100000 blanks", std::string(100000, ' ') + "\n*\n", 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_pattern();
+    EXPECT_EQ(read_pattern(c.input), c.result);
+    EXPECT_EQ(pat_size.xsize, (c.widest + 8) / 10);
+    EXPECT_EQ(pat_size.ysize, (c.rows + 8) / 10);
+    int stored_rows = 0;
+    int widest = 0;
+    for (int y = 0; y < PATTERN_BYTES / PATTERN_STRIDE; ++y) {
+      for (int x = 0; x < PATTERN_STRIDE; ++x) {
+        if (pat_store[PATTERN_STRIDE * y + x]) {
+          stored_rows = y + 1;
+          widest = std::max(widest, x + 1);
+        }
+      }
+    }
+    EXPECT_EQ(stored_rows, c.rows);
+    EXPECT_EQ(widest, c.widest);
+  }
+}
+
+TEST(pattern_file, an_illegal_character_leaves_the_pattern_in_memory_as_it_was) {
+  const std::string_view inputs[] = {"*X\n"sv, "**\n**\n\x01\n"sv, "\x80"sv, "*\n*\n*\n*\n*\n*\n*\n*\n.x"sv};
+  for (std::string_view input : inputs) {
+    SCOPED_TRACE(std::string(input));
+    reset_pattern();
+    pat_size = {3, 1};
+    set_dot(5, 5);
+    set_dot(127, 150);  // outside the size
+    ed_cursor_x = 7;
+    ed_cursor_y = 2;
+    ed_limits_set(1, 1, 9, 5);
+    std::vector<uint8_t> before(pat_store, pat_store + PATTERN_BYTES);
+    EXPECT_NE(read_pattern(input), 0);
+    EXPECT_EQ(std::memcmp(before.data(), pat_store, PATTERN_BYTES), 0);
+    EXPECT_EQ(pat_size.xsize, 3);
+    EXPECT_EQ(pat_size.ysize, 1);
+    EXPECT_EQ(ed_cursor_x, 7);
+    EXPECT_EQ(ed_cursor_y, 2);
+    EXPECT_EQ(ed_limits.xmin, 1);
+    EXPECT_EQ(ed_limits.ymin, 1);
+    EXPECT_EQ(ed_limits.xend, 9);
+    EXPECT_EQ(ed_limits.yend, 5);
+  }
+}
+
+TEST(pattern_file, a_taken_input_replaces_the_whole_store) {
+  reset_pattern();
+  set_dot(100, 100);  // far outside the file's rows
+  EXPECT_EQ(read_pattern("*\n"sv), 0);
+  EXPECT_EQ(set_dots_in_store(), 1);
+}
+
+TEST(pattern_file, every_size_reads_back_as_written) {
+  std::string dir = make_test_dir("pattern_file_round_trip");
+  std::string path = dir + "/NAME.VEK";
+  for (int16_t xs = 1; xs <= pat_max_size.xsize; ++xs) {
+    for (int16_t ys = 1; ys <= pat_max_size.ysize; ++ys) {
+      SCOPED_TRACE(std::to_string(xs) + " x " + std::to_string(ys));
+      reset_pattern();
+      pat_size = {xs, ys};
+      const int w = pat_width(), h = pat_height();
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          if ((x * 7 + y * 3) % 5 == 0) set_dot(x, y);
+        }
+      }
+      set_dot(w - 1, h - 1);
+      std::vector<uint8_t> written(pat_store, pat_store + PATTERN_BYTES);
+      write_pattern(dir, "R.VEK");
+
+      pat_clear();
+      pat_size = {2, 2};
+      ed_cursor_x = 1;
+      DosFile* f = dos_open_read(path.c_str());
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(file_read_pattern(f), 0);
+      dos_close(f);
+      EXPECT_EQ(pat_size.xsize, xs);
+      EXPECT_EQ(pat_size.ysize, ys);
+      EXPECT_EQ(ed_cursor_x, 0);
+      EXPECT_EQ(std::memcmp(written.data(), pat_store, PATTERN_BYTES), 0);
+    }
+  }
+}
+
+TEST(pattern_file, cleans_lines_in_place) {
+  struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"{000}  *.*\n", "  *.*"},
+      {"ab\tc", "AB C"},
+      {"x{open", "X"},
+      {"{a}{b}c{d}\nlater", "C"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    char line[64];
+    std::strcpy(line, c.in);
+    file_clean_line(line);
+    EXPECT_STREQ(line, c.out);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include "support/watch.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "display/gr.h"
+#include "input/events.h"
+#include "platform/host/host.h"
+#include "platform/mouse_driver.h"
+#include "support/vram.h"
+
+namespace {
+
+constexpr int WATCH_OVERRUN_LIMIT = 10000;
+
+struct WatchState {
+  std::vector<WatchStep> steps;
+  std::function<void(int)> look;
+  std::function<void(int)> on_delay;
+  std::size_t next = 0;
+  int polls = 0;
+  int overrun = 0;
+  int beeps = 0;
+  std::vector<int> delays;
+};
+
+WatchState watch;
+
+void watch_poll() {
+  int index = watch.polls++;
+  if (watch.next >= watch.steps.size()) {
+    if (++watch.overrun > WATCH_OVERRUN_LIMIT) {
+      std::fprintf(stderr, "watch: the loop did not end after %d Esc keys\n", WATCH_OVERRUN_LIMIT);
+      std::abort();
+    }
+    mouse_host_buttons(false, false);
+    kbd_set_modifiers(false, false);
+    kbd_press(HK_ESC, 0, false, false);
+    return;
+  }
+  if (watch.look) watch.look(index);
+  const WatchStep& s = watch.steps[watch.next++];
+  kbd_set_modifiers(s.shift, false);
+  if (s.mouse_dx || s.mouse_dy) mouse_host_motion(s.mouse_dx, s.mouse_dy);
+  if (s.buttons >= 0) mouse_host_buttons(s.buttons & 1, s.buttons & 2);
+  if (s.key != HK_NONE) kbd_press(s.key, s.ch, s.shift, false);
+}
+
+void watch_delay(int ms) {
+  watch.delays.push_back(ms);
+  if (watch.on_delay) watch.on_delay(ms);
+}
+
+void watch_tone(int hz) {
+  if (hz > 0) watch.beeps++;
+}
+
+const HostOps watch_ops = {watch_poll, watch_delay, watch_tone, nullptr, nullptr, nullptr, nullptr};
+
+}  // namespace
+
+WatchStep w_idle() { return WatchStep{}; }
+
+WatchStep w_key(HostKey key, bool shift) {
+  WatchStep s;
+  s.key = key;
+  s.shift = shift;
+  return s;
+}
+
+WatchStep w_char(char ch) {
+  WatchStep s = w_key(HK_CHAR);
+  s.ch = ch;
+  return s;
+}
+
+WatchStep w_buttons(bool left, bool right, bool shift) {
+  WatchStep s;
+  s.buttons = (left ? 1 : 0) | (right ? 2 : 0);
+  s.shift = shift;
+  return s;
+}
+
+WatchStep w_mouse(int dx, int dy, bool shift) {
+  WatchStep s;
+  s.mouse_dx = dx;
+  s.mouse_dy = dy;
+  s.shift = shift;
+  return s;
+}
+
+std::vector<WatchStep> w_text(const char* text) {
+  std::vector<WatchStep> steps;
+  for (; *text; text++) steps.push_back(w_char(*text));
+  return steps;
+}
+
+void watch_start(const std::vector<WatchStep>& steps, std::function<void(int)> look) {
+  watch = WatchState{};
+  watch.steps = steps;
+  watch.look = std::move(look);
+  kbd_reset();
+  // Buttons a step before let go: the first press of this run is a click.
+  mouse_host_buttons(false, false);
+  ms_prev_left = 0;
+  ms_prev_right = 0;
+  host_install(&watch_ops);
+}
+
+void watch_stop() {
+  host_install(nullptr);
+  mouse_host_buttons(false, false);
+  kbd_set_modifiers(false, false);
+  kbd_reset();
+  watch.look = nullptr;
+  watch.on_delay = nullptr;
+}
+
+void watch_on_delay(std::function<void(int)> on_delay) { watch.on_delay = std::move(on_delay); }
+
+int watch_polls() { return watch.polls; }
+int watch_pending() { return static_cast<int>(watch.steps.size() - watch.next); }
+int watch_overrun() { return watch.overrun; }
+int watch_beeps() { return watch.beeps; }
+const std::vector<int>& watch_delays() { return watch.delays; }
+
+Shot shot(int x1, int y1, int x2, int y2) {
+  Shot s;
+  s.x1 = x1;
+  s.y1 = y1;
+  s.x2 = x2;
+  s.y2 = y2;
+  s.dots.reserve(static_cast<std::size_t>((x2 - x1 + 1) * (y2 - y1 + 1)));
+  for (int y = y1; y <= y2; y++)
+    for (int x = x1; x <= x2; x++) s.dots.push_back(static_cast<uint8_t>(test_dot_color(x, y)));
+  return s;
+}
+
+int dot_at(int x, int y) { return test_dot_color(x, y); }
+
+Shot shot_screen() { return shot(0, 0, gr_max_x, gr_max_y); }
+
+::testing::AssertionResult same_shot(const Shot& expected, const Shot& actual) {
+  if (expected.x1 != actual.x1 || expected.y1 != actual.y1 || expected.x2 != actual.x2 ||
+      expected.y2 != actual.y2)
+    return ::testing::AssertionFailure() << "different rectangles";
+  for (int y = expected.y1; y <= expected.y2; y++)
+    for (int x = expected.x1; x <= expected.x2; x++)
+      if (expected.at(x, y) != actual.at(x, y))
+        return ::testing::AssertionFailure() << "first difference at (" << x << ", " << y
+                                             << "): expected colour " << expected.at(x, y)
+                                             << ", actual " << actual.at(x, y);
+  return ::testing::AssertionSuccess();
+}
+
+int shown(int c) { return YARVO_TEST_PC98 ? (c & 7) : (c & 15); }

@@ -1,0 +1,21 @@
+# The programs in their windows under a real X server (Xvfb, driven by xdotool, screenshots by
+# ImageMagick), and the program start before any window. scripts/deps.sh installs the tools.
+if(TARGET yarvo98 AND TARGET yarvovga)
+  find_program(YARVO_PYTHON3 python3)
+  set(xvfb_dir ${CMAKE_CURRENT_SOURCE_DIR}/xvfb)
+  foreach(check start banner events idle)
+    foreach(prog yarvo98 yarvovga)
+      set(name xvfb.${check}.${prog})
+      if(YARVO_PYTHON3)
+        add_test(NAME ${name} COMMAND ${YARVO_PYTHON3} ${xvfb_dir}/${check}.py $<TARGET_FILE:${prog}>)
+      else()
+        add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "FAIL: python3 is needed for the X server checks")
+        set_tests_properties(${name} PROPERTIES WILL_FAIL TRUE)
+      endif()
+      set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS xvfb)
+    endforeach()
+  endforeach()
+  # The idle figure is a measurement of the process's own time: keep it off a machine busy with
+  # the other checks' X servers and screenshots.
+  set_tests_properties(xvfb.idle.yarvo98 xvfb.idle.yarvovga PROPERTIES RUN_SERIAL TRUE)
+endif()
