@@ -7,14 +7,14 @@
 
 namespace {
 
-// Start, open the main pop-up, choose Option with the keys, set Xsize to 3 through the Option
-// pop-up, leave the Option menu and look at the screen: the main bar over a 3 x 2 grid.
+// Start, open the main pop-up, choose Option with the keys, choose Xsize in the Option pop-up and
+// set it to 3, leave the Option menu and look at the screen: the main bar over a 3 x 2 grid.
 TEST(e2e_screens, option_menu_sets_the_width) {
   std::string dir = make_test_dir("e2e_screens_option");
   std::string script =
       "key Enter\n"
       "key Down Down Down Enter\n"
-      "key Enter\n"
+      "key Enter Enter\n"
       "key Backspace\n"
       "type 3\n"
       "key Enter\n"

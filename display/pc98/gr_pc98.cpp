@@ -22,12 +22,27 @@ enum PlaneOp : uint8_t { OP_SET, OP_CLEAR, OP_INVERT, OP_KEEP };
 
 PlaneOp plane_op[PLANES_DRAWN];
 
-uint8_t combine(uint8_t b, uint8_t m, PlaneOp op) {
-  switch (op) {
-    case OP_SET: return b | m;
-    case OP_CLEAR: return b & static_cast<uint8_t>(~m);
-    case OP_INVERT: return b ^ m;
-    default: return b;
+// Read, combine, write back: count bytes step apart in one plane.
+template <PlaneOp op>
+void combine_plane(uint16_t seg, int offset, int count, int step, uint8_t mask) {
+  for (int i = 0; i < count; ++i, offset += step) {
+    uint8_t b = pc98_vram_read(seg, offset);
+    if constexpr (op == OP_SET) b |= mask;
+    if constexpr (op == OP_CLEAR) b &= static_cast<uint8_t>(~mask);
+    if constexpr (op == OP_INVERT) b ^= mask;
+    pc98_vram_write(seg, offset, b);
+  }
+}
+
+void combine_planes(int offset, int count, int step, uint8_t mask) {
+  for (int k = 0; k < PLANES_DRAWN; ++k) {
+    uint16_t seg = gr_plane_segments[k];
+    switch (plane_op[k]) {
+      case OP_SET: combine_plane<OP_SET>(seg, offset, count, step, mask); break;
+      case OP_CLEAR: combine_plane<OP_CLEAR>(seg, offset, count, step, mask); break;
+      case OP_INVERT: combine_plane<OP_INVERT>(seg, offset, count, step, mask); break;
+      case OP_KEEP: break;
+    }
   }
 }
 
@@ -48,21 +63,10 @@ void gr_be_begin(uint8_t color, int16_t mode) {
   }
 }
 
-void gr_be_combine(int offset, uint8_t mask) {
-  for (int k = 0; k < PLANES_DRAWN; ++k) {
-    if (plane_op[k] == OP_KEEP) continue;
-    uint16_t seg = gr_plane_segments[k];
-    pc98_vram_write(seg, offset, combine(pc98_vram_read(seg, offset), mask, plane_op[k]));
-  }
-}
+void gr_be_combine(int offset, uint8_t mask) { combine_planes(offset, 1, 1, mask); }
 
 void gr_be_combine_run(int offset, int count, int step, uint8_t mask) {
-  for (int k = 0; k < PLANES_DRAWN; ++k) {
-    if (plane_op[k] == OP_KEEP) continue;
-    uint16_t seg = gr_plane_segments[k];
-    for (int i = 0, at = offset; i < count; ++i, at += step)
-      pc98_vram_write(seg, at, combine(pc98_vram_read(seg, at), mask, plane_op[k]));
-  }
+  combine_planes(offset, count, step, mask);
 }
 
 void gr_be_fill_run(int offset, int n) {

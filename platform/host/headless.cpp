@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "platform/host/host.h"
@@ -19,7 +20,7 @@ enum HeadlessPhase {
 };
 
 static struct {
-  std::vector<ScriptAction> steps;
+  std::vector<ScriptAction> actions;
   size_t next;
   HeadlessPhase phase;
   bool is_key;           // the action handed over is a key (else the mouse)
@@ -75,8 +76,8 @@ static void hand_mouse(const ScriptAction& s) {
 }
 
 static void hand_next() {
-  while (hl.next < hl.steps.size()) {
-    const ScriptAction& s = hl.steps[hl.next++];
+  while (hl.next < hl.actions.size()) {
+    const ScriptAction& s = hl.actions[hl.next++];
     hl.line = s.line;
     hl.polls = 0;
     switch (s.op) {
@@ -141,9 +142,9 @@ static const HostOps headless_ops = {
 };
 
 int headless_start(const std::string& script_text, std::string* error) {
-  std::vector<ScriptAction> steps;
-  if (!script_parse(script_text, &steps, error)) return 0;
-  hl.steps = std::move(steps);
+  std::vector<ScriptAction> actions;
+  if (!script_parse(script_text, &actions, error)) return 0;
+  hl.actions = std::move(actions);
   hl.next = 0;
   hl.phase = PHASE_HAND;
   hl.is_key = false;
@@ -162,7 +163,7 @@ int headless_start(const std::string& script_text, std::string* error) {
 
 void headless_stop() {
   host_install(nullptr);
-  hl.steps.clear();
+  hl.actions.clear();
   hl.next = 0;
   hl.phase = PHASE_HAND;
 }

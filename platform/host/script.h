@@ -45,5 +45,5 @@ struct ScriptAction {
   std::string file;
 };
 
-// 1 with the actions in *steps, or 0 with "Script line N: reason" in *error.
-int script_parse(const std::string& text, std::vector<ScriptAction>* steps, std::string* error);
+// 1 with the actions in *actions, or 0 with "Script line N: reason" in *error.
+int script_parse(const std::string& text, std::vector<ScriptAction>* actions, std::string* error);

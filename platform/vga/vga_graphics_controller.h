@@ -18,7 +18,7 @@ struct VgaGraphicsController {
   uint8_t read_shift;        // Read Map Select bits 1-0, times 8
   uint32_t color_compare;    // Color Compare spread over the planes
   uint32_t color_dont_care;  // Color Don't Care spread over the planes
-  uint32_t window_size;      // bytes of the window at A000h (0: the window is not mapped there)
+  bool window_mapped;        // the planes are mapped at A000h
 };
 
 extern VgaGraphicsController vga_gc;

@@ -6,16 +6,67 @@
 // mapped elsewhere, as in text mode) reads FFh and writes nothing.
 #include <cstdint>
 
+#include "platform/vga/vga_graphics_controller.h"
+#include "platform/vga/vga_latches.h"
+#include "platform/vga/vga_sequencer.h"
+#include "platform/vga/vga_write_modes.h"
+
 constexpr uint32_t VGA_PLANE_BYTES = 0x10000;
 
-uint8_t vga_window_read(uint32_t offset);
-void vga_window_write(uint32_t offset, uint8_t value);
+struct VgaMemory {
+  uint32_t planes[VGA_PLANE_BYTES];  // plane k of byte offset i in bits 8k+7..8k of planes[i]
+  bool changed;                      // a byte changed since the generation was last read
+  uint64_t generation;
+};
+
+extern VgaMemory vga_mem;
+
+[[gnu::always_inline]] inline uint8_t vga_window_read(uint32_t offset) {
+  if (!vga_gc.window_mapped || offset >= VGA_PLANE_BYTES) return 0xFF;
+  uint32_t planes = vga_mem.planes[offset];
+  vga_latches.planes = planes;
+  if (vga_gc.read_mode == 0) return static_cast<uint8_t>(planes >> vga_gc.read_shift);
+  // Read mode 1: a 1 bit for each dot whose colour matches Color Compare in the planes of
+  // Color Don't Care.
+  uint32_t differ = (planes ^ vga_gc.color_compare) & vga_gc.color_dont_care;
+  return static_cast<uint8_t>(~(differ | differ >> 8 | differ >> 16 | differ >> 24));
+}
+
+[[gnu::always_inline]] inline void vga_window_write(uint32_t offset, uint8_t value) {
+  if (!vga_gc.window_mapped || offset >= VGA_PLANE_BYTES) return;
+  uint32_t latch = vga_latches.planes;
+  uint32_t data;
+  switch (vga_gc.write_mode) {
+    case 0: data = vga_write_mode0(value, latch, vga_gc.masks); break;
+    case 1: data = vga_write_mode1(value, latch, vga_gc.masks); break;
+    case 2: data = vga_write_mode2(value, latch, vga_gc.masks); break;
+    default: data = vga_write_mode3(value, latch, vga_gc.masks); break;
+  }
+  uint32_t old = vga_mem.planes[offset];
+  uint32_t stored = (data & vga_seq.plane_mask) | (old & ~vga_seq.plane_mask);
+  if (stored == old) return;
+  vga_mem.planes[offset] = stored;
+  vga_mem.changed = true;
+}
 
 // Outside the CPU's view (the BIOS, the display, tests): the four plane bytes at an offset
 // (plane k in bits 8k+7..8k), without touching the latches; 0 outside the planes.
-uint32_t vga_planes_at(uint32_t offset);
-uint8_t vga_plane_byte(int plane, uint32_t offset);
-const uint32_t* vga_planes();  // VGA_PLANE_BYTES values
-void vga_planes_clear();       // the BIOS clearing memory on a mode set
-uint64_t vga_memory_generation();  // changes on every write that changes a plane byte
-void vga_memory_touch();           // for a change of what is shown
+inline uint32_t vga_planes_at(uint32_t offset) {
+  return offset < VGA_PLANE_BYTES ? vga_mem.planes[offset] : 0;
+}
+inline uint8_t vga_plane_byte(int plane, uint32_t offset) {
+  if (plane < 0 || plane > 3) return 0;
+  return static_cast<uint8_t>(vga_planes_at(offset) >> (8 * plane));
+}
+inline const uint32_t* vga_planes() { return vga_mem.planes; }
+void vga_planes_clear();  // the BIOS clearing memory on a mode set
+
+// Changes on every write that changes a plane byte, and on every change of what is shown.
+inline uint64_t vga_memory_generation() {
+  if (vga_mem.changed) {
+    vga_mem.changed = false;
+    ++vga_mem.generation;
+  }
+  return vga_mem.generation;
+}
+inline void vga_memory_touch() { vga_mem.changed = true; }

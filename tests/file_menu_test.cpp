@@ -1,0 +1,526 @@
+#include "file/file_menu.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/gr.h"
+#include "editor/grid.h"
+#include "editor/pattern.h"
+#include "file/pattern_file.h"
+#include "input/mouse.h"
+#include "input/pointer.h"
+#include "platform/mouse_driver.h"
+#include "support/run.h"
+#include "support/screen.h"
+#include "support/watch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Steps = std::vector<WatchStep>;
+
+Steps operator+(Steps a, const Steps& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Steps repeat(int n, WatchStep s) { return Steps(n, s); }
+
+const WatchStep enter = w_key(HK_ENTER);
+const WatchStep esc = w_key(HK_ESC);
+const WatchStep down = w_key(HK_DOWN);
+
+// The Load field: its "*.VEK" rubbed out, the text typed, Enter.
+Steps load_field(const char* text) { return repeat(5, w_key(HK_BACKSPACE)) + w_text(text) + Steps{enter}; }
+// Load from the menu: L and the field.
+Steps load_typed(const char* text) { return Steps{w_char('l')} + load_field(text); }
+// Save from the menu with an empty file_name: S, the text typed, Enter.
+Steps save_typed(const char* text) { return Steps{w_char('s')} + w_text(text) + Steps{enter}; }
+
+// Makes writes to ordinary files fail past a few bytes, for as long as it lives (also as root).
+struct FileSizeLimit {
+  rlimit old{};
+  void (*old_handler)(int);
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler = signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, old_handler);
+  }
+};
+
+// A .VEK file as the writer makes it: rows given as '*' (set) and '.', padded with clear dots.
+std::string vek_text(const std::string& name, int xsize, int ysize, std::vector<std::string> rows) {
+  const int w = 10 * xsize + 1, h = 10 * ysize + 1;
+  std::string s = "{ " + name + "  " + std::to_string(xsize) + " X " + std::to_string(ysize) + " }\r\n      {";
+  for (int i = 0; i < w; ++i) s += static_cast<char>('0' + i % 10);
+  s += "}\r\n";
+  rows.resize(h);
+  for (int r = 0; r < h; ++r) {
+    char number[8];
+    std::snprintf(number, sizeof number, "{%03d}  ", r);
+    std::string row = rows[r];
+    row.resize(w, '.');
+    s += number + row + "\r\n";
+  }
+  return s;
+}
+
+std::vector<std::string> directory_entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+uint8_t dot(int x, int y) { return pat_store[PATTERN_STRIDE * y + x]; }
+
+// The File menu in-process, in a fresh directory, over the editor's screen at size 2 x 2.
+class FileMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_dir_ = fs::current_path();
+    dir_ = make_test_dir(std::string("file_menu_") +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::current_path(dir_);
+    if (!pat_store) {
+      ASSERT_EQ(pat_alloc(), 1);
+    }
+    pat_clear();
+    pat_size = {2, 2};
+    file_on_char = '*';
+    file_off_char = '.';
+    file_name[0] = 0;
+    mouse_driver_install(false);
+    ms_init();
+    gr_init();
+    gr_reset_clip();
+    ms_pointer_shown = 0;
+    ed_cursor_home();
+    grid_redraw_all();
+  }
+  void TearDown() override {
+    watch_stop();
+    file_alloc_hook = nullptr;
+    file_name[0] = 0;
+    fs::current_path(old_dir_);
+  }
+
+  // Runs the File menu over the steps, which must end it themselves; its result.
+  int16_t run_menu(const Steps& steps, std::function<void(int)> look = {}) {
+    watch_start(steps, std::move(look));
+    int16_t r = file_menu();
+    EXPECT_EQ(watch_overrun(), 0) << "the steps did not leave the File menu";
+    EXPECT_EQ(watch_pending(), 0) << "the File menu ended before the steps did";
+    beeps_ = watch_beeps();
+    watch_stop();
+    return r;
+  }
+
+  // Line 0 or 1 as the bar or a message box draws the text there, drawn on a cleared line.
+  static Shot line_with(int line, const std::string& text, bool hit_any_key) {
+    Rect clip;
+    gr_get_clip(&clip);
+    gr_reset_clip();
+    Shot before = shot(0, 10 * line, 511, 10 * line + 9);
+    gr_fill_box(0, 10 * line, 511, 10 * line + 9, 0, GR_PSET);
+    gr_set_color(15);
+    gr_puts(0, 10 * line, text.c_str(), GR_PSET);
+    if (hit_any_key) gr_puts(8 * static_cast<int16_t>(text.size()) + 20, 10, "Hit any key.", GR_PSET);
+    Shot drawn = shot(0, 10 * line, 511, 10 * line + 9);
+    // put the screen back as the program left it
+    for (int y = before.y1; y <= before.y2; ++y)
+      for (int x = before.x1; x <= before.x2; ++x) gr_pset(x, y, before.at(x, y), GR_PSET);
+    gr_set_clip(&clip);
+    return drawn;
+  }
+  static Shot message(const std::string& text) { return line_with(1, text, true); }
+
+  void some_pattern() {
+    pat_size = {3, 2};
+    pat_store[PATTERN_STRIDE * 4 + 3] = 1;
+    pat_store[PATTERN_STRIDE * 20 + 30] = 1;
+    ed_cursor_move_to(5, 6);
+  }
+
+  fs::path old_dir_;
+  std::string dir_;
+  int beeps_ = 0;
+};
+
+TEST_F(FileMenu, leaves_on_esc_and_ends_the_program_only_when_quit_is_confirmed) {
+  struct Case {
+    const char* name;
+    Steps steps;
+    int16_t result;
+  } cases[] = {
+      {"Esc", {esc}, 0},
+      {"q answered n", {w_char('q'), w_char('n')}, 0},
+      {"Q answered Y", {w_char('Q'), w_char('Y')}, 1},
+      {"q answered Esc", {w_char('q'), esc}, 0},
+      {"Quit through the pop-up, Yes", {enter, down, down, down, enter, w_char('y')}, 1},
+      {"the pop-up's hot key q, Yes", {enter, w_char('q'), w_char('y')}, 1},
+      {"the pop-up left with Esc, then Esc", {enter, esc, esc}, 0},
+      {"letters that are no command", {w_char('x'), w_key(HK_BACKSPACE), esc}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run_menu(c.steps), c.result);
+  }
+}
+
+TEST_F(FileMenu, draws_its_bar_and_moves_the_cursor) {
+  Shot title, items;
+  EXPECT_EQ(run_menu({w_key(HK_RIGHT), w_key(HK_DOWN), esc}, [&](int i) {
+              if (i != 0) return;
+              title = shot(0, 0, 511, 9);
+              items = shot(0, 10, 511, 19);
+            }),
+            0);
+  EXPECT_EQ(ed_cursor_x, 1);
+  EXPECT_EQ(ed_cursor_y, 1);
+  EXPECT_TRUE(same_shot(line_with(0, "File", false), title));
+  EXPECT_TRUE(same_shot(line_with(1, "Load  Save  Ms-dos  Quit  Initialize", false), items));
+}
+
+TEST_F(FileMenu, initialize_empties_pattern_and_name_and_keeps_size_and_cursor) {
+  struct Case {
+    const char* name;
+    Steps steps;
+    bool cleared;
+  } cases[] = {
+      {"i answered y", {w_char('i'), w_char('y'), esc}, true},
+      {"I answered N", {w_char('I'), w_char('N'), esc}, false},
+      {"I answered Esc", {w_char('I'), esc, esc}, false},
+      {"Initialize through the pop-up, Yes", {enter, down, down, down, down, enter, w_char('y'), esc}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pat_clear();
+    some_pattern();
+    std::strcpy(file_name, "A.VEK");
+    EXPECT_EQ(run_menu(c.steps), 0);
+    EXPECT_EQ(dot(3, 4), c.cleared ? 0 : 1);
+    EXPECT_EQ(dot(30, 20), c.cleared ? 0 : 1);  // outside the size too
+    EXPECT_STREQ(file_name, c.cleared ? "" : "A.VEK");
+    EXPECT_EQ(pat_size.xsize, 3);
+    EXPECT_EQ(pat_size.ysize, 2);
+    EXPECT_EQ(ed_cursor_x, 5);
+    EXPECT_EQ(ed_cursor_y, 6);
+  }
+}
+
+TEST_F(FileMenu, save_adds_the_default_extension_and_holds_the_name_upper_case) {
+  fs::create_directories("Sub");
+  fs::create_directories("dir.x");
+  struct Case {
+    const char* typed;
+    const char* on_disk;
+    const char* name;  // file_name afterwards, also in the header
+  } cases[] = {
+      {"NAME", "NAME.VEK", "NAME.VEK"},
+      {"NAME.", "NAME.", "NAME."},
+      {"", ".VEK", ".VEK"},
+      {"lower", "LOWER.VEK", "LOWER.VEK"},
+      {"low.pat", "LOW.PAT", "LOW.PAT"},
+      {"sub\\x", "Sub/X.VEK", "SUB\\X.VEK"},
+      {"dir.x/name", "dir.x/NAME.VEK", "DIR.X/NAME.VEK"},
+  };
+  pat_store[PATTERN_STRIDE * 1 + 2] = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    file_name[0] = 0;
+    EXPECT_EQ(run_menu(save_typed(c.typed) + Steps{esc}), 0);
+    EXPECT_STREQ(file_name, c.name);
+    EXPECT_EQ(read_file(c.on_disk), vek_text(c.name, 2, 2, {"", "..*"}));
+  }
+  EXPECT_EQ(directory_entries("."),
+            (std::vector<std::string>{".VEK", "LOW.PAT", "LOWER.VEK", "NAME.", "NAME.VEK", "Sub", "dir.x"}));
+}
+
+TEST_F(FileMenu, save_offers_the_current_name_and_esc_abandons_it) {
+  std::strcpy(file_name, "KEEP.VEK");
+  struct Case {
+    const char* name;
+    Steps steps;
+    const char* saved;  // nullptr: nothing written
+  } cases[] = {
+      {"Enter saves under the name offered", {w_char('s'), enter, esc}, "KEEP.VEK"},
+      {"Esc in the field", {w_char('s'), w_char('Z'), esc, esc}, nullptr},
+      {"Shift+Esc goes on with the name offered", {w_char('s'), w_char('Z'), w_key(HK_ESC, true), esc},
+       "KEEP.VEK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove("KEEP.VEK");
+    EXPECT_EQ(run_menu(c.steps), 0);
+    EXPECT_STREQ(file_name, "KEEP.VEK");
+    EXPECT_EQ(fs::exists("KEEP.VEK"), c.saved != nullptr);
+  }
+}
+
+TEST_F(FileMenu, save_asks_before_overwriting_and_keeps_the_files_own_spelling) {
+  struct Case {
+    const char* name;
+    WatchStep answer;
+    bool replaced;
+  } cases[] = {
+      {"No", w_char('n'), false},
+      {"Esc", esc, false},
+      {"Yes", w_char('y'), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file("Name.Vek", "old");
+    file_name[0] = 0;
+    Shot question;
+    const Steps steps = save_typed("name");
+    const int at = static_cast<int>(steps.size());
+    EXPECT_EQ(run_menu(steps + Steps{c.answer, esc},
+                       [&](int i) {
+                         if (i == at) question = shot(0, 0, 511, 9);
+                       }),
+              0);
+    EXPECT_EQ(read_file("Name.Vek"), c.replaced ? vek_text("NAME.VEK", 2, 2, {}) : "old");
+    EXPECT_EQ(directory_entries("."), std::vector<std::string>{"Name.Vek"});
+    EXPECT_TRUE(same_shot(line_with(0, "File \"NAME.VEK\" exists : Overwrite OK?", false), question));
+  }
+}
+
+TEST_F(FileMenu, a_failed_save_keeps_the_old_file_and_says_so) {
+  const std::string old_text = vek_text("OLD.VEK", 1, 1, {"*"});
+  write_file("OLD.VEK", old_text);
+  pat_size = pat_max_size;
+  std::strcpy(file_name, "OLD.VEK");
+  Shot shown_message;
+  {
+    FileSizeLimit limit(100);
+    EXPECT_EQ(run_menu({w_char('s'), enter, w_char('y'), enter, esc},
+                       [&](int i) {
+                         if (i == 3) shown_message = shot(0, 10, 511, 19);
+                       }),
+              0);
+  }
+  EXPECT_EQ(read_file("OLD.VEK"), old_text);
+  EXPECT_EQ(directory_entries("."), std::vector<std::string>{"OLD.VEK"});
+  EXPECT_TRUE(same_shot(message("File \"OLD.VEK\" write error."), shown_message));
+  EXPECT_EQ(beeps_, 1);
+}
+
+TEST_F(FileMenu, a_file_that_cannot_be_created_is_reported) {
+  Shot shown_message;
+  const Steps steps = save_typed("nodir\\x");
+  const int at = static_cast<int>(steps.size());
+  EXPECT_EQ(run_menu(steps + Steps{enter, esc},
+                     [&](int i) {
+                       if (i == at) shown_message = shot(0, 10, 511, 19);
+                     }),
+            0);
+  EXPECT_TRUE(same_shot(message("File \"NODIR\\X.VEK\" open error."), shown_message));
+  EXPECT_STREQ(file_name, "NODIR\\X.VEK");
+  EXPECT_TRUE(directory_entries(".").empty());
+}
+
+TEST_F(FileMenu, load_opens_a_typed_name_in_any_letter_case_and_redraws) {
+  write_file("pat.vek", vek_text("X", 1, 1, {"", "", "...*"}));
+  some_pattern();
+  gr_fill_box(0, 20, gr_max_x, gr_max_y, 0, GR_PSET);  // only a redraw brings the grid back
+  EXPECT_EQ(run_menu(load_typed("Pat") + Steps{esc}), 0);
+  EXPECT_STREQ(file_name, "PAT.VEK");
+  EXPECT_EQ(pat_size.xsize, 1);
+  EXPECT_EQ(pat_size.ysize, 1);
+  EXPECT_EQ(dot(3, 2), 1);
+  EXPECT_EQ(dot(3, 4), 0);
+  EXPECT_EQ(ed_cursor_x, 0);
+  EXPECT_EQ(dot_at(PREVIEW_LEFT + 3, PREVIEW_TOP + 2), shown(14));
+  EXPECT_EQ(dot_at(GRID_LEFT, GRID_TOP), shown(10));
+}
+
+TEST_F(FileMenu, load_lists_the_matching_files_and_opens_the_chosen_one) {
+  fs::create_directories("Pats");
+  write_file("Pats/b.vek", vek_text("B", 1, 1, {"*"}));
+  write_file("Pats/a.vek", vek_text("A", 1, 1, {".*"}));
+  write_file("a1.vek", vek_text("A1", 1, 1, {"..*"}));
+  write_file("A2.VEK", vek_text("A2", 1, 1, {"...*"}));
+  write_file("ab.txt", "not a pattern");
+  write_file("b1.vek", vek_text("B1", 1, 1, {"....*"}));
+  struct Case {
+    const char* name;
+    Steps steps;
+    int matches;
+    const char* file_name;
+    int dot_x;  // the dot in row 0 of the file loaded; -1 nothing loaded
+  } cases[] = {
+      {"Enter at once lists *.VEK", {w_char('l'), enter, enter, esc}, 3, "A1.VEK", 2},
+      {"A* is searched as A*.VEK", load_typed("a*") + Steps{down, enter, esc}, 2, "A2.VEK", 3},
+      {"a typed directory is kept", load_typed("pats\\*") + Steps{down, enter, esc}, 2, "PATS\\B.VEK", 0},
+      {"?1.VEK", load_typed("?1.vek") + Steps{down, enter, esc}, 2, "B1.VEK", 4},
+      {"the list left with Esc", load_typed("a*") + Steps{esc, esc}, 2, "a*.VEK", -1},
+      {"nothing matches", load_typed("zz*") + Steps{esc}, 0, "zz*.VEK", -1},
+      {"the prompt left with Esc", {w_char('l'), w_char('x'), esc, esc}, 0, "*.VEK", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pat_clear();
+    some_pattern();
+    file_match_count = 0;
+    EXPECT_EQ(run_menu(c.steps), 0);
+    EXPECT_EQ(file_match_count, c.matches);
+    EXPECT_STREQ(file_name, c.file_name);
+    if (c.dot_x < 0) {
+      EXPECT_EQ(pat_size.xsize, 3);  // untouched
+      EXPECT_EQ(dot(3, 4), 1);
+    } else {
+      EXPECT_EQ(pat_size.xsize, 1);
+      EXPECT_EQ(dot(c.dot_x, 0), 1);
+    }
+  }
+}
+
+TEST_F(FileMenu, load_lists_only_the_first_256_of_more_matches) {
+  for (int i = 0; i < 300; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%03d.VEK", i);
+    write_file(name, vek_text(name, 1, 1, {i == 255 ? "*" : "."}));
+  }
+  // Shift+Down steps four names at a time and stops at the last one listed.
+  EXPECT_EQ(run_menu(Steps{w_char('l'), enter} + repeat(70, w_key(HK_DOWN, true)) + Steps{enter, esc}), 0);
+  EXPECT_EQ(file_match_count, 256);
+  EXPECT_STREQ(file_name, "F255.VEK");
+  EXPECT_EQ(dot(0, 0), 1);
+}
+
+TEST_F(FileMenu, load_without_memory_for_the_list_does_nothing) {
+  file_alloc_hook = [](size_t) -> void* { return nullptr; };
+  some_pattern();
+  watch_start({enter});
+  EXPECT_EQ(file_load(), -101);
+  EXPECT_EQ(watch_pending(), 0);
+  watch_stop();
+  EXPECT_EQ(dot(3, 4), 1);
+}
+
+TEST_F(FileMenu, load_reports_a_file_it_cannot_open) {
+  write_file("STAR.VEK", vek_text("STAR", 1, 1, {"*"}));
+  struct Case {
+    const char* name;
+    const char* start_name;  // file_name before file_load, as the command line leaves it
+    Steps steps;
+    const char* shown;
+  } cases[] = {
+      {"from the prompt", "", load_field("missing"), "MISSING.VEK"},
+      {"from the command line", "nosuch", {}, "NOSUCH.VEK"},
+      {"a wildcard on the command line is no pattern", "*.vek", {}, "*.VEK"},
+      {"a drive letter", "b:star", {}, "B:STAR.VEK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pat_clear();
+    some_pattern();
+    std::strcpy(file_name, c.start_name);
+    Shot shown_message;
+    const int at = static_cast<int>(c.steps.size());
+    watch_start(c.steps + Steps{enter}, [&](int i) {
+      if (i == at) shown_message = shot(0, 10, 511, 19);
+    });
+    EXPECT_EQ(file_load(), 0);
+    EXPECT_EQ(watch_pending(), 0);
+    EXPECT_EQ(watch_beeps(), 1);
+    watch_stop();
+    EXPECT_TRUE(same_shot(message(std::string("Can not open File \"") + c.shown + "\"."), shown_message));
+    EXPECT_STREQ(file_name, c.shown);
+    EXPECT_EQ(dot(3, 4), 1);
+    EXPECT_EQ(pat_size.xsize, 3);
+  }
+}
+
+TEST_F(FileMenu, an_illegal_character_keeps_the_pattern_in_memory) {
+  write_file("BAD.VEK", vek_text("BAD", 1, 1, {"*", "*x*"}));
+  some_pattern();
+  std::vector<uint8_t> before(pat_store, pat_store + PATTERN_BYTES);
+  gr_fill_box(0, 20, gr_max_x, gr_max_y, 0, GR_PSET);
+  Shot shown_message;
+  const Steps steps = load_typed("bad");
+  const int at = static_cast<int>(steps.size());
+  EXPECT_EQ(run_menu(steps + Steps{w_char('k'), esc},
+                     [&](int i) {
+                       if (i == at) shown_message = shot(0, 10, 511, 19);
+                     }),
+            0);
+  EXPECT_TRUE(same_shot(message("Illegal character \"X\""), shown_message));
+  EXPECT_STREQ(file_name, "BAD.VEK");
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), pat_store));
+  EXPECT_EQ(pat_size.xsize, 3);
+  EXPECT_EQ(pat_size.ysize, 2);
+  EXPECT_EQ(ed_cursor_x, 5);
+  EXPECT_EQ(ed_cursor_y, 6);
+  EXPECT_EQ(dot_at(PREVIEW_LEFT + 3, PREVIEW_TOP + 4), shown(14));  // redrawn as it was
+}
+
+TEST_F(FileMenu, a_name_from_the_command_line_loads_without_a_prompt) {
+  write_file("Start.Vek", vek_text("START.VEK", 1, 1, {"*.*"}));
+  std::strcpy(file_name, "start");
+  watch_start({});
+  EXPECT_EQ(file_load(), 1);
+  EXPECT_EQ(watch_polls(), 0);
+  watch_stop();
+  EXPECT_STREQ(file_name, "START.VEK");
+  EXPECT_EQ(dot(2, 0), 1);
+}
+
+TEST_F(FileMenu, long_names_fit_file_name) {
+  const std::string n63(63, 'N');
+  const std::string d61(61, 'D');
+  fs::create_directories(d61);
+  write_file(d61 + "/abcdefgh.vek", vek_text("L", 1, 1, {"*"}));
+
+  // 63 typed characters and ".VEK"; a 64th character does not fit the field.
+  EXPECT_EQ(run_menu(save_typed((n63 + "X").c_str()) + Steps{esc}), 0);
+  EXPECT_EQ(file_name, n63 + ".VEK");
+  EXPECT_TRUE(fs::exists(n63 + ".VEK"));
+
+  // A 61-character directory, "\*" and ".VEK", then the chosen 12-character name.
+  EXPECT_EQ(run_menu(load_typed((d61 + "\\*").c_str()) + Steps{enter, esc}), 0);
+  EXPECT_EQ(file_name, d61 + "\\ABCDEFGH.VEK");
+  EXPECT_EQ(dot(0, 0), 1);
+
+  // Save offers what the field can hold: the first 63 characters.
+  EXPECT_EQ(run_menu({w_char('s'), enter, esc}), 0);
+  EXPECT_EQ(file_name, d61 + "\\A.VEK");
+  EXPECT_TRUE(fs::exists(d61 + "/A.VEK"));
+}
+
+TEST_F(FileMenu, ms_dos_runs_the_shell_and_redraws_the_editor) {
+  const std::string shell = dir_ + "/shell.sh";
+  write_file(shell, "#!/bin/sh\ntouch ran-here\n");
+  chmod(shell.c_str(), 0755);
+  const char* old = std::getenv("SHELL");
+  const std::string saved = old ? old : "";
+  setenv("SHELL", shell.c_str(), 1);
+  gr_fill_box(0, 20, gr_max_x, gr_max_y, 0, GR_PSET);
+  const int16_t r = run_menu({w_char('m'), esc});
+  if (old) setenv("SHELL", saved.c_str(), 1);
+  else unsetenv("SHELL");
+  EXPECT_EQ(r, 0);
+  EXPECT_TRUE(fs::exists("ran-here"));
+  EXPECT_EQ(dot_at(GRID_LEFT, GRID_TOP), shown(10));
+}
+
+}  // namespace
