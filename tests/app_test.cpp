@@ -23,8 +23,14 @@ void text_at(int x, int y, const char* text, int color) {
   gr_puts(static_cast<int16_t>(x), static_cast<int16_t>(y), text, GR_PSET);
 }
 
+// Every start-up in a test takes its pattern store and block buffer from these two blocks, which
+// the program never gives back.
+uint8_t test_blocks[2][PATTERN_BYTES];
+int test_blocks_given = 0;
+void* test_block(unsigned long) { return test_blocks[test_blocks_given++ % 2]; }
+
 // The main menu and the Option menu run in-process from a fresh directory (no YARVO.CFG there).
-class App : public ::testing::Test {
+class app : public ::testing::Test {
  protected:
   void SetUp() override {
     char buf[4096];
@@ -35,6 +41,8 @@ class App : public ::testing::Test {
     ASSERT_EQ(chdir(dir_.c_str()), 0);
     store_ = pat_store;
     block_ = pat_block_buffer;
+    test_blocks_given = 0;
+    pat_alloc_hook = test_block;
     pat_size = {2, 2};
     ms_speed = 8;
     file_name[0] = '\0';
@@ -43,10 +51,8 @@ class App : public ::testing::Test {
   void TearDown() override {
     watch_stop();
     pat_alloc_hook = nullptr;
-    if (!pat_store) {
-      pat_store = store_;
-      pat_block_buffer = block_;
-    }
+    pat_store = store_;
+    pat_block_buffer = block_;
     pat_size = {2, 2};
     ms_speed = 8;
     file_name[0] = '\0';
@@ -57,8 +63,8 @@ class App : public ::testing::Test {
     gr_init();
     gr_reset_clip();
     if (!pat_store) {
-    ASSERT_EQ(pat_alloc(), 1);
-  }
+      ASSERT_EQ(pat_alloc(), 1);
+    }
     pat_clear();
     ed_cursor_home();
     grid_redraw_all();
@@ -78,7 +84,7 @@ std::vector<WatchStep> then_quit(std::vector<WatchStep> s) {
 
 // ---- start-up and the main menu ------------------------------------------------------------
 
-TEST_F(App, start_up_shows_the_banner_for_a_second_then_the_main_menu) {
+TEST_F(app, start_up_shows_the_banner_for_a_second_then_the_main_menu) {
   Shot banner;
   bool first_wait = true;
   Shot menu;
@@ -113,7 +119,7 @@ TEST_F(App, start_up_shows_the_banner_for_a_second_then_the_main_menu) {
   EXPECT_EQ(menu.at(150, 30), shown(10));
 }
 
-TEST_F(App, main_menu_redraws_its_bar_only_after_a_command) {
+TEST_F(app, main_menu_redraws_its_bar_only_after_a_command) {
   struct Case {
     const char* name;
     std::vector<WatchStep> keys;
@@ -156,7 +162,7 @@ TEST_F(App, main_menu_redraws_its_bar_only_after_a_command) {
   }
 }
 
-TEST_F(App, main_menu_dispatches_letters_in_either_case_and_through_its_pop_up) {
+TEST_F(app, main_menu_dispatches_letters_in_either_case_and_through_its_pop_up) {
   struct Case {
     const char* name;
     std::vector<WatchStep> keys;  // the last key leaves the Option menu
@@ -192,7 +198,7 @@ TEST_F(App, main_menu_dispatches_letters_in_either_case_and_through_its_pop_up) 
   }
 }
 
-TEST_F(App, main_menu_steps_the_cursor_by_the_event_without_shift_enlarging_it) {
+TEST_F(app, main_menu_steps_the_cursor_by_the_event_without_shift_enlarging_it) {
   int16_t x = -1, y = -1;
   watch_start(then_quit({w_key(HK_RIGHT), w_key(HK_RIGHT, true), w_key(HK_DOWN), w_key(HK_LEFT, true),
                          w_key(HK_UP), w_key(HK_UP), w_key(HK_DOWN, true), w_idle()}),
@@ -210,7 +216,7 @@ TEST_F(App, main_menu_steps_the_cursor_by_the_event_without_shift_enlarging_it) 
   EXPECT_EQ(y, 1);
 }
 
-TEST_F(App, command_line_name_is_used_only_alone_and_cut_to_63_characters) {
+TEST_F(app, command_line_name_is_used_only_alone_and_cut_to_63_characters) {
   const std::string seventy = std::string(59, 'A') + ".VEK" + "1234567";
   struct Case {
     const char* name;
@@ -241,7 +247,7 @@ TEST_F(App, command_line_name_is_used_only_alone_and_cut_to_63_characters) {
   }
 }
 
-TEST_F(App, failed_pattern_memory_ends_with_255_before_graphics) {
+TEST_F(app, failed_pattern_memory_ends_with_255_before_graphics) {
   pat_alloc_hook = [](unsigned long) -> void* { return nullptr; };
   watch_start({w_key(HK_ESC)});
   ::testing::internal::CaptureStdout();
@@ -255,7 +261,7 @@ TEST_F(App, failed_pattern_memory_ends_with_255_before_graphics) {
 
 // ---- Option menu and size dialogs ----------------------------------------------------------
 
-TEST_F(App, size_dialog_stores_only_values_in_range) {
+TEST_F(app, size_dialog_stores_only_values_in_range) {
   const bool vga = !YARVO_TEST_PC98;
   struct Case {
     const char* name;
@@ -315,7 +321,7 @@ TEST_F(App, size_dialog_stores_only_values_in_range) {
   }
 }
 
-TEST_F(App, size_dialog_prompts_and_opens_again_on_the_current_value) {
+TEST_F(app, size_dialog_prompts_and_opens_again_on_the_current_value) {
   struct Case {
     const char* name;
     int16_t which;
@@ -346,7 +352,7 @@ TEST_F(App, size_dialog_prompts_and_opens_again_on_the_current_value) {
   }
 }
 
-TEST_F(App, option_menu_commands) {
+TEST_F(app, option_menu_commands) {
   struct Case {
     const char* name;
     std::vector<WatchStep> keys;  // the last leaves the Option menu

@@ -74,7 +74,7 @@ std::string vek_text(const std::string& name, int xsize, int ysize, std::vector<
   s += "}\r\n";
   rows.resize(h);
   for (int r = 0; r < h; ++r) {
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "{%03d}  ", r);
     std::string row = rows[r];
     row.resize(w, '.');
@@ -129,7 +129,6 @@ class FileMenu : public ::testing::Test {
     int16_t r = file_menu();
     EXPECT_EQ(watch_overrun(), 0) << "the steps did not leave the File menu";
     EXPECT_EQ(watch_pending(), 0) << "the File menu ended before the steps did";
-    beeps_ = watch_beeps();
     watch_stop();
     return r;
   }
@@ -162,7 +161,6 @@ class FileMenu : public ::testing::Test {
 
   fs::path old_dir_;
   std::string dir_;
-  int beeps_ = 0;
 };
 
 TEST_F(FileMenu, leaves_on_esc_and_ends_the_program_only_when_quit_is_confirmed) {
@@ -310,18 +308,22 @@ TEST_F(FileMenu, a_failed_save_keeps_the_old_file_and_says_so) {
   pat_size = pat_max_size;
   std::strcpy(file_name, "OLD.VEK");
   Shot shown_message;
+  int16_t result;
+  watch_start({w_char('s'), enter, w_char('y'), enter, esc}, [&](int i) {
+    if (i == 3) shown_message = shot(0, 10, 511, 19);
+  });
   {
     FileSizeLimit limit(100);
-    EXPECT_EQ(run_menu({w_char('s'), enter, w_char('y'), enter, esc},
-                       [&](int i) {
-                         if (i == 3) shown_message = shot(0, 10, 511, 19);
-                       }),
-              0);
+    result = file_menu();
   }
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(watch_overrun(), 0);
+  EXPECT_EQ(watch_pending(), 0);
+  EXPECT_EQ(watch_beeps(), 1);
+  watch_stop();
   EXPECT_EQ(read_file("OLD.VEK"), old_text);
   EXPECT_EQ(directory_entries("."), std::vector<std::string>{"OLD.VEK"});
   EXPECT_TRUE(same_shot(message("File \"OLD.VEK\" write error."), shown_message));
-  EXPECT_EQ(beeps_, 1);
 }
 
 TEST_F(FileMenu, a_file_that_cannot_be_created_is_reported) {
@@ -521,6 +523,108 @@ TEST_F(FileMenu, ms_dos_runs_the_shell_and_redraws_the_editor) {
   EXPECT_EQ(r, 0);
   EXPECT_TRUE(fs::exists("ran-here"));
   EXPECT_EQ(dot_at(GRID_LEFT, GRID_TOP), shown(10));
+}
+
+// ---- the programs end to end -----------------------------------------------------------------
+
+std::string program_path(const char* name) { return std::string(YARVO_BINARY_DIR) + "/" + name; }
+
+TEST(file_menu_e2e, a_file_edited_saved_and_loaded_back_through_the_list) {
+  const std::string dir = make_test_dir("file_menu_e2e_round_trip");
+  write_file(dir + "/start.vek", vek_text("START.VEK", 1, 1, {"*", "", "", "", "", "", "", "", "", "", "..........*"}));
+  const char* script = R"(# a dot set beside the first one, in Dot mode
+key d
+key Right Enter Esc
+# saved under a new name
+key f s
+key Backspace Backspace Backspace Backspace Backspace Backspace Backspace Backspace Backspace
+type new
+key Enter Esc
+# the pattern emptied, then NEW.VEK, the first of the list, loaded back
+key f i y Esc
+key f l Enter Enter
+snap loaded.png
+key q y
+)";
+  RunResult r = run_program(dir, script, {"Start"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(read_file(dir + "/NEW.VEK"),
+            vek_text("NEW.VEK", 1, 1, {"**", "", "", "", "", "", "", "", "", "", "..........*"}));
+  EXPECT_TRUE(screen_matches(reference_image("file_round_trip"), dir + "/loaded.png"));
+}
+
+// Runs one program in dir with the name on its command line and saves the pattern again under
+// that name (F S Enter, overwrite: Y).
+RunResult resave(const char* program, const std::string& dir, const std::string& name) {
+  return run_program(dir, "key f s Enter y q y\n", {name}, {}, program_path(program));
+}
+
+// The script that sets the dots at (x, y) in Dot mode, one after the other, starting at (0, 0).
+std::string dots_script(const std::vector<std::pair<int, int>>& dots) {
+  std::string s = "key d\n";
+  int cx = 0, cy = 0;
+  for (auto [x, y] : dots) {
+    for (; cx < x; ++cx) s += "key Right\n";
+    for (; cx > x; --cx) s += "key Left\n";
+    for (; cy < y; ++cy) s += "key Down\n";
+    for (; cy > y; --cy) s += "key Up\n";
+    s += "key Enter\n";
+  }
+  return s + "key Esc\n";
+}
+
+TEST(file_menu_e2e, files_pass_between_the_two_programs) {
+  if (YARVO_TEST_PC98) GTEST_SKIP() << "runs both programs once, from tests_vga";
+  ASSERT_TRUE(fs::exists(program_path("yarvo98")) && fs::exists(program_path("yarvovga")))
+      << "both programs must be built";
+  const std::string dir = make_test_dir("file_menu_e2e_between");
+
+  // yarvovga: 121 x 101 dots, saved as TALL.VEK.
+  write_file(dir + "/YARVO.CFG", "XSIZE 12\nYSIZE 10\n");
+  RunResult r = run_program(dir, dots_script({{0, 0}, {0, 90}, {0, 100}, {120, 100}, {120, 0}}) +
+                                     "key f s\ntype tall\nkey Enter q y\n",
+                            {}, {}, program_path("yarvovga"));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  std::vector<std::string> tall(101);
+  tall[0] = std::string(120, '.') + "*";
+  tall[0][0] = '*';
+  tall[90] = "*";
+  tall[100] = tall[0];
+  ASSERT_EQ(read_file(dir + "/TALL.VEK"), vek_text("TALL.VEK", 12, 10, tall));
+  fs::remove(dir + "/YARVO.CFG");
+
+  // yarvo98 reads it cut to 91 rows.
+  r = run_program(dir, "key f s\nkey Backspace Backspace Backspace Backspace Backspace Backspace "
+                       "Backspace Backspace\ntype cut\nkey Enter q y\n",
+                  {"TALL.VEK"}, {}, program_path("yarvo98"));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  tall.resize(91);
+  EXPECT_EQ(read_file(dir + "/CUT.VEK"), vek_text("CUT.VEK", 12, 9, tall));
+
+  // Every other file reads back identically in the other program: saved again under its own
+  // name, it is the same file byte for byte.
+  struct Case {
+    const char* writer;
+    const char* reader;
+    const char* config;
+    std::vector<std::pair<int, int>> dots;
+  } cases[] = {
+      {"yarvo98", "yarvovga", "XSIZE 12\nYSIZE 9\n", {{0, 0}, {120, 90}, {60, 45}}},
+      {"yarvovga", "yarvo98", "XSIZE 3\nYSIZE 2\n", {{1, 1}, {30, 20}}},
+      {"yarvovga", "yarvo98", "XSIZE 1\nYSIZE 1\n", {}},
+      {"yarvo98", "yarvovga", "XSIZE 1\nYSIZE 7\nON_CHAR #\n", {{10, 70}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.writer) + " to " + c.reader + ": " + c.config);
+    write_file(dir + "/YARVO.CFG", c.config);
+    r = run_program(dir, dots_script(c.dots) + "key f s\ntype pass\nkey Enter y q y\n", {}, {},
+                    program_path(c.writer));
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string written = read_file(dir + "/PASS.VEK");
+    r = resave(c.reader, dir, "PASS.VEK");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(read_file(dir + "/PASS.VEK"), written);
+  }
 }
 
 }  // namespace

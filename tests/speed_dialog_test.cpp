@@ -12,7 +12,7 @@
 
 namespace {
 
-class SpeedDialog : public ::testing::Test {
+class speed_dialog : public ::testing::Test {
  protected:
   void SetUp() override {
     gr_init();
@@ -36,7 +36,7 @@ std::vector<WatchStep> join(std::initializer_list<std::vector<WatchStep>> parts)
   return all;
 }
 
-TEST_F(SpeedDialog, value_stays_in_4_to_32_and_only_enter_stores_it) {
+TEST_F(speed_dialog, value_stays_in_4_to_32_and_only_enter_stores_it) {
   struct Case {
     const char* name;
     int16_t start;
@@ -67,7 +67,7 @@ TEST_F(SpeedDialog, value_stays_in_4_to_32_and_only_enter_stores_it) {
   }
 }
 
-TEST_F(SpeedDialog, shows_the_value_right_of_the_title) {
+TEST_F(speed_dialog, shows_the_value_right_of_the_title) {
   ms_speed = 8;
   Rect clip = {200, 200, 300, 300};
   gr_set_clip(&clip);

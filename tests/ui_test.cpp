@@ -64,7 +64,7 @@ struct LongList {
 };
 constexpr char LIST_HOTKEYS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
 
-class Ui : public ::testing::Test {
+class ui : public ::testing::Test {
  protected:
   void SetUp() override {
     gr_init();
@@ -89,7 +89,7 @@ class Ui : public ::testing::Test {
 
 // ---- menu bar and prompt line -------------------------------------------------------------
 
-TEST_F(Ui, menu_bar_clears_to_511_and_places_labels_two_cells_apart) {
+TEST_F(ui, menu_bar_clears_to_511_and_places_labels_two_cells_apart) {
   struct Case {
     const char* name;
     int16_t emphasis;
@@ -123,7 +123,7 @@ TEST_F(Ui, menu_bar_clears_to_511_and_places_labels_two_cells_apart) {
   }
 }
 
-TEST_F(Ui, prompt_line_clears_line_1_only) {
+TEST_F(ui, prompt_line_clears_line_1_only) {
   paint_background();
   ui_menu_bar(0, "Copy", 0, nullptr);
   ui_prompt_line("End (or Enter)");
@@ -147,7 +147,7 @@ TEST_F(Ui, prompt_line_clears_line_1_only) {
 
 // ---- pop-up menu ---------------------------------------------------------------------------
 
-TEST_F(Ui, popup_boxes_of_the_program_menus_stand_at_their_corners) {
+TEST_F(ui, popup_boxes_of_the_program_menus_stand_at_their_corners) {
   struct Case {
     const char* name;
     int16_t count;
@@ -193,7 +193,7 @@ TEST_F(Ui, popup_boxes_of_the_program_menus_stand_at_their_corners) {
   }
 }
 
-TEST_F(Ui, popup_highlight_stops_at_both_ends) {
+TEST_F(ui, popup_highlight_stops_at_both_ends) {
   struct Case {
     const char* name;
     std::vector<WatchStep> keys;
@@ -223,7 +223,7 @@ TEST_F(Ui, popup_highlight_stops_at_both_ends) {
   }
 }
 
-TEST_F(Ui, popup_list_of_30_scrolls_by_the_rows_passed) {
+TEST_F(ui, popup_list_of_30_scrolls_by_the_rows_passed) {
   with_mouse();
   ms_speed = 4;  // so that the mouse can travel 24 cells up in one poll
   LongList list(10);
@@ -276,7 +276,7 @@ TEST_F(Ui, popup_list_of_30_scrolls_by_the_rows_passed) {
   }
 }
 
-TEST_F(Ui, popup_shift_step_is_kept_in_8_bits) {
+TEST_F(ui, popup_shift_step_is_kept_in_8_bits) {
   with_mouse();
   ms_speed = 4;
   LongList list(10);
@@ -298,7 +298,7 @@ TEST_F(Ui, popup_shift_step_is_kept_in_8_bits) {
   }
 }
 
-TEST_F(Ui, popup_results_for_hot_keys_and_cancels) {
+TEST_F(ui, popup_results_for_hot_keys_and_cancels) {
   with_mouse();
   LongList list(10);
   struct Case {
@@ -331,7 +331,7 @@ TEST_F(Ui, popup_results_for_hot_keys_and_cancels) {
   }
 }
 
-TEST_F(Ui, popup_puts_back_the_grid_and_the_pointer_it_covered) {
+TEST_F(ui, popup_puts_back_the_grid_and_the_pointer_it_covered) {
   if (!pat_store) {
     ASSERT_EQ(pat_alloc(), 1);
   }
@@ -373,7 +373,7 @@ void* counting_malloc(size_t bytes) {
   return std::malloc(bytes);
 }
 
-TEST_F(Ui, popup_without_its_buffer_draws_nothing) {
+TEST_F(ui, popup_without_its_buffer_draws_nothing) {
   paint_background();
   Shot before = shot_screen();
   ui_alloc_hook = no_memory;
@@ -394,7 +394,7 @@ TEST_F(Ui, popup_without_its_buffer_draws_nothing) {
   EXPECT_EQ(asked_bytes, 20000u);
 }
 
-TEST_F(Ui, popup_with_a_label_over_28_characters_draws_nothing) {
+TEST_F(ui, popup_with_a_label_over_28_characters_draws_nothing) {
   paint_background();
   Shot before = shot_screen();
   const char* labels[] = {"ok", "ABCDEFGHIJKLMNOPQRSTUVWXYZ123"};
@@ -410,7 +410,7 @@ TEST_F(Ui, popup_with_a_label_over_28_characters_draws_nothing) {
 
 // ---- text field ----------------------------------------------------------------------------
 
-TEST_F(Ui, text_field_edits_at_the_end_and_ends_on_enter_or_esc) {
+TEST_F(ui, text_field_edits_at_the_end_and_ends_on_enter_or_esc) {
   with_mouse();
   struct Case {
     const char* name;
@@ -488,7 +488,7 @@ TEST_F(Ui, text_field_edits_at_the_end_and_ends_on_enter_or_esc) {
   }
 }
 
-TEST_F(Ui, text_field_refuses_bad_arguments_without_drawing) {
+TEST_F(ui, text_field_refuses_bad_arguments_without_drawing) {
   struct Case {
     const char* name;
     int16_t max;
@@ -515,7 +515,7 @@ TEST_F(Ui, text_field_refuses_bad_arguments_without_drawing) {
 
 // ---- message box and Yes/No question -------------------------------------------------------
 
-TEST_F(Ui, message_box_puts_the_notice_20_dots_after_the_message_and_beeps) {
+TEST_F(ui, message_box_puts_the_notice_20_dots_after_the_message_and_beeps) {
   paint_background();
   ui_menu_bar(0, "Load", 1, app_main_labels);
   Shot waiting;
@@ -534,7 +534,7 @@ TEST_F(Ui, message_box_puts_the_notice_20_dots_after_the_message_and_beeps) {
   EXPECT_TRUE(same_shot(shot_screen(), waiting));
 }
 
-TEST_F(Ui, message_box_waits_for_a_character_or_a_click) {
+TEST_F(ui, message_box_waits_for_a_character_or_a_click) {
   with_mouse();
   struct Case {
     const char* name;
@@ -562,7 +562,7 @@ TEST_F(Ui, message_box_waits_for_a_character_or_a_click) {
   }
 }
 
-TEST_F(Ui, confirm_answers) {
+TEST_F(ui, confirm_answers) {
   with_mouse();
   struct Case {
     const char* name;
@@ -597,7 +597,7 @@ TEST_F(Ui, confirm_answers) {
   }
 }
 
-TEST_F(Ui, confirm_shows_the_question_and_the_answers) {
+TEST_F(ui, confirm_shows_the_question_and_the_answers) {
   paint_background();
   Shot asking;
   watch_start(steps({w_char('n')}), [&](int i) {

@@ -1,5 +1,7 @@
 #include "display/vga/gr_vga.h"
 
+#include <cstring>
+
 #include "display/gr.h"
 #include "display/gr_backend.h"
 #include "platform/vga/vga_memory.h"
@@ -10,6 +12,8 @@ const int gr_plane_count = 4;
 int16_t gr_saved_state = 0x03;
 
 namespace {
+
+constexpr int GR_ROW_BYTES = 80;  // a row is copied through a local buffer, one screen row at most
 
 // Graphics controller (3CEh) and sequencer (3C4h) registers: index low byte, value high byte.
 enum : uint8_t {
@@ -71,8 +75,11 @@ void gr_be_save_begin() { gc(GC_GRAPHICS_MODE, 0x00); }
 
 void gr_be_save_plane(int plane, int offset, int n, int rows, uint8_t* out) {
   gc(GC_READ_MAP_SELECT, static_cast<uint8_t>(plane));
-  for (int r = 0; r < rows; ++r, offset += gr_bytes_per_line)
-    for (int i = 0; i < n; ++i) *out++ = vga_window_read(offset + i);
+  uint8_t row[GR_ROW_BYTES];
+  for (int r = 0; r < rows; ++r, offset += gr_bytes_per_line, out += n) {
+    for (int i = 0; i < n; ++i) row[i] = vga_window_read(offset + i);
+    std::memcpy(out, row, n);
+  }
 }
 
 void gr_be_restore_begin() {
@@ -86,11 +93,14 @@ void gr_be_restore_begin() {
 // Plane p's data goes to plane p and the planes above it; the later passes put theirs on top.
 void gr_be_restore_plane(int plane, int offset, int n, int rows, const uint8_t* in) {
   seq(SEQ_MAP_MASK, static_cast<uint8_t>((0x0F << plane) & 0x0F));
-  for (int r = 0; r < rows; ++r, offset += gr_bytes_per_line)
+  uint8_t row[GR_ROW_BYTES];
+  for (int r = 0; r < rows; ++r, offset += gr_bytes_per_line, in += n) {
+    std::memcpy(row, in, n);
     for (int i = 0; i < n; ++i) {
       vga_window_read(offset + i);
-      vga_window_write(offset + i, *in++);
+      vga_window_write(offset + i, row[i]);
     }
+  }
 }
 
 void gr_be_restore_end() { seq(SEQ_MAP_MASK, 0x0F); }

@@ -28,6 +28,11 @@ ImageKind image_kind(const char* path) {
   return IMAGE_NONE;
 }
 
+// libpng reports through these: an error ends the call with a jump back to its setjmp, and
+// neither says anything on the terminal.
+[[noreturn]] void png_fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void png_quiet(png_structp, png_const_charp) {}
+
 struct File {
   std::FILE* f;
   explicit File(std::FILE* file) : f(file) {}
@@ -53,7 +58,7 @@ void rgb_row(const uint32_t* rgb, int width, std::vector<png_byte>* row) {
 int png_write(const char* path, int width, int height, const uint32_t* rgb) {
   File file(std::fopen(path, "wb"));
   if (!file.f) return 0;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
   if (!png) return 0;
   png_infop info = png_create_info_struct(png);
   std::vector<png_byte> row;  // made before setjmp: a libpng error jumps back over no object
@@ -80,7 +85,7 @@ int png_read(const char* path, int* width, int* height, std::vector<uint32_t>* r
   if (!file.f) return 0;
   png_byte sig[8];
   if (std::fread(sig, 1, 8, file.f) != 8 || png_sig_cmp(sig, 0, 8)) return 0;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
   if (!png) return 0;
   png_infop info = png_create_info_struct(png);
   std::vector<png_byte> pixels;  // made before setjmp: a libpng error jumps back over no object

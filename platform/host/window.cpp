@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int DEFAULT_SCALE = 2;
+constexpr Uint64 BUTTON_HOLD_MS = 100;  // longest wait for the program to see a button change
 constexpr int AUDIO_RATE = 44100;
 constexpr int AUDIO_AMPLITUDE = 3000;  // of 32767: a modest beep
 
@@ -35,6 +36,7 @@ struct WindowHost {
   int width = 0, height = 0;  // the machine's screen in dots
   Uint32 frame_ms = 16;       // one display refresh
   int x11_fd = -1;            // the X server connection, when the window is on X11
+  char video_drivers[256] = {};
 
   // What is on the window now.
   uint64_t shown_generation = 0;
@@ -47,6 +49,11 @@ struct WindowHost {
   bool grabbed = false;
   bool in_shell = false;
   bool left = false, right = false;
+  // A button change waits to be seen: the program reads the buttons' state, not their events, so
+  // a click whose press and release came in one pump would be lost.
+  bool button_unseen = false;
+  uint64_t button_reads = 0;  // the driver's status reads when the change went in
+  Uint64 button_since = 0;
   bool mod_shift = false, mod_ctrl = false;
   Uint16 keydown_mod = 0;  // modifiers of the last key pressed, for the text it types
 
@@ -140,9 +147,28 @@ int fitting_scale() {
   window_exit(255);
 }
 
+// The video drivers that show a window. Without a display SDL would otherwise settle for one that
+// draws into memory nobody sees; the user may still name any driver in SDL_VIDEODRIVER.
+const char* shown_drivers() {
+  char* list = host.video_drivers;
+  list[0] = 0;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (!std::strcmp(name, "offscreen") || !std::strcmp(name, "dummy") ||
+        !std::strcmp(name, "evdev")) {
+      continue;
+    }
+    if (std::strlen(list) + std::strlen(name) + 2 > sizeof host.video_drivers) break;
+    if (list[0]) std::strcat(list, ",");
+    std::strcat(list, name);
+  }
+  return list;
+}
+
 void window_open() {
   // The software renderer straight into the window's framebuffer: no GL start-up. The user may
   // still choose otherwise through SDL's own environment variables, which take precedence.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, shown_drivers());
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -250,6 +276,21 @@ void set_button(Uint8 button, bool down) {
   else if (button == SDL_BUTTON_RIGHT) host.right = down;
   else return;
   mouse_host_buttons(host.left, host.right);
+  if (!mouse_driver_installed()) return;
+  host.button_unseen = true;
+  host.button_reads = mouse_status_reads();
+  host.button_since = SDL_GetTicks64();
+}
+
+// True while the last button change has not been read by the program (for a short while at most):
+// the events after it wait in the queue meanwhile.
+bool button_unseen() {
+  if (!host.button_unseen) return false;
+  if (mouse_status_reads() != host.button_reads ||
+      SDL_GetTicks64() - host.button_since > BUTTON_HOLD_MS) {
+    host.button_unseen = false;
+  }
+  return host.button_unseen;
 }
 
 // --- The keyboard -----------------------------------------------------------------------------
@@ -366,7 +407,7 @@ int pump() {
   int events = 0;
   SDL_PumpEvents();
   SDL_Event e;
-  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+  while (!button_unseen() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     handle(e);
     events++;
   }
@@ -403,7 +444,7 @@ int idle_wait_ms() {
 void window_poll() {
   if (!host.window) return;
   present_if_due();
-  if (pump() > 0 || kbd_buffer_count() > 0) return;
+  if (pump() > 0 || kbd_buffer_count() > 0 || host.button_unseen) return;
   wait_for_input(idle_wait_ms());
 }
 
@@ -448,6 +489,7 @@ void window_shell_end() {
   // for the editor.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+  host.button_unseen = false;
   if (host.left || host.right) {
     host.left = host.right = false;
     mouse_host_buttons(false, false);

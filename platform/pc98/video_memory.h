@@ -11,25 +11,24 @@ constexpr uint16_t PC98_SEG_GREEN = 0xB800;
 constexpr uint16_t PC98_SEG_PLANE4 = 0xE000;
 constexpr uint32_t PC98_PLANE_BYTES = 32000;
 
+// Memory from segment A800h to E7FFh in slots of 800h paragraphs (32 KiB), one plane of 32000
+// bytes per slot: A800h, B000h, B800h and E000h hold planes, the slots between hold nothing.
+constexpr unsigned PC98_SLOTS = 8;
+constexpr unsigned PC98_PLANE_SLOTS = 0x87;  // bit n: slot n holds a plane
+
 struct Pc98GraphicsMemory {
-  uint8_t blue[PC98_PLANE_BYTES];
-  uint8_t red[PC98_PLANE_BYTES];
-  uint8_t green[PC98_PLANE_BYTES];
-  uint8_t plane4[PC98_PLANE_BYTES];
-  bool changed;         // a byte changed since the generation was last read
+  uint8_t slots[PC98_SLOTS][PC98_PLANE_BYTES];
+  bool changed;  // a byte changed since the generation was last read
   uint64_t generation;
 };
 
 extern Pc98GraphicsMemory pc98_gvram;
 
-// The segments from A800h to E000h in steps of 800h, each the plane there or nullptr.
-extern uint8_t* const pc98_plane_slots[8];
-
 // The plane at a segment, nullptr for none.
 inline uint8_t* pc98_plane_at(uint16_t segment) {
   unsigned slot = static_cast<uint16_t>(segment - PC98_SEG_BLUE) >> 11;
-  if ((segment & 0x7FF) || slot > 7) return nullptr;
-  return pc98_plane_slots[slot];
+  if ((segment & 0x7FF) || slot >= PC98_SLOTS || !(PC98_PLANE_SLOTS >> slot & 1)) return nullptr;
+  return pc98_gvram.slots[slot];
 }
 
 inline uint8_t pc98_vram_read(uint16_t segment, uint32_t offset) {

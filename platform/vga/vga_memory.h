@@ -44,9 +44,8 @@ extern VgaMemory vga_mem;
   }
   uint32_t old = vga_mem.planes[offset];
   uint32_t stored = (data & vga_seq.plane_mask) | (old & ~vga_seq.plane_mask);
-  if (stored == old) return;
   vga_mem.planes[offset] = stored;
-  vga_mem.changed = true;
+  vga_mem.changed |= stored != old;
 }
 
 // Outside the CPU's view (the BIOS, the display, tests): the four plane bytes at an offset

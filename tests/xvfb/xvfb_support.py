@@ -135,7 +135,7 @@ class Program:
         fail("%s: no window titled %s within %d s" % (self.name, self.name, timeout))
 
     def screenshot(self):
-        r = subprocess.run([IMPORT, "-window", self.window, "ppm:-"], env=self.xvfb.env(),
+        r = subprocess.run([IMPORT, "-window", self.window, "-depth", "8", "ppm:-"], env=self.xvfb.env(),
                            capture_output=True, timeout=20)
         if r.returncode != 0:
             return None
@@ -257,7 +257,8 @@ class Image:
 
 # --- What the editor draws -------------------------------------------------------------------
 
-# The first word of the start-up banner in the built-in font, top row first, bit 7 leftmost.
+# The first word of the start-up banner in the built-in font, top row first, bit 7 leftmost; a
+# character's eight rows go one below the y it is drawn at.
 BANNER_X, BANNER_Y = 100, 150
 BANNER_GLYPHS = [
     ("Y", [0x00, 0x82, 0x44, 0x28, 0x10, 0x10, 0x10, 0x10]),
@@ -276,7 +277,7 @@ def banner_check(prog):
         for i, (ch, rows) in enumerate(BANNER_GLYPHS):
             for row, bits in enumerate(rows):
                 for col in range(8):
-                    x, y = BANNER_X + 8 * i + col, BANNER_Y + row
+                    x, y = BANNER_X + 8 * i + col, BANNER_Y + 1 + row
                     want = on if bits & (0x80 >> col) else off
                     got = prog.dot(image, x, y)
                     if got != want:
@@ -320,15 +321,24 @@ def pointer_check(prog, cx, cy):
 
 
 def popup_check(prog, shown):
-    """The main pop-up's box (0, 20)-(71, 69): its frame in colour 9 (shown), or gone."""
-    frame = prog.colour(9)
-    edges = [(35, 20), (35, 69), (0, 45), (71, 45), (0, 20), (71, 69)]
+    """The main pop-up in its box (0, 20)-(71, 69): the box cleared, with its two frames in
+    colour 9, (3, 21)-(68, 68) and (4, 22)-(67, 67); or, once it has closed, no frame."""
+    frame, black = prog.colour(9), prog.colour(0)
+    frames = [(3, 21, 68, 68), (4, 22, 67, 67)]
+    frame_dots = [d for x1, y1, x2, y2 in frames
+                  for d in ((35, y1), (35, y2), (x1, 45), (x2, 45), (x1, y1), (x2, y2))]
+    box_dots = [(0, 20), (71, 69), (1, 45), (70, 45), (35, 69)]
 
     def test(image):
-        for x, y in edges:
+        for x, y in frame_dots:
             got = prog.dot(image, x, y)
             if (got == frame) != shown:
-                return False, "dot (%d, %d) is %s" % (
+                return False, "frame dot (%d, %d) is %s" % (
+                    x, y, "mixed" if got is None else "%06X" % got)
+        for x, y in box_dots if shown else []:
+            got = prog.dot(image, x, y)
+            if got != black:
+                return False, "box dot (%d, %d) is %s" % (
                     x, y, "mixed" if got is None else "%06X" % got)
         return True, ""
     return test
