@@ -27,7 +27,8 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	./$(BUILD)/bench/yarvo_bench
+	./$(BUILD)/bench/yarvo_bench_pc98
+	./$(BUILD)/bench/yarvo_bench_vga
 
 clean:
 	rm -rf $(BUILD)

@@ -4,6 +4,8 @@
 // - Works on a planar frame buffer (dot (x, y) is bit 7 - x%8 of byte y*80 + x/8 of each plane);
 //   the machine's backend (display/pc98 or display/vga) carries each operation out on its hardware.
 // - Requests outside the allowed area are ignored; lines and dots say by their result.
+// - Bitmaps wider than 2040 dots are not drawn; a null bitmap or row pointer beeps and draws nothing.
+// - A scroll moves only rows and byte columns that are on the screen.
 // - Text in the built-in 8 x 8 font (gr_putc, gr_puts, gr_erase_cell) shares the clip and colour.
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 // The editor end to end: the program run headless with an input script that draws a glyph in
-// Dot mode, copies it and mirrors the copy in the Edit menu, and snaps the screen.
+// Dot mode, copies it and mirrors the copy in the Edit menu, and snaps the screen on the way:
+// in Dot mode, while the copy is placed, with the Edit pop-up open, and at the end.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,6 +35,7 @@ key z
 hold shift
 click left
 release shift
+snap editor_dot.png
 key Esc
 # Edit menu: copy the F ten columns to the right, mirror the copy left to right, then (chosen in
 # the pop-up opened by a click) top to bottom.
@@ -41,10 +43,13 @@ key e
 key Left Left Left Up Up Up
 key c
 key Right Right Right Right Down Down Down Down Down Down Enter
-key Right Right Right Right Right Right Right Right Right Right Enter
+key Right Right Right Right Right Right Right Right Right Right
+snap editor_place.png
+key Enter
 key h
 key Left Left Left Left Up Up Up Up Up Up Enter
 click left
+snap editor_popup.png
 key v
 key Right Right Right Right Down Down Down Down Down Down Enter
 key Esc
@@ -98,6 +103,11 @@ TEST(e2e_editor, glyph_drawn_copied_and_mirrored) {
       EXPECT_EQ(at(153 + 4 * x, 33 + 4 * y), want);
     }
   EXPECT_TRUE(screen_matches(reference_image("editor_glyph"), snap));
+  // The bars, prompts, the range frame and the pop-up on the way there.
+  for (const char* name : {"editor_dot", "editor_place", "editor_popup"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(screen_matches(reference_image(name), dir + "/" + name + ".png"));
+  }
 }
 
 }  // namespace

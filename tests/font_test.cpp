@@ -132,8 +132,11 @@ TEST(font, puts_skips_what_does_not_fit_and_keeps_going) {
     }
     return 0;
   }));
-  gr_puts(600, 60, std::string(5000, 'W').c_str(), GR_PSET);  // x runs past 32767
-  EXPECT_EQ(test_dot_color(1, 63), 0);
+
+  // A string far longer than the screen: x runs past 32767 without coming round again.
+  fresh_screen();
+  gr_puts(600, 60, std::string(5000, 'W').c_str(), GR_PSET);
+  EXPECT_TRUE(test_screen_is([](int x, int y) { return x >= 600 && x < 632 && cell_dot('W', x / 8 * 8, 60, x, y) ? 15 : 0; }));
 }
 
 TEST(font, erase_cell_clears_the_glyph_rows_only) {

@@ -471,8 +471,9 @@ void window_display_changed() {
     if (!video_graphics_shown()) return;
     window_open();
   }
+  // Shown at the program's next poll or wait: what it draws right after a change (the banner)
+  // goes out with it, a refresh sooner.
   host.must_present = true;
-  present_if_due();
 }
 
 void window_shell_begin() {

@@ -92,6 +92,11 @@ TEST(vga_write_modes, window_reads_load_latches_and_writes_obey_map_mask) {
 TEST(vga_write_modes, window_is_bounded_and_absent_in_text_mode) {
   set_mode(0x12);
   uint64_t before = vga_memory_generation();
+  vga_window_write(7, 0x01);
+  EXPECT_NE(vga_memory_generation(), before);
+  before = vga_memory_generation();
+  vga_window_write(7, 0x01);  // the same bytes again: nothing changed
+  EXPECT_EQ(vga_memory_generation(), before);
   vga_window_write(0x10000, 0xFF);
   vga_window_write(0xFFFFFFFF, 0xFF);
   EXPECT_EQ(vga_memory_generation(), before);
