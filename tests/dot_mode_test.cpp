@@ -177,6 +177,7 @@ TEST(dot_mode, right_button_with_rb_dot_off_clears) {
     run_dot_mode(c.steps);
     EXPECT_EQ(row(3, 2, 6), c.want);
   }
+  ed_rb_dot_off = 0;
 }
 
 TEST(dot_mode, right_click_leaves_without_rb_dot_off) {
@@ -190,7 +191,7 @@ TEST(dot_mode, right_click_leaves_without_rb_dot_off) {
   EXPECT_EQ(row(3, 2, 6), "01000");
 }
 
-TEST(dot_mode, painting_repaints_only_the_cell) {
+TEST(dot_mode, the_screen_after_painting_is_a_full_redraw_of_the_pattern) {
   start_editor();
   // Paint with the mouse over three cells and clear the middle one with a key.
   run_dot_mode({left_held(), step_cells(1, 0), step_idle(), step_cells(1, 0),

@@ -199,11 +199,13 @@ void window_open() {
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
     host.frame_ms = static_cast<Uint32>(1000 / mode.refresh_rate);
   }
+#if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
   if (SDL_GetWindowWMInfo(host.window, &wm) && wm.subsystem == SDL_SYSWM_X11) {
     host.x11_fd = ConnectionNumber(wm.info.x11.display);
   }
+#endif
   SDL_StartTextInput();
   host.must_present = true;
 }
@@ -280,6 +282,13 @@ void set_button(Uint8 button, bool down) {
   host.button_unseen = true;
   host.button_reads = mouse_status_reads();
   host.button_since = SDL_GetTicks64();
+}
+
+// The window no longer sees the mouse: whatever was held counts as let go.
+void release_buttons() {
+  if (!host.left && !host.right) return;
+  host.left = host.right = false;
+  mouse_host_buttons(false, false);
 }
 
 // True while the last button change has not been read by the program (for a short while at most):
@@ -375,7 +384,11 @@ void handle(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: window_exit(0);
         case SDL_WINDOWEVENT_FOCUS_GAINED: host.focus = true; update_grab(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: host.focus = false; update_grab(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          host.focus = false;
+          update_grab();
+          release_buttons();
+          break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -491,10 +504,7 @@ void window_shell_end() {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
   host.button_unseen = false;
-  if (host.left || host.right) {
-    host.left = host.right = false;
-    mouse_host_buttons(false, false);
-  }
+  release_buttons();
   update_grab();
   host.must_present = true;
 }

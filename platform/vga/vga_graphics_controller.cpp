@@ -3,7 +3,7 @@
 // The machine starts in text mode 03h: memory mapped at B8000h, so nothing at A000h.
 VgaGraphicsController vga_gc = {
     0, {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF},
-    {0, 0, 0xFFFFFFFFu, 0xFF, 0, 0}, 0, 0, 0, 0, 0, false};
+    {0, 0, 0xFFFFFFFFu, 0xFF, 0, 0}, 0, 0, 0, 0, 0, false, true};
 
 void vga_gc_set(uint8_t index, uint8_t value) {
   if (index >= sizeof vga_gc.reg) return;
@@ -41,6 +41,9 @@ void vga_gc_set(uint8_t index, uint8_t value) {
       vga_gc.masks.bit_mask = vga_spread_byte(value);
       break;
   }
+  const VgaWriteMasks& m = vga_gc.masks;
+  vga_gc.mode0_plain =
+      m.enable_set_reset == 0 && m.rotate == 0 && m.function == 0 && m.bit_mask_byte == 0xFF;
 }
 
 void vga_gc_write_index(uint8_t index) { vga_gc.index = index; }

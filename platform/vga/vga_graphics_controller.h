@@ -19,6 +19,8 @@ struct VgaGraphicsController {
   uint32_t color_compare;    // Color Compare spread over the planes
   uint32_t color_dont_care;  // Color Don't Care spread over the planes
   bool window_mapped;        // the planes are mapped at A000h
+  bool mode0_plain;          // write mode 0 stores the CPU byte in every plane as it is (no
+                             // rotation, no Set/Reset, function replace, Bit Mask FFh)
 };
 
 extern VgaGraphicsController vga_gc;

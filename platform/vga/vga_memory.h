@@ -37,7 +37,9 @@ extern VgaMemory vga_mem;
   uint32_t latch = vga_latches.planes;
   uint32_t data;
   switch (vga_gc.write_mode) {
-    case 0: data = vga_write_mode0(value, latch, vga_gc.masks); break;
+    case 0:
+      data = vga_gc.mode0_plain ? vga_spread_byte(value) : vga_write_mode0(value, latch, vga_gc.masks);
+      break;
     case 1: data = vga_write_mode1(value, latch, vga_gc.masks); break;
     case 2: data = vga_write_mode2(value, latch, vga_gc.masks); break;
     default: data = vga_write_mode3(value, latch, vga_gc.masks); break;

@@ -38,7 +38,8 @@ void script_poll() {
   const bool shift = (script.modifiers & 1) || s.key_shift;
   const bool ctrl = (script.modifiers & 2) || s.key_ctrl;
   kbd_set_modifiers(shift, ctrl);
-  if (s.mouse_dx || s.mouse_dy) mouse_host_motion(s.mouse_dx, s.mouse_dy);
+  const int dx = s.mouse_dx + s.cells_dx * ms_speed, dy = s.mouse_dy + s.cells_dy * ms_speed;
+  if (dx || dy) mouse_host_motion(dx, dy);
   if (s.buttons >= 0) mouse_host_buttons(s.buttons & 1, s.buttons & 2);
   if (s.key != HK_NONE) kbd_press(s.key, s.ch, shift, ctrl);
 }
@@ -78,7 +79,12 @@ ScriptStep step_mouse(int dx, int dy) {
   return s;
 }
 
-ScriptStep step_cells(int dx, int dy) { return step_mouse(dx * ms_speed, dy * ms_speed); }
+ScriptStep step_cells(int dx, int dy) {
+  ScriptStep s;
+  s.cells_dx = dx;
+  s.cells_dy = dy;
+  return s;
+}
 
 ScriptStep with_buttons(ScriptStep s, bool left, bool right) {
   s.buttons = (left ? 1 : 0) | (right ? 2 : 0);

@@ -28,6 +28,8 @@ struct ScriptStep {
   int buttons = -1;    // -1: unchanged; else held from now on: bit 0 left, bit 1 right
   int mouse_dx = 0;    // mouse travel in dots before this poll
   int mouse_dy = 0;
+  int cells_dx = 0;    // and in whole cells, at the ms_speed in effect at this poll
+  int cells_dy = 0;
 };
 
 ScriptStep step_idle();
@@ -36,7 +38,7 @@ ScriptStep step_char(char ch, bool shift = false);
 ScriptStep step_hold(bool shift, bool ctrl);
 ScriptStep step_buttons(bool left, bool right);
 ScriptStep step_mouse(int dx, int dy);
-// Travel of whole cells at the mouse speed in effect (ms_speed dots per cell).
+// Travel of whole cells: ms_speed dots per cell, as the speed is when the step is taken.
 ScriptStep step_cells(int dx, int dy);
 // A step with buttons set as well (for "move while held").
 ScriptStep with_buttons(ScriptStep s, bool left, bool right);

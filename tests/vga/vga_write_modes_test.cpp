@@ -85,6 +85,24 @@ TEST(vga_write_modes, window_reads_load_latches_and_writes_obey_map_mask) {
   vga_window_write(200, 0xAB);
   EXPECT_EQ(vga_planes_at(200), 0x0000AB00u);
   seq(2, 0x0F);
+  // Write mode 0 through each register that changes it, and back to a plain copy.
+  gc(1, 0x0F);
+  gc(0, 0x05);
+  vga_window_write(300, 0x00);
+  EXPECT_EQ(vga_planes_at(300), 0x00FF00FFu);
+  gc(1, 0x00);
+  gc(3, 0x18);
+  vga_window_read(300);
+  vga_window_write(300, 0xF0);
+  EXPECT_EQ(vga_planes_at(300), 0xF00FF00Fu);
+  gc(3, 0x00);
+  gc(8, 0x0F);
+  vga_window_read(300);
+  vga_window_write(300, 0x00);
+  EXPECT_EQ(vga_planes_at(300), 0xF000F000u);
+  gc(8, 0xFF);
+  vga_window_write(300, 0x3C);
+  EXPECT_EQ(vga_planes_at(300), 0x3C3C3C3Cu);
   set_mode(0x12);
   EXPECT_EQ(vga_planes_at(100), 0u);
 }

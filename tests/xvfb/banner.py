@@ -7,6 +7,7 @@ Usage: banner.py PROGRAM...
 import sys
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 from xvfb_support import Program, banner_check, fail, machine_of, pointer_at, run_checks
 
 ATTEMPTS = 3  # the banner shows for one second: a slow machine may miss it once

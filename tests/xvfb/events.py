@@ -1,19 +1,47 @@
 #!/usr/bin/env python3
 """Each program in its window, driven through the X server with xdotool: keys, relative mouse
 travel and both buttons reach the editor, and closing the window ends the program at once with
-status 0.
+status 0, during the banner's pause as in the main menu.
 
 Usage: events.py PROGRAM...
 """
 import sys
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 from xvfb_support import Program, fail, pointer_check, popup_check, run_checks
 
 SPEED = 8  # dots of travel per cell at the default mouse speed
 
 
+def title_block_check(prog, shown):
+    """The main bar's title opens with five solid blocks in colour 14 on line 0."""
+    def test(image):
+        got = prog.dot(image, 36, 5)
+        if (got == prog.colour(14)) == shown:
+            return True, ""
+        return False, "dot (36, 5) is %s" % ("mixed" if got is None else "%06X" % got)
+    return test
+
+
+def closed_during_banner(xvfb, program):
+    prog = Program(xvfb, program)
+    try:
+        prog.wait_window()
+        prog.close_window()
+        try:
+            status = prog.proc.wait(5)
+        except Exception:
+            fail("%s still runs 5 s after its window was closed during the banner" % prog.name)
+        if status != 0:
+            fail("%s ended with status %d when its window was closed during the banner"
+                 % (prog.name, status))
+    finally:
+        prog.stop()
+
+
 def check(xvfb, program):
+    closed_during_banner(xvfb, program)
     prog = Program(xvfb, program)
     try:
         prog.wait_window()
@@ -33,6 +61,13 @@ def check(xvfb, program):
         prog.wait_for("the main pop-up opened by a left click", popup_check(prog, True))
         prog.xvfb.tool("xdotool", "click", "3")
         prog.wait_for("the main pop-up closed by a right click", popup_check(prog, False))
+
+        # A printable key goes through the text the host types: "f" opens the File menu, whose
+        # bar has no solid blocks on line 0; Esc brings the main bar back.
+        prog.xvfb.tool("xdotool", "key", "f")
+        prog.wait_for("the File menu's bar after the key f", title_block_check(prog, False))
+        prog.xvfb.tool("xdotool", "key", "Escape")
+        prog.wait_for("the main bar again after Esc", title_block_check(prog, True))
 
         prog.close_window()
         try:

@@ -7,6 +7,7 @@ Usage: idle.py PROGRAM...
 import sys
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 from xvfb_support import Program, fail, pointer_check, run_checks
 
 LIMIT = 0.02
