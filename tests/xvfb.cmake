@@ -7,9 +7,11 @@ if(TARGET yarvo98 AND TARGET yarvovga)
     foreach(prog yarvo98 yarvovga)
       set(name xvfb.${check}.${prog})
       if(YARVO_PYTHON3)
-        add_test(NAME ${name} COMMAND ${YARVO_PYTHON3} ${xvfb_dir}/${check}.py $<TARGET_FILE:${prog}>)
+        add_test(NAME ${name}
+          COMMAND ${YARVO_PYTHON3} ${xvfb_dir}/${check}.py $<TARGET_FILE:${prog}>)
       else()
-        add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "FAIL: python3 is needed for the X server checks")
+        add_test(NAME ${name}
+          COMMAND ${CMAKE_COMMAND} -E echo "FAIL: python3 is needed for the X server checks")
         set_tests_properties(${name} PROPERTIES WILL_FAIL TRUE)
       endif()
       set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS xvfb)

@@ -420,7 +420,8 @@ int pump() {
   int events = 0;
   SDL_PumpEvents();
   SDL_Event e;
-  while (!button_unseen() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+  while (!button_unseen() &&
+         SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     handle(e);
     events++;
   }

@@ -135,8 +135,8 @@ class Program:
         fail("%s: no window titled %s within %d s" % (self.name, self.name, timeout))
 
     def screenshot(self):
-        r = subprocess.run([IMPORT, "-window", self.window, "-depth", "8", "ppm:-"], env=self.xvfb.env(),
-                           capture_output=True, timeout=20)
+        r = subprocess.run([IMPORT, "-window", self.window, "-depth", "8", "ppm:-"],
+                           env=self.xvfb.env(), capture_output=True, timeout=20)
         if r.returncode != 0:
             return None
         image = Image.from_ppm(r.stdout)
