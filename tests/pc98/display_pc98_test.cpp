@@ -74,6 +74,7 @@ TEST(gr_pc98, save_rect_says_three_planes) {
   gr_restore_rect(0, 0, buf.data());
   EXPECT_EQ(pc98_vram_read(PC98_SEG_PLANE4, 0), 0x81);
   EXPECT_EQ(test_dot_color(0, 0), 8);
+  pc98_vram_write(PC98_SEG_PLANE4, 0, 0);  // the program never clears that plane: leave it as found
   gr_exit();
   gr_init();
 }
