@@ -3,7 +3,24 @@
 // The machine starts in text mode 03h: memory mapped at B8000h, so nothing at A000h.
 VgaGraphicsController vga_gc = {
     0, {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF},
-    {0, 0, 0xFFFFFFFFu, 0xFF, 0, 0}, 0, 0, 0, 0, 0, false, true};
+    {0, 0, 0xFFFFFFFFu, 0xFF, 0, 0}, 0, VGA_WRITE_CPU_BYTE, 0, 0, 0, 0, 0};
+
+namespace {
+
+uint8_t write_path() {
+  const VgaWriteMasks& m = vga_gc.masks;
+  switch (vga_gc.write_mode) {
+    case 0:
+      return m.enable_set_reset == 0 && m.rotate == 0 && m.function == 0 && m.bit_mask_byte == 0xFF
+                 ? VGA_WRITE_CPU_BYTE
+                 : VGA_WRITE_MODE0;
+    case 1: return VGA_WRITE_LATCHES;
+    case 2: return VGA_WRITE_MODE2;
+    default: return VGA_WRITE_MODE3;
+  }
+}
+
+}  // namespace
 
 void vga_gc_set(uint8_t index, uint8_t value) {
   if (index >= sizeof vga_gc.reg) return;
@@ -31,7 +48,7 @@ void vga_gc_set(uint8_t index, uint8_t value) {
       vga_gc.read_mode = (value >> 3) & 1;
       break;
     case 6:  // Miscellaneous: bits 3-2 memory map: 00 A0000h 128K, 01 A0000h 64K, 10 B0000h, 11 B8000h
-      vga_gc.window_mapped = ((value >> 2) & 3) <= 1;
+      vga_gc.window_bytes = ((value >> 2) & 3) <= 1 ? 0x10000 : 0;
       break;
     case 7:  // Color Don't Care: bits 3-0, the planes read mode 1 compares
       vga_gc.color_dont_care = vga_spread_bits(value & 0x0F);
@@ -41,9 +58,7 @@ void vga_gc_set(uint8_t index, uint8_t value) {
       vga_gc.masks.bit_mask = vga_spread_byte(value);
       break;
   }
-  const VgaWriteMasks& m = vga_gc.masks;
-  vga_gc.mode0_plain =
-      m.enable_set_reset == 0 && m.rotate == 0 && m.function == 0 && m.bit_mask_byte == 0xFF;
+  vga_gc.write_path = write_path();
 }
 
 void vga_gc_write_index(uint8_t index) { vga_gc.index = index; }

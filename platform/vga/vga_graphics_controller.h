@@ -6,6 +6,17 @@
 
 #include "platform/vga/vga_write_modes.h"
 
+// How a window write makes its four plane bytes, decoded from Graphics Mode, Enable Set/Reset,
+// Data Rotate and Bit Mask.
+enum VgaWritePath : uint8_t {
+  VGA_WRITE_CPU_BYTE,  // write mode 0 with no rotation, no Set/Reset, function replace and Bit
+                       // Mask FFh: the CPU byte in every plane as it is
+  VGA_WRITE_MODE0,     // write mode 0 otherwise
+  VGA_WRITE_LATCHES,   // write mode 1
+  VGA_WRITE_MODE2,
+  VGA_WRITE_MODE3,
+};
+
 struct VgaGraphicsController {
   uint8_t index;
   uint8_t reg[9];  // 0 set/reset, 1 enable set/reset, 2 color compare, 3 data rotate,
@@ -14,13 +25,13 @@ struct VgaGraphicsController {
   // Decoded:
   VgaWriteMasks masks;
   uint8_t write_mode;        // Graphics Mode bits 1-0
+  uint8_t write_path;        // a VgaWritePath
   uint8_t read_mode;         // Graphics Mode bit 3
   uint8_t read_shift;        // Read Map Select bits 1-0, times 8
   uint32_t color_compare;    // Color Compare spread over the planes
   uint32_t color_dont_care;  // Color Don't Care spread over the planes
-  bool window_mapped;        // the planes are mapped at A000h
-  bool mode0_plain;          // write mode 0 stores the CPU byte in every plane as it is (no
-                             // rotation, no Set/Reset, function replace, Bit Mask FFh)
+  uint32_t window_bytes;     // Miscellaneous memory map: 10000h while the planes are at A000h,
+                             // 0 while they are elsewhere (text mode)
 };
 
 extern VgaGraphicsController vga_gc;
