@@ -16,3 +16,11 @@ int img_check_size(long width, long height, const ImageLimits& limits, std::stri
   *error = text;
   return 0;
 }
+
+int img_check_header_size(long width, long height, const ImageLimits& limits, std::string* error) {
+  if (width == 0 || height == 0) {
+    *error = "bad image header: width or height is 0";
+    return 0;
+  }
+  return img_check_size(width, height, limits, error);
+}

@@ -22,3 +22,5 @@ inline uint8_t img_dot(const Image& img, int x, int y) { return img.dots[img.wid
 inline void img_set(Image* img, int x, int y, uint8_t on) { img->dots[img->width * y + x] = on ? 1 : 0; }
 // 1 when width x height lies within the limits; otherwise 0 and *error names both sizes.
 int img_check_size(long width, long height, const ImageLimits& limits, std::string* error);
+// The same for the size an image file's header gives, which must not be 0 either.
+int img_check_header_size(long width, long height, const ImageLimits& limits, std::string* error);

@@ -62,11 +62,7 @@ int conv_pbm_read(const std::string& data, const ImageLimits& limits, Image* img
     *error = "bad image header: width and height missing";
     return 0;
   }
-  if (width == 0 || height == 0) {
-    *error = "bad image header: width or height is 0";
-    return 0;
-  }
-  if (!img_check_size(width, height, limits, error)) return 0;
+  if (!img_check_header_size(width, height, limits, error)) return 0;
 
   Image out;
   img_init(&out, static_cast<int>(width), static_cast<int>(height));

@@ -17,12 +17,7 @@ int conv_png_read(const std::string& data, const ImageLimits& limits, Image* img
     png_image_free(&image);
     return 0;
   }
-  if (image.width == 0 || image.height == 0) {
-    *error = "bad image header: width or height is 0";
-    png_image_free(&image);
-    return 0;
-  }
-  if (!img_check_size(image.width, image.height, limits, error)) {
+  if (!img_check_header_size(image.width, image.height, limits, error)) {
     png_image_free(&image);
     return 0;
   }

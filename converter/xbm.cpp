@@ -121,11 +121,7 @@ int conv_xbm_read(const std::string& data, const ImageLimits& limits, Image* img
     *error = "bad image header: bitmaps of 16-bit values are not read";
     return 0;
   }
-  if (width == 0 || height == 0) {
-    *error = "bad image header: width or height is 0";
-    return 0;
-  }
-  if (!img_check_size(width, height, limits, error)) return 0;
+  if (!img_check_header_size(width, height, limits, error)) return 0;
 
   Image out;
   img_init(&out, static_cast<int>(width), static_cast<int>(height));

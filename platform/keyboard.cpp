@@ -54,7 +54,8 @@ uint16_t kbd_bios_key_read() {
   return word;
 }
 
-uint8_t kbd_row_scan(const KbdRow* rows, int row_count, char ch) {
+// The scan code of the key that gives ch, with Shift or without; 0 when none does.
+static uint8_t kbd_row_scan(const KbdRow* rows, int row_count, char ch) {
   for (int r = 0; r < row_count; r++) {
     for (int i = 0; rows[r].plain[i] != '\0'; i++) {
       if (rows[r].plain[i] == ch || rows[r].shifted[i] == ch) {
@@ -62,5 +63,16 @@ uint8_t kbd_row_scan(const KbdRow* rows, int row_count, char ch) {
       }
     }
   }
+  return 0;
+}
+
+uint16_t kbd_char_word(const KbdRow* rows, int row_count, uint8_t space_scan, char ch, bool ctrl) {
+  uint8_t c = static_cast<uint8_t>(ch);
+  if (c == ' ') return kbd_word(space_scan, ' ');
+  if (c < 0x21 || c > 0x7E) return 0;
+  uint8_t scan = kbd_row_scan(rows, row_count, ch);
+  if (scan == 0) return 0;
+  if (!ctrl) return kbd_word(scan, c);
+  if ((c >= 'a' && c <= 'z') || (c >= 0x40 && c <= 0x5F)) return kbd_word(scan, c & 0x1F);
   return 0;
 }

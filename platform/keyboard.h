@@ -49,6 +49,8 @@ void kbd_int18(KbdRegs* r);
 // AH: bit 0 left Ctrl).
 void kbd_int16(KbdRegs* r);
 
+// For the machines' maps. A key word: scan code (key code) high, character low.
+constexpr uint16_t kbd_word(uint8_t scan, uint8_t ch) { return static_cast<uint16_t>(scan << 8 | ch); }
 // A row of the machine's keyboard: the scan code of its first key, then the characters of its keys
 // without and with Shift, left to right ('\1' where a key gives no character).
 struct KbdRow {
@@ -56,7 +58,10 @@ struct KbdRow {
   const char* plain;
   const char* shifted;
 };
-uint8_t kbd_row_scan(const KbdRow* rows, int row_count, char ch);  // 0 when no key gives ch
+// The key word of a typed character (as typed: Shift already applied) on a keyboard of these rows
+// and this space bar, 0 when no key gives it. Ctrl with a letter or one of @ [ \ ] ^ _ gives the
+// control character 00h..1Fh; other keys give nothing with Ctrl.
+uint16_t kbd_char_word(const KbdRow* rows, int row_count, uint8_t space_scan, char ch, bool ctrl);
 
 // The machine's map (one per deliverable): the key word of a host key, 0 if it gives none.
 uint16_t kbd_map_key(HostKey key, char ch, bool shift, bool ctrl);

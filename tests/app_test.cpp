@@ -18,11 +18,6 @@
 
 namespace {
 
-void text_at(int x, int y, const char* text, int color) {
-  gr_set_color(static_cast<int16_t>(color));
-  gr_puts(static_cast<int16_t>(x), static_cast<int16_t>(y), text, GR_PSET);
-}
-
 // Every start-up in a test takes its pattern store and block buffer from these two blocks, which
 // the program never gives back.
 uint8_t test_blocks[2][PATTERN_BYTES];

@@ -8,33 +8,12 @@
 #include "display/gr.h"
 #include "editor/grid.h"
 #include "editor/pattern.h"
-#include "input/events.h"
-#include "input/mouse.h"
 #include "input/pointer.h"
-#include "platform/mouse_driver.h"
-#include "support/script_host.h"
+#include "support/editor.h"
 #include "support/vram.h"
+#include "support/watch.h"
 
 namespace {
-
-// Size 2 x 2 on a fresh screen with a parked mouse.
-void start_editor() {
-  gr_init();
-  gr_reset_clip();
-  gr_fill_box(0, 0, gr_max_x, gr_max_y, 0, GR_PSET);
-  ms_pointer_shown = 0;
-  if (!pat_store) {
-    ASSERT_EQ(pat_alloc(), 1);
-  }
-  pat_clear();
-  pat_size = {2, 2};
-  ed_cursor_home();
-  ed_range_active = 0;
-  mouse_driver_install(true);
-  ms_set_speed(8);
-  ASSERT_EQ(ms_init(), 0);
-  ms_prev_left = ms_prev_right = 0;
-}
 
 // The pattern's top-left corner as text, one string per row, "1" set and "0" clear.
 void put_rows(const std::vector<std::string>& rows) {
@@ -78,8 +57,8 @@ void expect_clean_end() {
   EXPECT_TRUE(after == editing_area()) << "the screen differs from a full redraw";
 }
 
-void run_op(char op, const std::vector<ScriptStep>& steps) {
-  script_host_start(steps);
+void run_op(char op, const std::vector<WatchStep>& steps) {
+  watch_start(steps);
   switch (op) {
     case 'F': EXPECT_EQ(ed_fill_range(1), 1); break;
     case 'D': EXPECT_EQ(ed_fill_range(0), 1); break;
@@ -89,28 +68,21 @@ void run_op(char op, const std::vector<ScriptStep>& steps) {
     case 'V': EXPECT_EQ(ed_place_block(PLACE_V_MIRROR), 1); break;
     default: ADD_FAILURE() << "no operation " << op;
   }
-  EXPECT_EQ(script_host_overrun(), 0) << "the script did not end the operation";
-  EXPECT_EQ(script_host_pending(), 0) << "the operation ended before the script did";
-  script_host_stop();
+  EXPECT_EQ(watch_overrun(), 0) << "the script did not end the operation";
+  EXPECT_EQ(watch_pending(), 0) << "the operation ended before the script did";
+  watch_stop();
 }
 
-const ScriptStep ENTER = step_key(HK_ENTER), ESC = step_key(HK_ESC);
-const ScriptStep LEFT = step_key(HK_LEFT), RIGHT = step_key(HK_RIGHT);
-const ScriptStep UP = step_key(HK_UP), DOWN = step_key(HK_DOWN);
-
-std::vector<ScriptStep> repeat(const ScriptStep& s, int n) { return std::vector<ScriptStep>(n, s); }
-std::vector<ScriptStep> join(std::initializer_list<std::vector<ScriptStep>> parts) {
-  std::vector<ScriptStep> all;
-  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
+const WatchStep ENTER = w_key(HK_ENTER), ESC = w_key(HK_ESC);
+const WatchStep LEFT = w_key(HK_LEFT), RIGHT = w_key(HK_RIGHT);
+const WatchStep UP = w_key(HK_UP), DOWN = w_key(HK_DOWN);
 
 struct OpCase {
   const char* name;
   char op;
   std::vector<std::string> before;  // the pattern's top-left rows
   int16_t cursor_x, cursor_y;       // the first corner
-  std::vector<ScriptStep> steps;
+  std::vector<WatchStep> steps;
   std::vector<std::string> after;
   int16_t want_x, want_y;  // where the cursor is left
 };
@@ -126,12 +98,12 @@ TEST(block, operations_on_small_ranges) {
       {"fill selected up and left", 'F', empty, 5, 1, {LEFT, LEFT, LEFT, UP, ENTER},
        {"00111100", "00111100", "00000000"}, 2, 0},
       {"fill selected with the mouse, confirmed with e", 'F', empty, 2, 0,
-       {step_cells(3, 1), step_char('e')}, {"00111100", "00111100", "00000000"}, 5, 1},
+       {w_cells(3, 1), w_char('e')}, {"00111100", "00111100", "00000000"}, 5, 1},
       {"delete", 'D', {"11111111", "11111111"}, 6, 1, {LEFT, LEFT, LEFT, UP, ENTER},
        {"11100001", "11100001"}, 3, 0},
       {"esc at End changes nothing", 'F', glyph, 0, 0, {RIGHT, DOWN, ESC}, glyph, 1, 1},
       {"right click at End changes nothing", 'D', glyph, 0, 0,
-       {DOWN, step_buttons(false, true)}, glyph, 0, 1},
+       {DOWN, w_buttons(false, true)}, glyph, 0, 1},
       {"copy with offset 0", 'C', glyph, 0, 0, {RIGHT, RIGHT, RIGHT, DOWN, DOWN, ENTER, ENTER}, glyph,
        3, 2},
       {"move with offset 0", 'M', glyph, 0, 0, {RIGHT, RIGHT, RIGHT, DOWN, DOWN, ENTER, ENTER}, glyph,
@@ -139,9 +111,9 @@ TEST(block, operations_on_small_ranges) {
       {"move of 5 x 1 one column right", 'M', {"01111100"}, 1, 0,
        {RIGHT, RIGHT, RIGHT, RIGHT, ENTER, RIGHT, ENTER}, {"00111110"}, 6, 0},
       {"copy clears the target's cells that are clear in the block", 'C', {"10001110"}, 0, 0,
-       join({repeat(RIGHT, 2), {ENTER}, repeat(RIGHT, 4), {step_char('p')}}), {"10001000"}, 6, 0},
+       w_join({w_repeat(RIGHT, 2), {ENTER}, w_repeat(RIGHT, 4), {w_char('p')}}), {"10001000"}, 6, 0},
       {"copy placed with a left click", 'C', {"11000000"}, 0, 0,
-       {RIGHT, ENTER, step_cells(2, 1), step_buttons(true, false)},
+       {RIGHT, ENTER, w_cells(2, 1), w_buttons(true, false)},
        {"11000000", "00110000"}, 3, 1},
       {"overlapping move right", 'M', {"01010000"}, 1, 0, {RIGHT, RIGHT, ENTER, RIGHT, ENTER},
        {"00101000"}, 4, 0},
@@ -165,7 +137,7 @@ TEST(block, operations_on_small_ranges) {
   };
   for (const OpCase& c : cases) {
     SCOPED_TRACE(c.name);
-    start_editor();
+    test_start_editor();
     put_rows(c.before);
     ed_cursor_move_to(c.cursor_x, c.cursor_y);
     run_op(c.op, c.steps);
@@ -180,22 +152,22 @@ TEST(block, selection_in_either_direction_gives_the_same_range) {
   const struct {
     const char* name;
     int16_t x, y;
-    std::vector<ScriptStep> steps;
+    std::vector<WatchStep> steps;
   } cases[] = {
       {"from top left", 2, 3, {RIGHT, RIGHT, RIGHT, DOWN, DOWN, ENTER}},
       {"from bottom right", 5, 5, {LEFT, LEFT, LEFT, UP, UP, ENTER}},
-      {"from bottom left", 2, 5, {step_cells(3, -2), ENTER}},
+      {"from bottom left", 2, 5, {w_cells(3, -2), ENTER}},
       {"past the end and back", 5, 5, {LEFT, LEFT, LEFT, LEFT, UP, UP, RIGHT, ENTER}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    start_editor();
+    test_start_editor();
     grid_redraw_all();
     ed_cursor_move_to(c.x, c.y);
-    script_host_start(c.steps);
+    watch_start(c.steps);
     EXPECT_EQ(ed_select_range(), 1);
-    EXPECT_EQ(script_host_pending(), 0);
-    script_host_stop();
+    EXPECT_EQ(watch_pending(), 0);
+    watch_stop();
     EXPECT_EQ(ed_range.x1, 2);
     EXPECT_EQ(ed_range.y1, 3);
     EXPECT_EQ(ed_range.x2, 5);
@@ -212,25 +184,25 @@ TEST(block, placement_frame_stops_at_each_edge) {
   // A 3 x 2 block at (5, 5)..(7, 6), selected from its top-left corner.
   const struct {
     const char* name;
-    std::vector<ScriptStep> steps;
+    std::vector<WatchStep> steps;
     int16_t x1, y1;  // where the block lands
   } cases[] = {
-      {"left", repeat(LEFT, 10), 0, 5},
-      {"right", repeat(RIGHT, 20), 18, 5},
-      {"top", repeat(UP, 10), 5, 0},
-      {"bottom", repeat(DOWN, 20), 5, 19},
+      {"left", w_repeat(LEFT, 10), 0, 5},
+      {"right", w_repeat(RIGHT, 20), 18, 5},
+      {"top", w_repeat(UP, 10), 5, 0},
+      {"bottom", w_repeat(DOWN, 20), 5, 19},
       // The second mouse step would push the block out on the left: refused whole, row included.
-      {"mouse step refused whole", {step_cells(-3, 0), step_cells(-3, 1), step_cells(-2, 1)}, 0, 6},
+      {"mouse step refused whole", {w_cells(-3, 0), w_cells(-3, 1), w_cells(-2, 1)}, 0, 6},
   };
   const std::vector<std::string> block = {"101", "011"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    start_editor();
+    test_start_editor();
     for (int r = 0; r < 2; ++r)
       for (int col = 0; col < 3; ++col) pat_store[PATTERN_STRIDE * (5 + r) + 5 + col] = block[r][col] == '1';
     grid_redraw_all();
     ed_cursor_move_to(5, 5);
-    run_op('M', join({{RIGHT, RIGHT, DOWN, ENTER}, c.steps, {ENTER}}));
+    run_op('M', w_join({{RIGHT, RIGHT, DOWN, ENTER}, c.steps, {ENTER}}));
     int count = 0;
     for (int y = 0; y < 21; ++y)
       for (int x = 0; x < 21; ++x) count += pat_store[PATTERN_STRIDE * y + x];
@@ -246,19 +218,19 @@ TEST(block, placement_frame_stops_at_each_edge) {
 TEST(block, one_cell_block_goes_to_any_cell) {
   const struct {
     const char* name;
-    std::vector<ScriptStep> steps;
+    std::vector<WatchStep> steps;
     int16_t x, y;
   } cases[] = {
-      {"last cell", join({repeat(RIGHT, 17), repeat(DOWN, 17)}), 20, 20},
-      {"first cell", join({repeat(LEFT, 3), repeat(UP, 3)}), 0, 0},
-      {"not past the edge", join({repeat(LEFT, 5), repeat(UP, 2)}), 0, 1},
+      {"last cell", w_join({w_repeat(RIGHT, 17), w_repeat(DOWN, 17)}), 20, 20},
+      {"first cell", w_join({w_repeat(LEFT, 3), w_repeat(UP, 3)}), 0, 0},
+      {"not past the edge", w_join({w_repeat(LEFT, 5), w_repeat(UP, 2)}), 0, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    start_editor();
+    test_start_editor();
     put_rows({"0000", "0000", "0000", "0001"});
     ed_cursor_move_to(3, 3);
-    run_op('C', join({{ENTER}, c.steps, {ENTER}}));
+    run_op('C', w_join({{ENTER}, c.steps, {ENTER}}));
     EXPECT_EQ(pat_store[PATTERN_STRIDE * 3 + 3], 1);
     EXPECT_EQ(pat_store[PATTERN_STRIDE * c.y + c.x], 1);
     EXPECT_EQ(ed_cursor_x, c.x);
@@ -268,7 +240,7 @@ TEST(block, one_cell_block_goes_to_any_cell) {
 }
 
 TEST(block, place_limits_follow_the_block_edges) {
-  start_editor();
+  test_start_editor();
   ed_cursor_move_to(4, 3);
   ed_range_begin();
   ed_cursor_move_to(7, 6);
@@ -294,21 +266,21 @@ TEST(block, place_limits_follow_the_block_edges) {
 }
 
 TEST(block, edit_menu_runs_operations_and_shows_its_bar_again) {
-  start_editor();
+  test_start_editor();
   grid_redraw_all();
   ed_cursor_move_to(3, 3);
-  script_host_start({ESC});
+  watch_start({ESC});
   EXPECT_EQ(ed_edit_menu(), 0);
-  script_host_stop();
+  watch_stop();
   const std::vector<int> edit_bar = menu_bar();
 
   // The cursor moves in the menu; f runs Fill; the pop-up chooses H mirror as its third item.
-  script_host_start({DOWN, step_char('f'), RIGHT, ENTER, ENTER, DOWN, DOWN, ENTER, RIGHT, ENTER,
+  watch_start({DOWN, w_char('f'), RIGHT, ENTER, ENTER, DOWN, DOWN, ENTER, RIGHT, ENTER,
                      ESC});
   EXPECT_EQ(ed_edit_menu(), 0);
-  EXPECT_EQ(script_host_overrun(), 0);
-  EXPECT_EQ(script_host_pending(), 0);
-  script_host_stop();
+  EXPECT_EQ(watch_overrun(), 0);
+  EXPECT_EQ(watch_pending(), 0);
+  watch_stop();
   // Fill set (3, 4) and (4, 4); the mirror of (4..5, 4) turned "10" into "01".
   EXPECT_EQ(get_rows(5, 7)[4], "0001010");
   EXPECT_EQ(ed_cursor_x, 5);
@@ -318,12 +290,12 @@ TEST(block, edit_menu_runs_operations_and_shows_its_bar_again) {
 }
 
 TEST(block, edit_menu_ignores_a_cancelled_popup_and_other_keys) {
-  start_editor();
+  test_start_editor();
   put_rows({"0110"});
-  script_host_start({ENTER, ESC, step_char('q'), step_key(HK_SPACE), ESC});
+  watch_start({ENTER, ESC, w_char('q'), w_key(HK_SPACE), ESC});
   EXPECT_EQ(ed_edit_menu(), 0);
-  EXPECT_EQ(script_host_pending(), 0);
-  script_host_stop();
+  EXPECT_EQ(watch_pending(), 0);
+  watch_stop();
   EXPECT_EQ(get_rows(1, 4)[0], "0110");
   expect_clean_end();
 }

@@ -56,15 +56,13 @@ CfgRun read_config(const std::string& test, const std::string& contents,
                    const std::string& file_name = "YARVO.CFG") {
   std::string dir = make_test_dir(test);
   write_file(dir + "/" + file_name, contents);
-  fs::path old = fs::current_path();
-  fs::current_path(dir);
+  InDirectory in(dir);
   reset_settings();
   testing::internal::CaptureStdout();
   CfgRun r;
   r.result = cfg_read();
   std::fflush(stdout);
   r.out = testing::internal::GetCapturedStdout();
-  fs::current_path(old);
   return r;
 }
 
@@ -179,21 +177,17 @@ TEST(config, finds_the_file_in_any_letter_case_the_exact_name_first) {
   std::string dir = make_test_dir("config_two_names");
   write_file(dir + "/Yarvo.Cfg", "XSIZE 6\n");
   write_file(dir + "/YARVO.CFG", "XSIZE 7\n");
-  fs::path old = fs::current_path();
-  fs::current_path(dir);
+  InDirectory in(dir);
   reset_settings();
   EXPECT_EQ(cfg_read(), 1);
   EXPECT_EQ(pat_size.xsize, 7);
-  fs::current_path(old);
 }
 
 TEST(config, a_missing_file_keeps_the_defaults) {
-  fs::path old = fs::current_path();
-  fs::current_path(make_test_dir("config_missing"));
+  InDirectory in(make_test_dir("config_missing"));
   reset_settings();
   EXPECT_EQ(cfg_read(), 1);
   EXPECT_EQ(current_settings(), defaults);
-  fs::current_path(old);
 }
 
 TEST(config, reads_long_lines_in_parts_of_127_characters) {

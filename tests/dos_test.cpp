@@ -1,8 +1,6 @@
 #include "platform/dos.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,36 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "support/run.h"
+#include "support/files.h"
 
 namespace {
 
 using namespace std::literals;
 namespace fs = std::filesystem;
-
-// Runs the test body in dir as the current directory and goes back afterwards.
-struct InDirectory {
-  fs::path old = fs::current_path();
-  explicit InDirectory(const std::string& dir) { fs::current_path(dir); }
-  ~InDirectory() { fs::current_path(old); }
-};
-
-// Makes writes to ordinary files fail past a few bytes, for as long as it lives (also as root).
-struct FileSizeLimit {
-  rlimit old{};
-  void (*old_handler)(int);
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_handler = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, old_handler);
-  }
-};
 
 std::vector<std::string> read_lines(DosFile* f, int n) {
   std::vector<std::string> lines;
@@ -63,13 +37,6 @@ std::vector<std::string> names_found(const char* pattern) {
   do names.emplace_back(name);
   while (dos_find_next(f, name));
   dos_find_close(f);
-  return names;
-}
-
-std::vector<std::string> directory_entries(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
   return names;
 }
 

@@ -1,8 +1,6 @@
 #include "file/file_menu.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,35 +34,16 @@ Steps operator+(Steps a, const Steps& b) {
   return a;
 }
 
-Steps repeat(int n, WatchStep s) { return Steps(n, s); }
-
 const WatchStep enter = w_key(HK_ENTER);
 const WatchStep esc = w_key(HK_ESC);
 const WatchStep down = w_key(HK_DOWN);
 
 // The Load field: its "*.VEK" rubbed out, the text typed, Enter.
-Steps load_field(const char* text) { return repeat(5, w_key(HK_BACKSPACE)) + w_text(text) + Steps{enter}; }
+Steps load_field(const char* text) { return w_repeat(w_key(HK_BACKSPACE), 5) + w_text(text) + Steps{enter}; }
 // Load from the menu: L and the field.
 Steps load_typed(const char* text) { return Steps{w_char('l')} + load_field(text); }
 // Save from the menu with an empty file_name: S, the text typed, Enter.
 Steps save_typed(const char* text) { return Steps{w_char('s')} + w_text(text) + Steps{enter}; }
-
-// Makes writes to ordinary files fail past a few bytes, for as long as it lives (also as root).
-struct FileSizeLimit {
-  rlimit old{};
-  void (*old_handler)(int);
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_handler = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, old_handler);
-  }
-};
 
 // A .VEK file as the writer makes it: rows given as '*' (set) and '.', padded with clear dots.
 std::string vek_text(const std::string& name, int xsize, int ysize, std::vector<std::string> rows) {
@@ -81,13 +60,6 @@ std::string vek_text(const std::string& name, int xsize, int ysize, std::vector<
     s += number + row + "\r\n";
   }
   return s;
-}
-
-std::vector<std::string> directory_entries(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 uint8_t dot(int x, int y) { return pat_store[PATTERN_STRIDE * y + x]; }
@@ -131,6 +103,15 @@ class FileMenu : public ::testing::Test {
     EXPECT_EQ(watch_pending(), 0) << "the File menu ended before the steps did";
     watch_stop();
     return r;
+  }
+
+  // run_menu over first, then rest; *taken is line 0 or 1 as it stands once the menu has handled
+  // first (the question or message shown there).
+  int16_t run_menu_taking_line(const Steps& first, const Steps& rest, int line, Shot* taken) {
+    const int at = static_cast<int>(first.size());
+    return run_menu(first + rest, [&](int i) {
+      if (i == at) *taken = shot(0, 10 * line, 511, 10 * line + 9);
+    });
   }
 
   // Line 0 or 1 as the bar or a message box draws the text there, drawn on a cleared line.
@@ -289,13 +270,7 @@ TEST_F(FileMenu, save_asks_before_overwriting_and_keeps_the_files_own_spelling) 
     write_file("Name.Vek", "old");
     file_name[0] = 0;
     Shot question;
-    const Steps steps = save_typed("name");
-    const int at = static_cast<int>(steps.size());
-    EXPECT_EQ(run_menu(steps + Steps{c.answer, esc},
-                       [&](int i) {
-                         if (i == at) question = shot(0, 0, 511, 9);
-                       }),
-              0);
+    EXPECT_EQ(run_menu_taking_line(save_typed("name"), {c.answer, esc}, 0, &question), 0);
     EXPECT_EQ(read_file("Name.Vek"), c.replaced ? vek_text("NAME.VEK", 2, 2, {}) : "old");
     EXPECT_EQ(directory_entries("."), std::vector<std::string>{"Name.Vek"});
     EXPECT_TRUE(same_shot(line_with(0, "File \"NAME.VEK\" exists : Overwrite OK?", false), question));
@@ -328,13 +303,7 @@ TEST_F(FileMenu, a_failed_save_keeps_the_old_file_and_says_so) {
 
 TEST_F(FileMenu, a_file_that_cannot_be_created_is_reported) {
   Shot shown_message;
-  const Steps steps = save_typed("nodir\\x");
-  const int at = static_cast<int>(steps.size());
-  EXPECT_EQ(run_menu(steps + Steps{enter, esc},
-                     [&](int i) {
-                       if (i == at) shown_message = shot(0, 10, 511, 19);
-                     }),
-            0);
+  EXPECT_EQ(run_menu_taking_line(save_typed("nodir\\x"), {enter, esc}, 1, &shown_message), 0);
   EXPECT_TRUE(same_shot(message("File \"NODIR\\X.VEK\" open error."), shown_message));
   EXPECT_STREQ(file_name, "NODIR\\X.VEK");
   EXPECT_TRUE(directory_entries(".").empty());
@@ -403,7 +372,7 @@ TEST_F(FileMenu, load_lists_only_the_first_256_of_more_matches) {
     write_file(name, vek_text(name, 1, 1, {i == 255 ? "*" : "."}));
   }
   // Shift+Down steps four names at a time and stops at the last one listed.
-  EXPECT_EQ(run_menu(Steps{w_char('l'), enter} + repeat(70, w_key(HK_DOWN, true)) + Steps{enter, esc}), 0);
+  EXPECT_EQ(run_menu(Steps{w_char('l'), enter} + w_repeat(w_key(HK_DOWN, true), 70) + Steps{enter, esc}), 0);
   EXPECT_EQ(file_match_count, 256);
   EXPECT_STREQ(file_name, "F255.VEK");
   EXPECT_EQ(dot(0, 0), 1);
@@ -459,13 +428,7 @@ TEST_F(FileMenu, an_illegal_character_keeps_the_pattern_in_memory) {
   std::vector<uint8_t> before(pat_store, pat_store + PATTERN_BYTES);
   gr_fill_box(0, 20, gr_max_x, gr_max_y, 0, GR_PSET);
   Shot shown_message;
-  const Steps steps = load_typed("bad");
-  const int at = static_cast<int>(steps.size());
-  EXPECT_EQ(run_menu(steps + Steps{w_char('k'), esc},
-                     [&](int i) {
-                       if (i == at) shown_message = shot(0, 10, 511, 19);
-                     }),
-            0);
+  EXPECT_EQ(run_menu_taking_line(load_typed("bad"), {w_char('k'), esc}, 1, &shown_message), 0);
   EXPECT_TRUE(same_shot(message("Illegal character \"X\""), shown_message));
   EXPECT_STREQ(file_name, "BAD.VEK");
   EXPECT_TRUE(std::equal(before.begin(), before.end(), pat_store));

@@ -8,22 +8,10 @@
 #include "display/gr.h"
 #include "editor/pattern.h"
 #include "input/pointer.h"
+#include "support/editor.h"
 #include "support/vram.h"
 
 namespace {
-
-void start_view(int16_t xsize, int16_t ysize) {
-  gr_init();
-  gr_reset_clip();
-  gr_fill_box(0, 0, gr_max_x, gr_max_y, 0, GR_PSET);
-  ms_pointer_shown = 0;
-  if (!pat_store) {
-    ASSERT_EQ(pat_alloc(), 1);
-  }
-  pat_clear();
-  pat_size = {xsize, ysize};
-  ed_cursor_home();
-}
 
 bool is_major(int k) { return k % 10 == 0 || k % 10 == 1; }
 
@@ -66,7 +54,7 @@ TEST(grid, largest_size_is_the_machines) {
 TEST(grid, lines_at_each_size_match_the_geometry) {
   for (const Size& s : sizes()) {
     SCOPED_TRACE(s.name);
-    start_view(s.xsize, s.ysize);
+    test_start_view(s.xsize, s.ysize);
     grid_redraw_all();
     ms_pointer_hide();
     EXPECT_TRUE(test_screen_is(expected_color));
@@ -74,7 +62,7 @@ TEST(grid, lines_at_each_size_match_the_geometry) {
 }
 
 TEST(grid, line_positions_at_size_1x1) {
-  start_view(1, 1);
+  test_start_view(1, 1);
   grid_redraw_all();
   ms_pointer_hide();
   // Verticals at x = 150, 154, ..., 194 seen between two horizontal lines; majors 150 154 190 194.
@@ -93,7 +81,7 @@ TEST(grid, line_positions_at_size_1x1) {
 }
 
 TEST(grid, size_0x0_is_one_cell_framed_by_major_lines) {
-  start_view(0, 0);
+  test_start_view(0, 0);
   grid_redraw_all();
   ms_pointer_hide();
   for (int i = 0; i <= 4; ++i) {
@@ -118,7 +106,7 @@ TEST(grid, lines_around_cells) {
       {"cell 1,1", 1, 1, 10, 10, 9, 9},
   };
   for (int16_t size : {int16_t(1), int16_t(2)}) {
-    start_view(size, size);
+    test_start_view(size, size);
     grid_redraw_all();
     ms_pointer_hide();
     for (const auto& c : cases) {
@@ -134,7 +122,7 @@ TEST(grid, lines_around_cells) {
 }
 
 TEST(grid, cells_outside_the_size_are_never_drawn) {
-  start_view(2, 2);
+  test_start_view(2, 2);
   // Just outside on the right and below, far outside, and one inside for contrast.
   pat_store[PATTERN_STRIDE * 0 + 21] = 1;
   pat_store[PATTERN_STRIDE * 21 + 0] = 1;
@@ -154,7 +142,7 @@ TEST(grid, set_and_clear_repaint_only_the_cell_and_its_preview_dot) {
     const char* name;
     int16_t x, y;
   } cases[] = {{"first", 0, 0}, {"by minor lines", 9, 9}, {"by major lines", 10, 10}, {"last", 20, 20}};
-  start_view(2, 2);
+  test_start_view(2, 2);
   grid_redraw_all();
   ms_pointer_hide();
   for (const auto& c : cases) {
@@ -171,7 +159,7 @@ TEST(grid, set_and_clear_repaint_only_the_cell_and_its_preview_dot) {
 }
 
 TEST(grid, last_cell_of_the_largest_size) {
-  start_view(pat_max_size.xsize, pat_max_size.ysize);
+  test_start_view(pat_max_size.xsize, pat_max_size.ysize);
   grid_redraw_all();
   ms_pointer_hide();
   const int16_t x = static_cast<int16_t>(pat_width() - 1), y = static_cast<int16_t>(pat_height() - 1);
@@ -183,7 +171,7 @@ TEST(grid, last_cell_of_the_largest_size) {
 }
 
 TEST(grid, redraw_all_clears_the_editing_area_only) {
-  start_view(0, 0);
+  test_start_view(0, 0);
   gr_fill_box(0, 0, gr_max_x, gr_max_y, 15, GR_PSET);
   grid_redraw_all();
   EXPECT_EQ(gr_max_y, YARVO_TEST_PC98 ? 399 : 479);
@@ -193,7 +181,7 @@ TEST(grid, redraw_all_clears_the_editing_area_only) {
 }
 
 TEST(grid, redraw_all_puts_the_pointer_on_the_cursor_cell) {
-  start_view(2, 2);
+  test_start_view(2, 2);
   ed_cursor_x = 5;
   ed_cursor_y = 7;
   grid_redraw_all();
@@ -212,7 +200,7 @@ TEST(grid, range_frame_inverts_its_outline_but_the_corners) {
       {"one column", {7, 1, 7, 5}},
       {"block", {1, 2, 8, 9}},
   };
-  start_view(2, 2);
+  test_start_view(2, 2);
   pat_store[PATTERN_STRIDE * 3 + 4] = 1;
   grid_redraw_all();
   ms_pointer_hide();
@@ -261,7 +249,7 @@ TEST(grid, cursor_step_is_taken_whole_or_not_at_all) {
       {"above row 0", 4, 0, 0, -1, 4, 0},
       {"a long mouse step", 10, 10, -128, 0, 10, 10},
   };
-  start_view(2, 2);
+  test_start_view(2, 2);
   grid_redraw_all();
   for (const Step& c : cases) {
     SCOPED_TRACE(c.name);
@@ -276,7 +264,7 @@ TEST(grid, cursor_step_is_taken_whole_or_not_at_all) {
 }
 
 TEST(grid, cursor_stays_inside_narrowed_limits) {
-  start_view(2, 2);
+  test_start_view(2, 2);
   grid_redraw_all();
   ed_cursor_move_to(7, 7);
   ed_limits_set(5, 5, 10, 10);
@@ -295,7 +283,7 @@ TEST(grid, cursor_stays_inside_narrowed_limits) {
 }
 
 TEST(grid, limits_200_give_the_whole_largest_pattern_back) {
-  start_view(pat_max_size.xsize, pat_max_size.ysize);
+  test_start_view(pat_max_size.xsize, pat_max_size.ysize);
   grid_redraw_all();
   ed_limits_set(3, 3, 6, 6);
   ed_limits_set(0, 0, 200, 200);
@@ -315,7 +303,7 @@ TEST(grid, limits_200_give_the_whole_largest_pattern_back) {
 }
 
 TEST(grid, cursor_home_draws_nothing) {
-  start_view(2, 2);
+  test_start_view(2, 2);
   grid_redraw_all();
   ed_cursor_move_to(6, 6);
   ed_limits_set(2, 2, 8, 8);

@@ -1,8 +1,6 @@
 #include "file/pattern_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +10,7 @@
 
 #include "editor/pattern.h"
 #include "platform/dos.h"
-#include "support/run.h"
+#include "support/files.h"
 
 namespace {
 
@@ -67,23 +65,6 @@ int set_dots_in_store() {
   for (int i = 0; i < PATTERN_BYTES; ++i) n += pat_store[i] != 0;
   return n;
 }
-
-// Makes writes to ordinary files fail past a few bytes, for as long as it lives.
-struct FileSizeLimit {
-  rlimit old{};
-  void (*old_handler)(int);
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_handler = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, old_handler);
-  }
-};
 
 TEST(pattern_file, writes_the_a_vek_example_byte_for_byte) {
   reset_pattern();

@@ -28,14 +28,6 @@ class speed_dialog : public ::testing::Test {
   }
 };
 
-std::vector<WatchStep> repeat(WatchStep s, int n) { return std::vector<WatchStep>(n, s); }
-
-std::vector<WatchStep> join(std::initializer_list<std::vector<WatchStep>> parts) {
-  std::vector<WatchStep> all;
-  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
-
 TEST_F(speed_dialog, value_stays_in_4_to_32_and_only_enter_stores_it) {
   struct Case {
     const char* name;
@@ -44,12 +36,12 @@ TEST_F(speed_dialog, value_stays_in_4_to_32_and_only_enter_stores_it) {
     int16_t speed;
   };
   const Case cases[] = {
-      {"holding Down stops at 32", 29, join({repeat(w_key(HK_DOWN), 5), {w_key(HK_ENTER)}}), 32},
-      {"holding Up stops at 4", 7, join({repeat(w_key(HK_UP), 5), {w_key(HK_ENTER)}}), 4},
+      {"holding Down stops at 32", 29, w_join({w_repeat(w_key(HK_DOWN), 5), {w_key(HK_ENTER)}}), 32},
+      {"holding Up stops at 4", 7, w_join({w_repeat(w_key(HK_UP), 5), {w_key(HK_ENTER)}}), 4},
       {"Esc after changes leaves the speed", 8, {w_key(HK_UP), w_key(HK_UP), w_key(HK_ESC)}, 8},
       {"Enter without changes stores the old value", 13, {w_key(HK_ENTER)}, 13},
       {"80 dots up at speed 8 while 20 shows: 10", 8,
-       join({repeat(w_key(HK_DOWN), 12), {w_mouse(0, -80), w_key(HK_ENTER)}}), 10},
+       w_join({w_repeat(w_key(HK_DOWN), 12), {w_mouse(0, -80), w_key(HK_ENTER)}}), 10},
       {"horizontal travel and other keys are ignored", 8,
        {w_mouse(80, 0), w_key(HK_RIGHT), w_char('a'), w_key(HK_BACKSPACE), w_key(HK_DOWN), w_key(HK_ENTER)}, 9},
       {"a left click stores", 8, {w_key(HK_DOWN), w_buttons(true, false)}, 9},

@@ -26,11 +26,6 @@ void paint_background() {
   for (int16_t x = 0; x <= gr_max_x; x += 5) gr_vline(x, 0, gr_max_y, 10, GR_PSET);
 }
 
-void text_at(int x, int y, const char* text, int color) {
-  gr_set_color(static_cast<int16_t>(color));
-  gr_puts(static_cast<int16_t>(x), static_cast<int16_t>(y), text, GR_PSET);
-}
-
 bool same_clip(const Rect& a, const Rect& b) {
   return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }

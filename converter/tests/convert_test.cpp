@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "converter/formats.h"
+#include "converter/tests/test_image.h"
 
 namespace {
 
@@ -92,15 +93,6 @@ class Convert : public ::testing::Test {
 
   fs::path root_, dir_;
 };
-
-Image test_image(int width, int height) {
-  Image img;
-  img_init(&img, width, height);
-  for (int y = 0; y < height; y++)
-    for (int x = 0; x < width; x++) img_set(&img, x, y, (x * 7 + y * 3 + x * y) % 5 < 2);
-  img_set(&img, width - 1, height - 1, 1);
-  return img;
-}
 
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
 

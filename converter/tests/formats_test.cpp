@@ -6,6 +6,7 @@
 #include <string>
 
 #include "converter/formats.h"
+#include "converter/tests/test_image.h"
 
 namespace {
 
@@ -23,17 +24,6 @@ Image image_of(std::initializer_list<const char*> rows) {
     for (int x = 0; row[x]; x++) img_set(&img, x, y, row[x] == '#');
     y++;
   }
-  return img;
-}
-
-// A pattern of dots that differs in every row and column, so that a shifted or mirrored
-// read shows.
-Image test_image(int width, int height) {
-  Image img;
-  img_init(&img, width, height);
-  for (int y = 0; y < height; y++)
-    for (int x = 0; x < width; x++) img_set(&img, x, y, (x * 7 + y * 3 + x * y) % 5 < 2);
-  img_set(&img, width - 1, height - 1, 1);
   return img;
 }
 

@@ -21,45 +21,30 @@ constexpr uint8_t PC_F1 = 0x3B, PC_SHIFT_F1 = 0x54, PC_CTRL_F1 = 0x5E;
 // The grey cursor block (Home, End, Insert, Delete, Page Up, Page Down) gives the character E0h.
 constexpr uint8_t PC_GREY = 0xE0;
 
-static uint16_t word(uint8_t scan, uint8_t ch) { return static_cast<uint16_t>(scan << 8 | ch); }
-
-static uint16_t char_word(char ch, bool ctrl) {
-  uint8_t c = static_cast<uint8_t>(ch);
-  if (c == ' ') return word(PC_SPACE, ' ');
-  if (c < 0x21 || c > 0x7E) return 0;
-  uint8_t scan = kbd_row_scan(pc_rows, 4, ch);
-  if (scan == 0) return 0;
-  if (!ctrl) return word(scan, c);
-  // Ctrl with a letter or one of @ [ \ ] ^ _ gives the control character 00h..1Fh; other keys
-  // give nothing.
-  if ((c >= 'a' && c <= 'z') || (c >= 0x40 && c <= 0x5F)) return word(scan, c & 0x1F);
-  return 0;
-}
-
 uint16_t kbd_map_key(HostKey key, char ch, bool shift, bool ctrl) {
   switch (key) {
-    case HK_CHAR: return char_word(ch, ctrl);
-    case HK_SPACE: return word(PC_SPACE, ' ');
-    case HK_ENTER: return word(PC_ENTER, ctrl ? 0x0A : 0x0D);
-    case HK_ESC: return word(PC_ESC, 0x1B);
-    case HK_BACKSPACE: return word(PC_BS, ctrl ? 0x7F : 0x08);
+    case HK_CHAR: return kbd_char_word(pc_rows, 4, PC_SPACE, ch, ctrl);
+    case HK_SPACE: return kbd_word(PC_SPACE, ' ');
+    case HK_ENTER: return kbd_word(PC_ENTER, ctrl ? 0x0A : 0x0D);
+    case HK_ESC: return kbd_word(PC_ESC, 0x1B);
+    case HK_BACKSPACE: return kbd_word(PC_BS, ctrl ? 0x7F : 0x08);
     case HK_TAB:
-      if (ctrl) return word(PC_CTRL_TAB, 0);
-      return shift ? word(PC_TAB, 0) : word(PC_TAB, 0x09);
-    case HK_UP: return word(ctrl ? PC_CTRL_UP : PC_UP, 0);
-    case HK_DOWN: return word(ctrl ? PC_CTRL_DOWN : PC_DOWN, 0);
-    case HK_LEFT: return word(ctrl ? PC_CTRL_LEFT : PC_LEFT, 0);
-    case HK_RIGHT: return word(ctrl ? PC_CTRL_RIGHT : PC_RIGHT, 0);
-    case HK_HOME: return word(ctrl ? PC_CTRL_HOME : PC_HOME, PC_GREY);
-    case HK_END: return word(ctrl ? PC_CTRL_END : PC_END, PC_GREY);
-    case HK_INSERT: return word(ctrl ? PC_CTRL_INS : PC_INS, PC_GREY);
-    case HK_DELETE: return word(ctrl ? PC_CTRL_DEL : PC_DEL, PC_GREY);
-    case HK_PAGEUP: return word(ctrl ? PC_CTRL_PGUP : PC_PGUP, PC_GREY);
-    case HK_PAGEDOWN: return word(ctrl ? PC_CTRL_PGDN : PC_PGDN, PC_GREY);
+      if (ctrl) return kbd_word(PC_CTRL_TAB, 0);
+      return shift ? kbd_word(PC_TAB, 0) : kbd_word(PC_TAB, 0x09);
+    case HK_UP: return kbd_word(ctrl ? PC_CTRL_UP : PC_UP, 0);
+    case HK_DOWN: return kbd_word(ctrl ? PC_CTRL_DOWN : PC_DOWN, 0);
+    case HK_LEFT: return kbd_word(ctrl ? PC_CTRL_LEFT : PC_LEFT, 0);
+    case HK_RIGHT: return kbd_word(ctrl ? PC_CTRL_RIGHT : PC_RIGHT, 0);
+    case HK_HOME: return kbd_word(ctrl ? PC_CTRL_HOME : PC_HOME, PC_GREY);
+    case HK_END: return kbd_word(ctrl ? PC_CTRL_END : PC_END, PC_GREY);
+    case HK_INSERT: return kbd_word(ctrl ? PC_CTRL_INS : PC_INS, PC_GREY);
+    case HK_DELETE: return kbd_word(ctrl ? PC_CTRL_DEL : PC_DEL, PC_GREY);
+    case HK_PAGEUP: return kbd_word(ctrl ? PC_CTRL_PGUP : PC_PGUP, PC_GREY);
+    case HK_PAGEDOWN: return kbd_word(ctrl ? PC_CTRL_PGDN : PC_PGDN, PC_GREY);
     case HK_F1: case HK_F2: case HK_F3: case HK_F4: case HK_F5:
     case HK_F6: case HK_F7: case HK_F8: case HK_F9: case HK_F10: {
       uint8_t first = ctrl ? PC_CTRL_F1 : shift ? PC_SHIFT_F1 : PC_F1;
-      return word(static_cast<uint8_t>(first + (key - HK_F1)), 0);
+      return kbd_word(static_cast<uint8_t>(first + (key - HK_F1)), 0);
     }
     case HK_NONE: return 0;
   }

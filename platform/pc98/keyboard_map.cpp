@@ -19,44 +19,29 @@ constexpr uint8_t PC98_HOME_CLR = 0x3E, PC98_HELP = 0x3F;
 // f·1 to f·10: 62h..6Bh alone, 82h..8Bh with SHIFT, 92h..9Bh with CTRL.
 constexpr uint8_t PC98_F1 = 0x62, PC98_SHIFT_F1 = 0x82, PC98_CTRL_F1 = 0x92;
 
-static uint16_t word(uint8_t scan, uint8_t ch) { return static_cast<uint16_t>(scan << 8 | ch); }
-
-static uint16_t char_word(char ch, bool ctrl) {
-  uint8_t c = static_cast<uint8_t>(ch);
-  if (c == ' ') return word(PC98_SPACE, ' ');
-  if (c < 0x21 || c > 0x7E) return 0;
-  uint8_t scan = kbd_row_scan(pc98_rows, 4, ch);
-  if (scan == 0) return 0;
-  if (!ctrl) return word(scan, c);
-  // CTRL with a letter or one of @ [ \ ] ^ _ gives the control character 00h..1Fh; other keys
-  // give nothing.
-  if ((c >= 'a' && c <= 'z') || (c >= 0x40 && c <= 0x5F)) return word(scan, c & 0x1F);
-  return 0;
-}
-
 uint16_t kbd_map_key(HostKey key, char ch, bool shift, bool ctrl) {
   switch (key) {
-    case HK_CHAR: return char_word(ch, ctrl);
-    case HK_SPACE: return word(PC98_SPACE, ' ');
-    case HK_ENTER: return word(PC98_RETURN, 0x0D);
-    case HK_ESC: return word(PC98_ESC, 0x1B);
-    case HK_BACKSPACE: return word(PC98_BS, 0x08);
-    case HK_TAB: return word(PC98_TAB, 0x09);
-    case HK_UP: return word(PC98_UP, 0);
-    case HK_DOWN: return word(PC98_DOWN, 0);
-    case HK_LEFT: return word(PC98_LEFT, 0);
-    case HK_RIGHT: return word(PC98_RIGHT, 0);
-    case HK_HOME: return word(PC98_HOME_CLR, 0);
-    case HK_END: return word(PC98_HELP, 0);
-    case HK_INSERT: return word(PC98_INS, 0);
-    case HK_DELETE: return word(PC98_DEL, 0x7F);
+    case HK_CHAR: return kbd_char_word(pc98_rows, 4, PC98_SPACE, ch, ctrl);
+    case HK_SPACE: return kbd_word(PC98_SPACE, ' ');
+    case HK_ENTER: return kbd_word(PC98_RETURN, 0x0D);
+    case HK_ESC: return kbd_word(PC98_ESC, 0x1B);
+    case HK_BACKSPACE: return kbd_word(PC98_BS, 0x08);
+    case HK_TAB: return kbd_word(PC98_TAB, 0x09);
+    case HK_UP: return kbd_word(PC98_UP, 0);
+    case HK_DOWN: return kbd_word(PC98_DOWN, 0);
+    case HK_LEFT: return kbd_word(PC98_LEFT, 0);
+    case HK_RIGHT: return kbd_word(PC98_RIGHT, 0);
+    case HK_HOME: return kbd_word(PC98_HOME_CLR, 0);
+    case HK_END: return kbd_word(PC98_HELP, 0);
+    case HK_INSERT: return kbd_word(PC98_INS, 0);
+    case HK_DELETE: return kbd_word(PC98_DEL, 0x7F);
     // ROLL UP brings the following page up: it is the host's Page Down.
-    case HK_PAGEUP: return word(PC98_ROLL_DOWN, 0);
-    case HK_PAGEDOWN: return word(PC98_ROLL_UP, 0);
+    case HK_PAGEUP: return kbd_word(PC98_ROLL_DOWN, 0);
+    case HK_PAGEDOWN: return kbd_word(PC98_ROLL_UP, 0);
     case HK_F1: case HK_F2: case HK_F3: case HK_F4: case HK_F5:
     case HK_F6: case HK_F7: case HK_F8: case HK_F9: case HK_F10: {
       uint8_t first = ctrl ? PC98_CTRL_F1 : shift ? PC98_SHIFT_F1 : PC98_F1;
-      return word(static_cast<uint8_t>(first + (key - HK_F1)), 0);
+      return kbd_word(static_cast<uint8_t>(first + (key - HK_F1)), 0);
     }
     case HK_NONE: return 0;
   }

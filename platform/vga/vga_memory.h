@@ -15,7 +15,7 @@ constexpr uint32_t VGA_PLANE_BYTES = 0x10000;
 
 struct VgaMemory {
   uint32_t planes[VGA_PLANE_BYTES];  // plane k of byte offset i in bits 8k+7..8k of planes[i]
-  bool changed;                      // a byte changed since the generation was last read
+  uint32_t changed;                  // not 0: a byte changed since the generation was last read
   uint64_t generation;
 };
 
@@ -46,11 +46,12 @@ extern VgaMemory vga_mem;
 // Map Mask picks the planes that take the new bytes.
 [[gnu::always_inline]] inline void vga_window_write(uint32_t offset, uint8_t value) {
   if (offset >= vga_gc.window_bytes) return;
-  uint32_t data = vga_write_data(value, vga_latches.planes);
+  uint32_t data = vga_gc.write_path == VGA_WRITE_CPU_BYTE ? vga_spread_byte(value)
+                                                          : vga_write_data(value, vga_latches.planes);
   uint32_t old = vga_mem.planes[offset];
-  uint32_t stored = old ^ ((data ^ old) & vga_seq.plane_mask);
-  vga_mem.planes[offset] = stored;
-  vga_mem.changed |= stored != old;
+  uint32_t flipped = (data ^ old) & vga_seq.plane_mask;
+  vga_mem.planes[offset] = old ^ flipped;
+  vga_mem.changed |= flipped;
 }
 
 // Outside the CPU's view (the BIOS, the display, tests): the four plane bytes at an offset
@@ -68,9 +69,9 @@ void vga_planes_clear();  // the BIOS clearing memory on a mode set
 // Changes on every write that changes a plane byte, and on every change of what is shown.
 inline uint64_t vga_memory_generation() {
   if (vga_mem.changed) {
-    vga_mem.changed = false;
+    vga_mem.changed = 0;
     ++vga_mem.generation;
   }
   return vga_mem.generation;
 }
-inline void vga_memory_touch() { vga_mem.changed = true; }
+inline void vga_memory_touch() { vga_mem.changed = 1; }

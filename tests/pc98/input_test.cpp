@@ -2,25 +2,17 @@
 // Microsoft and NEC mouse driver forms, the BIOS beeper.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "input/events.h"
 #include "input/mouse.h"
 #include "platform/host/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
+#include "support/input.h"
 
 namespace {
 
 TEST(input_pc98, host_keys_give_the_pc98_key_words) {
-  struct Case {
-    const char* name;
-    HostKey key;
-    char ch;
-    bool shift, ctrl;
-    uint16_t word;
-  };
-  const Case cases[] = {
+  const KeyWordCase cases[] = {
       {"a", HK_CHAR, 'a', false, false, 0x1D61},
       {"A with SHIFT", HK_CHAR, 'A', true, false, 0x1D41},
       {"1", HK_CHAR, '1', false, false, 0x0131},
@@ -49,10 +41,7 @@ TEST(input_pc98, host_keys_give_the_pc98_key_words) {
       {"HOME CLR", HK_HOME, 0, false, false, 0x3E00},
       {"HELP", HK_END, 0, false, false, 0x3F00},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(kbd_map_key(c.key, c.ch, c.shift, c.ctrl), c.word);
-  }
+  expect_key_words(cases);
 }
 
 TEST(input_pc98, int18_reads_the_buffer_and_the_shift_byte) {
@@ -83,25 +72,12 @@ TEST(input_pc98, int18_reads_the_buffer_and_the_shift_byte) {
 }
 
 TEST(input_pc98, function_keys_and_arrows_by_key_code) {
-  struct Case {
-    uint8_t scan;
-    int function;
-    int16_t arrow;
-    int8_t dx, dy;
-  };
-  const Case cases[] = {
+  const KeyCodeCase cases[] = {
       {0x3A, 0, 1, 0, -1}, {0x3B, 0, 1, -1, 0}, {0x3C, 0, 1, 1, 0}, {0x3D, 0, 1, 0, 1},
       {0x61, 0, 0, 0, 0},  {0x62, 1, 0, 0, 0},  {0x6B, 1, 0, 0, 0}, {0x6C, 0, 0, 0, 0},
       {0x48, 0, 0, 0, 0},  {0x82, 0, 0, 0, 0},  {0x3E, 0, 0, 0, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.scan);
-    EXPECT_EQ(ev_is_function_key(c.scan), c.function);
-    int8_t dx = 0, dy = 0;
-    EXPECT_EQ(ev_arrow_step(c.scan, &dx, &dy), c.arrow);
-    EXPECT_EQ(dx, c.dx);
-    EXPECT_EQ(dy, c.dy);
-  }
+  expect_key_codes(cases);
 }
 
 // The driver answers in the form of the range functions last used; ms_read decodes by the
@@ -166,26 +142,17 @@ TEST(input_pc98, range_set_through_either_form_bounds_the_travel) {
   ms_present = 0;
 }
 
-struct ToneLog {
-  static std::string log;
-  static void tone(int hz) { log += "tone " + std::to_string(hz) + ";"; }
-  static void delay(int ms) { log += "wait " + std::to_string(ms) + ";"; }
-};
-std::string ToneLog::log;
-
 TEST(input_pc98, beep_sounds_the_bios_beeper_for_50_ms) {
-  HostOps ops = {nullptr, ToneLog::delay, ToneLog::tone, nullptr, nullptr, nullptr, nullptr};
-  host_install(&ops);
-  ToneLog::log.clear();
+  tone_log_start();
   snd_nobeep = 0;
   snd_beep();
-  EXPECT_EQ(ToneLog::log, "tone 2000;wait 50;tone 0;");
-  ToneLog::log.clear();
+  EXPECT_EQ(tone_log(), "tone 2000;wait 50;tone 0;");
+  tone_log().clear();
   snd_nobeep = 1;
   snd_beep();
-  EXPECT_EQ(ToneLog::log, "") << "NOBEEP: silent, and no wait";
+  EXPECT_EQ(tone_log(), "") << "NOBEEP: silent, and no wait";
   snd_nobeep = 0;
-  host_install(nullptr);
+  tone_log_stop();
 }
 
 }  // namespace

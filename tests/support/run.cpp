@@ -7,34 +7,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string make_test_dir(const std::string& name) {
-  std::string machine = YARVO_TEST_PC98 ? "pc98" : "vga";
-  std::filesystem::path p = std::filesystem::path(YARVO_BINARY_DIR) / "test-dirs" / machine / name;
-  std::error_code ec;
-  if (std::filesystem::exists(p)) {
-    std::filesystem::permissions(p, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-  }
-  std::filesystem::remove_all(p, ec);
-  std::filesystem::create_directories(p);
-  return p.string();
-}
 
 RunResult run_program(const std::string& dir, const std::string& script,
                       const std::vector<std::string>& args, const std::vector<std::string>& env,

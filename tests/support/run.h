@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"  // the test directories and files the programs run in
+
 struct RunResult {
   int status = -1;  // exit status, or -1 when it did not end normally
   std::string out;  // standard output
@@ -14,8 +16,3 @@ struct RunResult {
 RunResult run_program(const std::string& dir, const std::string& script,
                       const std::vector<std::string>& args = {},
                       const std::vector<std::string>& env = {}, const std::string& program = "");
-
-// A fresh empty directory under the build tree for one test.
-std::string make_test_dir(const std::string& name);
-std::string read_file(const std::string& path);
-void write_file(const std::string& path, const std::string& bytes);

@@ -5,13 +5,14 @@
 
 #include "display/gr.h"
 #include "input/events.h"
+#include "input/mouse.h"
 #include "platform/host/host.h"
 #include "platform/mouse_driver.h"
 #include "support/vram.h"
 
 namespace {
 
-constexpr int WATCH_OVERRUN_LIMIT = 10000;
+constexpr int WATCH_OVERRUN_LIMIT = 100000;
 
 struct WatchState {
   std::vector<WatchStep> steps;
@@ -20,6 +21,7 @@ struct WatchState {
   std::size_t next = 0;
   int polls = 0;
   int overrun = 0;
+  int held = 0;  // modifiers held by w_hold: bit 0 Shift, bit 1 Ctrl
   int beeps = 0;
   std::vector<int> delays;
 };
@@ -40,10 +42,14 @@ void watch_poll() {
   }
   if (watch.look) watch.look(index);
   const WatchStep& s = watch.steps[watch.next++];
-  kbd_set_modifiers(s.shift, false);
-  if (s.mouse_dx || s.mouse_dy) mouse_host_motion(s.mouse_dx, s.mouse_dy);
+  if (s.hold >= 0) watch.held = s.hold;
+  const bool shift = (watch.held & 1) || s.shift;
+  const bool ctrl = (watch.held & 2) || s.ctrl;
+  kbd_set_modifiers(shift, ctrl);
+  const int dx = s.mouse_dx + s.cells_dx * ms_speed, dy = s.mouse_dy + s.cells_dy * ms_speed;
+  if (dx || dy) mouse_host_motion(dx, dy);
   if (s.buttons >= 0) mouse_host_buttons(s.buttons & 1, s.buttons & 2);
-  if (s.key != HK_NONE) kbd_press(s.key, s.ch, s.shift, false);
+  if (s.key != HK_NONE) kbd_press(s.key, s.ch, shift, ctrl);
 }
 
 void watch_delay(int ms) {
@@ -59,33 +65,22 @@ const HostOps watch_ops = {watch_poll, watch_delay, watch_tone, nullptr, nullptr
 
 }  // namespace
 
-WatchStep w_idle() { return WatchStep{}; }
+WatchStep w_idle() { return {}; }
 
-WatchStep w_key(HostKey key, bool shift) {
-  WatchStep s;
-  s.key = key;
-  s.shift = shift;
-  return s;
-}
+WatchStep w_key(HostKey key, bool shift, bool ctrl) { return {.key = key, .shift = shift, .ctrl = ctrl}; }
 
-WatchStep w_char(char ch) {
-  WatchStep s = w_key(HK_CHAR);
-  s.ch = ch;
-  return s;
-}
+WatchStep w_char(char ch, bool shift) { return {.key = HK_CHAR, .ch = ch, .shift = shift}; }
 
-WatchStep w_buttons(bool left, bool right, bool shift) {
-  WatchStep s;
+WatchStep w_hold(bool shift, bool ctrl) { return {.hold = (shift ? 1 : 0) | (ctrl ? 2 : 0)}; }
+
+WatchStep w_buttons(bool left, bool right, bool shift) { return w_with_buttons({.shift = shift}, left, right); }
+
+WatchStep w_mouse(int dx, int dy, bool shift) { return {.shift = shift, .mouse_dx = dx, .mouse_dy = dy}; }
+
+WatchStep w_cells(int dx, int dy) { return {.cells_dx = dx, .cells_dy = dy}; }
+
+WatchStep w_with_buttons(WatchStep s, bool left, bool right) {
   s.buttons = (left ? 1 : 0) | (right ? 2 : 0);
-  s.shift = shift;
-  return s;
-}
-
-WatchStep w_mouse(int dx, int dy, bool shift) {
-  WatchStep s;
-  s.mouse_dx = dx;
-  s.mouse_dy = dy;
-  s.shift = shift;
   return s;
 }
 
@@ -93,6 +88,14 @@ std::vector<WatchStep> w_text(const char* text) {
   std::vector<WatchStep> steps;
   for (; *text; text++) steps.push_back(w_char(*text));
   return steps;
+}
+
+std::vector<WatchStep> w_repeat(const WatchStep& s, int n) { return std::vector<WatchStep>(n, s); }
+
+std::vector<WatchStep> w_join(std::initializer_list<std::vector<WatchStep>> parts) {
+  std::vector<WatchStep> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
 }
 
 void watch_start(const std::vector<WatchStep>& steps, std::function<void(int)> look) {
@@ -154,3 +157,8 @@ Shot shot_screen() { return shot(0, 0, gr_max_x, gr_max_y); }
 }
 
 int shown(int c) { return YARVO_TEST_PC98 ? (c & 7) : (c & 15); }
+
+void text_at(int x, int y, const char* text, int color) {
+  gr_set_color(static_cast<int16_t>(color));
+  gr_puts(static_cast<int16_t>(x), static_cast<int16_t>(y), text, GR_PSET);
+}

@@ -2,26 +2,18 @@
 // Ctrl+arrow codes, the Microsoft mouse driver, the PC speaker.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "input/events.h"
 #include "input/mouse.h"
 #include "platform/host/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/pc/speaker.h"
+#include "support/input.h"
 
 namespace {
 
 TEST(input_vga, host_keys_give_the_pc_key_words) {
-  struct Case {
-    const char* name;
-    HostKey key;
-    char ch;
-    bool shift, ctrl;
-    uint16_t word;
-  };
-  const Case cases[] = {
+  const KeyWordCase cases[] = {
       {"a", HK_CHAR, 'a', false, false, 0x1E61},
       {"A with Shift", HK_CHAR, 'A', true, false, 0x1E41},
       {"1", HK_CHAR, '1', false, false, 0x0231},
@@ -56,10 +48,7 @@ TEST(input_vga, host_keys_give_the_pc_key_words) {
       {"Page Up", HK_PAGEUP, 0, false, false, 0x49E0},
       {"Page Down", HK_PAGEDOWN, 0, false, false, 0x51E0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(kbd_map_key(c.key, c.ch, c.shift, c.ctrl), c.word);
-  }
+  expect_key_words(cases);
 }
 
 TEST(input_vga, int16_reads_the_buffer_and_the_shift_byte) {
@@ -91,26 +80,13 @@ TEST(input_vga, int16_reads_the_buffer_and_the_shift_byte) {
 }
 
 TEST(input_vga, function_keys_arrows_and_ctrl_arrows_by_scan_code) {
-  struct Case {
-    uint8_t scan;
-    int function;
-    int16_t arrow;
-    int8_t dx, dy;
-  };
-  const Case cases[] = {
+  const KeyCodeCase cases[] = {
       {0x48, 0, 1, 0, -1}, {0x4B, 0, 1, -1, 0}, {0x4D, 0, 1, 1, 0},  {0x50, 0, 1, 0, 1},
       {0x8D, 0, 1, 0, -1}, {0x73, 0, 1, -1, 0}, {0x74, 0, 1, 1, 0},  {0x91, 0, 1, 0, 1},
       {0x3A, 0, 0, 0, 0},  {0x3B, 1, 0, 0, 0},  {0x44, 1, 0, 0, 0},  {0x45, 0, 0, 0, 0},
       {0x47, 0, 0, 0, 0},  {0x54, 0, 0, 0, 0},  {0x3D, 1, 0, 0, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.scan);
-    EXPECT_EQ(ev_is_function_key(c.scan), c.function);
-    int8_t dx = 0, dy = 0;
-    EXPECT_EQ(ev_arrow_step(c.scan, &dx, &dy), c.arrow);
-    EXPECT_EQ(dx, c.dx);
-    EXPECT_EQ(dy, c.dy);
-  }
+  expect_key_codes(cases);
 }
 
 TEST(input_vga, mouse_is_always_the_microsoft_form) {
@@ -138,49 +114,38 @@ TEST(input_vga, mouse_is_always_the_microsoft_form) {
   ms_present = 0;
 }
 
-struct ToneLog {
-  static std::string log;
-  static void tone(int hz) { log += "tone " + std::to_string(hz) + ";"; }
-  static void delay(int ms) { log += "wait " + std::to_string(ms) + ";"; }
-};
-std::string ToneLog::log;
-
 TEST(input_vga, beep_sounds_the_speaker_at_1200_hz_for_50_ms) {
-  HostOps ops = {nullptr, ToneLog::delay, ToneLog::tone, nullptr, nullptr, nullptr, nullptr};
-  host_install(&ops);
-  ToneLog::log.clear();
+  tone_log_start();
   snd_nobeep = 0;
   snd_beep();
-  EXPECT_EQ(ToneLog::log, "tone 1200;wait 50;tone 0;");
+  EXPECT_EQ(tone_log(), "tone 1200;wait 50;tone 0;");
   EXPECT_EQ(speaker_port_in(0x61) & 0x03, 0) << "speaker off afterwards";
-  ToneLog::log.clear();
+  tone_log().clear();
   snd_nobeep = 1;
   snd_beep();
-  EXPECT_EQ(ToneLog::log, "");
+  EXPECT_EQ(tone_log(), "");
   snd_nobeep = 0;
-  host_install(nullptr);
+  tone_log_stop();
 }
 
 TEST(input_vga, speaker_sounds_only_with_both_gate_bits) {
-  HostOps ops = {nullptr, ToneLog::delay, ToneLog::tone, nullptr, nullptr, nullptr, nullptr};
-  host_install(&ops);
-  ToneLog::log.clear();
+  tone_log_start();
   speaker_port_out(0x43, 0xB6);
   speaker_port_out(0x42, 0x98);  // 0A98h = 2712: 439 Hz
   speaker_port_out(0x42, 0x0A);
-  EXPECT_EQ(ToneLog::log, "") << "no gate, no sound";
+  EXPECT_EQ(tone_log(), "") << "no gate, no sound";
   speaker_port_out(0x61, 0x01);
-  EXPECT_EQ(ToneLog::log, "") << "gate without speaker data";
+  EXPECT_EQ(tone_log(), "") << "gate without speaker data";
   speaker_port_out(0x61, 0x03);
-  EXPECT_EQ(ToneLog::log, "tone 439;");
+  EXPECT_EQ(tone_log(), "tone 439;");
   speaker_port_out(0x43, 0xB6);
   speaker_port_out(0x42, 0xA9);  // 1193182 / 0x04A9 = 1000 Hz: the tone changes after the high byte
-  EXPECT_EQ(ToneLog::log, "tone 439;");
+  EXPECT_EQ(tone_log(), "tone 439;");
   speaker_port_out(0x42, 0x04);
-  EXPECT_EQ(ToneLog::log, "tone 439;tone 1000;");
+  EXPECT_EQ(tone_log(), "tone 439;tone 1000;");
   speaker_port_out(0x61, 0x02);
-  EXPECT_EQ(ToneLog::log, "tone 439;tone 1000;tone 0;");
-  host_install(nullptr);
+  EXPECT_EQ(tone_log(), "tone 439;tone 1000;tone 0;");
+  tone_log_stop();
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// The image the converter's tests convert: a pattern of dots that differs in every row and
+// column, so that a shifted or mirrored read shows, with its bottom-right dot set.
+#include "converter/image.h"
+
+inline Image test_image(int width, int height) {
+  Image img;
+  img_init(&img, width, height);
+  for (int y = 0; y < height; y++)
+    for (int x = 0; x < width; x++) img_set(&img, x, y, (x * 7 + y * 3 + x * y) % 5 < 2);
+  img_set(&img, width - 1, height - 1, 1);
+  return img;
+}

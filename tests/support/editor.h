@@ -1,0 +1,12 @@
+#pragma once
+// A fresh editor for the tests of the grid view and of the modes that edit on it.
+#include <cstdint>
+
+// The screen cleared to colour 0 with the pointer hidden, the pattern store allocated and empty at
+// size xsize x ysize, the cursor on (0, 0) with the whole pattern as its limits. Nothing else is
+// drawn.
+void test_start_view(int16_t xsize, int16_t ysize);
+
+// test_start_view(2, 2), no range, and the mouse driver installed with the mouse parked (ms_init:
+// 296, 96) at speed 8 and no button seen yet.
+void test_start_editor();
