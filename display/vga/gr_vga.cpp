@@ -93,10 +93,12 @@ void gr_be_restore_begin() {
 // Plane p's data goes to plane p and the planes above it; the later passes put theirs on top.
 void gr_be_restore_plane(int plane, int offset, int n, int rows, const uint8_t* in) {
   seq(SEQ_MAP_MASK, static_cast<uint8_t>((0x0F << plane) & 0x0F));
+  uint8_t row[GR_ROW_BYTES];
   for (int r = 0; r < rows; ++r, offset += gr_bytes_per_line, in += n) {
+    std::memcpy(row, in, n);
     for (int i = 0; i < n; ++i) {
       vga_window_read(offset + i);
-      vga_window_write(offset + i, in[i]);
+      vga_window_write(offset + i, row[i]);
     }
   }
 }

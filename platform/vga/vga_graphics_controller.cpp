@@ -3,7 +3,7 @@
 // The machine starts in text mode 03h: memory mapped at B8000h, so nothing at A000h.
 VgaGraphicsController vga_gc = {
     0, {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF},
-    {0, 0, 0xFFFFFFFFu, 0xFF, 0, 0}, 0, VGA_WRITE_CPU_BYTE, 0, 0, 0, 0, 0};
+    {0, 0, 0xFFFFFFFFu, 0xFF, 0, 0}, 0, VGA_WRITE_CPU_BYTE, 0, 0, 0, 0, 0xFFFFFFFFu};
 
 namespace {
 
@@ -48,7 +48,7 @@ void vga_gc_set(uint8_t index, uint8_t value) {
       vga_gc.read_mode = (value >> 3) & 1;
       break;
     case 6:  // Miscellaneous: bits 3-2 memory map: 00 A0000h 128K, 01 A0000h 64K, 10 B0000h, 11 B8000h
-      vga_gc.window_bytes = ((value >> 2) & 3) <= 1 ? 0x10000 : 0;
+      vga_gc.unmapped = ((value >> 2) & 3) <= 1 ? 0 : 0xFFFFFFFFu;
       break;
     case 7:  // Color Don't Care: bits 3-0, the planes read mode 1 compares
       vga_gc.color_dont_care = vga_spread_bits(value & 0x0F);

@@ -30,8 +30,9 @@ struct VgaGraphicsController {
   uint8_t read_shift;        // Read Map Select bits 1-0, times 8
   uint32_t color_compare;    // Color Compare spread over the planes
   uint32_t color_dont_care;  // Color Don't Care spread over the planes
-  uint32_t window_bytes;     // Miscellaneous memory map: 10000h while the planes are at A000h,
-                             // 0 while they are elsewhere (text mode)
+  uint32_t unmapped;         // Miscellaneous memory map: 0 while the planes are at A000h,
+                             // FFFFFFFFh while they are elsewhere (text mode); or-ed into an
+                             // offset it puts every access outside the window
 };
 
 extern VgaGraphicsController vga_gc;

@@ -22,7 +22,7 @@ struct VgaMemory {
 extern VgaMemory vga_mem;
 
 [[gnu::always_inline]] inline uint8_t vga_window_read(uint32_t offset) {
-  if (offset >= vga_gc.window_bytes) return 0xFF;
+  if ((offset | vga_gc.unmapped) >= VGA_PLANE_BYTES) return 0xFF;
   uint32_t planes = vga_mem.planes[offset];
   vga_latches.planes = planes;
   if (vga_gc.read_mode == 0) return static_cast<uint8_t>(planes >> vga_gc.read_shift);
@@ -32,10 +32,11 @@ extern VgaMemory vga_mem;
   return static_cast<uint8_t>(~(differ | differ >> 8 | differ >> 16 | differ >> 24));
 }
 
-// The four bytes the graphics controller makes of a CPU byte and the latches.
+// The four bytes the graphics controller makes of a CPU byte and the latches. Plain write mode 0
+// is told apart first: saving and restoring the screen under a pop-up is all that.
 [[gnu::always_inline]] inline uint32_t vga_write_data(uint8_t value, uint32_t latch) {
+  if (vga_gc.write_path == VGA_WRITE_CPU_BYTE) return vga_spread_byte(value);
   switch (vga_gc.write_path) {
-    case VGA_WRITE_CPU_BYTE: return vga_spread_byte(value);
     case VGA_WRITE_MODE0: return vga_write_mode0(value, latch, vga_gc.masks);
     case VGA_WRITE_LATCHES: return vga_write_mode1(value, latch, vga_gc.masks);
     case VGA_WRITE_MODE2: return vga_write_mode2(value, latch, vga_gc.masks);
@@ -45,11 +46,9 @@ extern VgaMemory vga_mem;
 
 // Map Mask picks the planes that take the new bytes.
 [[gnu::always_inline]] inline void vga_window_write(uint32_t offset, uint8_t value) {
-  if (offset >= vga_gc.window_bytes) return;
-  uint32_t data = vga_gc.write_path == VGA_WRITE_CPU_BYTE ? vga_spread_byte(value)
-                                                          : vga_write_data(value, vga_latches.planes);
+  if ((offset | vga_gc.unmapped) >= VGA_PLANE_BYTES) return;
   uint32_t old = vga_mem.planes[offset];
-  uint32_t flipped = (data ^ old) & vga_seq.plane_mask;
+  uint32_t flipped = (vga_write_data(value, vga_latches.planes) ^ old) & vga_seq.plane_mask;
   vga_mem.planes[offset] = old ^ flipped;
   vga_mem.changed |= flipped;
 }
