@@ -7,12 +7,14 @@
 #include "editor/block.h"
 #include "editor/dot_mode.h"
 #include "editor/grid.h"
+#include "editor/history.h"
 #include "editor/pattern.h"
 #include "file/file_menu.h"
 #include "input/events.h"
 #include "input/mouse.h"
 #include "input/pointer.h"
 #include "platform/dos.h"
+#include "platform/host/host.h"
 #include "ui/ui.h"
 
 const char app_title_text[] =
@@ -73,7 +75,14 @@ static void app_main_menu() {
   }
 }
 
+// What the host shows of the pattern: its file name and whether it has unsaved changes.
+static void app_describe_document(HostDocument* doc) {
+  doc->file_name = file_name;
+  doc->unsaved = hist_unsaved();
+}
+
 int app_main(int argc, char** argv) {
+  host_set_document_source(app_describe_document);
   if (cfg_read() == 0) return APP_EXIT_FAILURE;
   if (pat_alloc() == 0) {
     std::fputs("Memory allocation error\n", stdout);

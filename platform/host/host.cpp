@@ -37,3 +37,28 @@ void host_exit(int status) {
   if (host_ops && host_ops->exit) host_ops->exit(status);
   std::exit(status);
 }
+
+static const char* host_name = "yarvo";
+static void (*host_describe)(HostDocument* doc) = nullptr;
+static void (*host_recovery)() = nullptr;
+
+void host_set_program_name(const char* name) { host_name = name ? name : "yarvo"; }
+
+const char* host_program_name() { return host_name; }
+
+void host_set_document_source(void (*describe)(HostDocument* doc)) { host_describe = describe; }
+
+HostDocument host_document() {
+  HostDocument doc{"", false};
+  if (host_describe) host_describe(&doc);
+  if (!doc.file_name) doc.file_name = "";
+  return doc;
+}
+
+void host_set_recovery(void (*recover)()) { host_recovery = recover; }
+
+void host_recover() {
+  void (*recover)() = host_recovery;
+  host_recovery = nullptr;
+  if (recover) recover();
+}

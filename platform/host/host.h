@@ -23,3 +23,18 @@ void host_display_changed();
 void host_shell_begin();
 void host_shell_end();
 [[noreturn]] void host_exit(int status);
+
+// What the program above hands down about itself and its pattern. The window title, the close
+// question and the recovery on an unexpected end read it; the host never calls the editor.
+struct HostDocument {
+  const char* file_name;  // the pattern's file name, "" when it has none
+  bool unsaved;           // the pattern differs from the one last loaded or saved
+};
+void host_set_program_name(const char* name);  // "yarvo98" or "yarvovga", before the host starts
+const char* host_program_name();               // "yarvo" until set
+void host_set_document_source(void (*describe)(HostDocument* doc));
+HostDocument host_document();  // {"", false} without a source
+// The recovery writer: run once, just before the program is ended from outside (a signal, the
+// display gone); it writes an unsaved pattern to a safe place and says where.
+void host_set_recovery(void (*recover)());
+void host_recover();  // runs the writer at most once; nothing without one

@@ -1,0 +1,3 @@
+#include "editor/history.h"
+
+bool hist_unsaved() { return false; }
