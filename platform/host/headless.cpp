@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/ending.h"
 #include "platform/host/host.h"
 #include "platform/host/script.h"
 #include "platform/host/snapshot.h"
@@ -109,6 +110,7 @@ static void hand_next() {
 }
 
 static void headless_poll() {
+  ending_check();
   if (hl.phase == PHASE_TAKING) {
     if (!action_taken()) {
       if (++hl.polls >= HEADLESS_STALL_POLLS) {

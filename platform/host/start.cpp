@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/host/ending.h"
 #include "platform/host/headless.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -39,6 +40,7 @@ void start_headless(const char* path) {
 void plat_start(int argc, char** argv) {
   (void)argc;
   (void)argv;
+  ending_install();
   kbd_reset();
   const char* script = std::getenv("YARVO_SCRIPT");
   if (script && *script) {

@@ -25,6 +25,7 @@
 #include <cstring>
 
 #include "app/machine.h"
+#include "platform/host/ending.h"
 #include "platform/host/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -699,6 +700,7 @@ int idle_wait_ms() {
 // The frame goes out first, so that the pump after it is the last word with the server before the
 // sleep, and what the program drew after its last input is on the screen before the host waits.
 void window_poll() {
+  ending_check();
   if (!host.window) return;
   present_if_due();
   if (pump() > 0 || kbd_buffer_count() > 0 || host.button_unseen) return;
