@@ -13,6 +13,7 @@
 #include "input/events.h"
 #include "input/mouse.h"
 #include "input/pointer.h"
+#include "platform/chars.h"
 #include "platform/dos.h"
 #include "platform/host/host.h"
 #include "ui/ui.h"
@@ -27,8 +28,6 @@ const char app_main_hotkeys[4] = {'F', 'D', 'E', 'O'};
 
 constexpr int APP_EXIT_FAILURE = 255;
 constexpr int APP_BANNER_MS = 1000;
-
-static uint8_t app_upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
 
 // The main menu: hot keys work without the pop-up, in either case; every command draws its own
 // bar and the main bar is drawn again when it returns. Only Quit in the File menu ends the loop.
@@ -47,14 +46,14 @@ static void app_main_menu() {
       continue;
     }
     uint8_t c = e.ch;
-    if (c == 0x0D) {
+    if (c == CH_ENTER) {
       int16_t r = ui_popup_menu(4, app_main_labels, 4, 0, 20, app_main_hotkeys);
       c = r < 0 ? 0 : static_cast<uint8_t>(app_main_hotkeys[r]);
     }
-    c = app_upper(c);
+    c = ch_upper(c);
     redraw = true;
     switch (c) {
-      case 0x1B:
+      case CH_ESC:
         break;
       case 'D':
         ed_dot_mode();

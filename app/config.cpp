@@ -9,6 +9,7 @@
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
 #include "input/mouse.h"
+#include "platform/chars.h"
 #include "platform/dos.h"
 
 const char* const cfg_keywords[10] = {"XSIZE",  "YSIZE",      "MOUSE",    "ON_CHAR",   "OFF_CHAR",
@@ -21,7 +22,7 @@ enum CfgKeyword {
 
 void cfg_normalize_line(char* line) {
   for (char* p = line; *p; ++p) {
-    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    *p = ch_upper(*p);
     if (*p == '\t') *p = ' ';
     if (*p == '\n' || *p == ';') {
       *p = 0;

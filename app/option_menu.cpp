@@ -5,12 +5,11 @@
 #include "editor/pattern.h"
 #include "input/events.h"
 #include "input/speed_dialog.h"
+#include "platform/chars.h"
 #include "ui/ui.h"
 
 const char* const app_option_labels[3] = {"Xsize", "Ysize", "Mouse speed"};
 const char app_option_hotkeys[3] = {'X', 'Y', 'M'};
-
-static uint8_t app_upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
 
 int16_t app_option_menu() {
   bool redraw = true;
@@ -23,12 +22,12 @@ int16_t app_option_menu() {
     InputEvent e;
     ev_poll(&e);
     uint8_t c = e.ch;
-    if (c == 0x0D) {
+    if (c == CH_ENTER) {
       int16_t r = ui_popup_menu(3, app_option_labels, 3, 0, 20, app_option_hotkeys);
       c = r < 0 ? 0 : static_cast<uint8_t>(app_option_hotkeys[r]);
     }
-    switch (app_upper(c)) {
-      case 0x1B:
+    switch (ch_upper(c)) {
+      case CH_ESC:
         return 1;
       case 'X':
         app_size_dialog(0);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "converter/formats.h"
+#include "platform/chars.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ std::string conv_identifier(const char* path) {
 std::string conv_cheader_write(const Image& img, const std::string& name) {
   const int row_bytes = (img.width + 7) / 8;
   std::string guard = "YARVO_";
-  for (char c : name) guard += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  for (char c : name) guard += ch_upper(c);
   guard += "_H";
   char text[256];
   std::string out;

@@ -9,6 +9,7 @@
 #include "converter/output.h"
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
+#include "platform/chars.h"
 
 #ifndef YARVO_VERSION
 #define YARVO_VERSION "1.0"
@@ -65,7 +66,7 @@ int conv_dot_char(const char* option, const char* value, int* result, std::strin
     *problem = std::string(option) + " cannot be a blank, a control character or \"{\"";
     return 0;
   }
-  *result = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+  *result = ch_upper(c);
   return 1;
 }
 

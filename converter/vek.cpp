@@ -5,6 +5,7 @@
 #include "converter/formats.h"
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
+#include "platform/chars.h"
 #include "platform/dos.h"
 
 namespace {
@@ -112,7 +113,6 @@ std::string conv_vek_header_name(const char* path) {
     if (slash != std::string::npos) name.erase(0, slash + 1);
     if (name.size() > VEK_NAME_MAX) name.resize(VEK_NAME_MAX);
   }
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : name) c = ch_upper(c);
   return name;
 }

@@ -4,15 +4,12 @@
 #include "editor/pattern.h"
 #include "input/events.h"
 #include "input/pointer.h"
+#include "platform/chars.h"
 #include "ui/ui.h"
 
 static const char* const edit_labels[6] = {"Copy", "Move", "H mirror", "V mirror", "Fill", "Delete"};
 static const char edit_hotkeys[] = "CMHVFD";
 static const char* const place_titles[4] = {"Copy", "Move", "H_mirror", "V_mirror"};
-
-static uint8_t block_upper(uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
-}
 
 // The range frame is drawn by exclusive-or; drawing it again with the same rectangle removes it.
 static void block_toggle_range() {
@@ -41,18 +38,18 @@ int16_t ed_edit_menu() {
       continue;
     }
     uint8_t ch = e.ch;
-    if (ch == 13) {
+    if (ch == CH_ENTER) {
       int16_t chosen = ui_popup_menu(6, edit_labels, 6, 0, 6, edit_hotkeys);
       ch = (chosen >= 0 && chosen < 6) ? static_cast<uint8_t>(edit_hotkeys[chosen]) : 0;
     }
-    switch (block_upper(ch)) {
+    switch (ch_upper(ch)) {
       case 'C': ed_place_block(PLACE_COPY); break;
       case 'M': ed_place_block(PLACE_MOVE); break;
       case 'H': ed_place_block(PLACE_H_MIRROR); break;
       case 'V': ed_place_block(PLACE_V_MIRROR); break;
       case 'F': ed_fill_range(1); break;
       case 'D': ed_fill_range(0); break;
-      case 27: return 0;
+      case CH_ESC: return 0;
       default: continue;
     }
     redraw = 1;
@@ -113,12 +110,12 @@ int16_t ed_select_range() {
       block_toggle_range();
       continue;
     }
-    const uint8_t c = block_upper(e.ch);
-    if (c == 13 || c == 'E') {
+    const uint8_t c = ch_upper(e.ch);
+    if (c == CH_ENTER || c == 'E') {
       block_toggle_range();
       return 1;
     }
-    if (e.ch == 27) {
+    if (e.ch == CH_ESC) {
       ed_range_cancel();
       return 0;
     }
@@ -192,15 +189,15 @@ int16_t ed_place_block(int16_t mode) {
       block_toggle_range_at(ox, oy);
       continue;
     }
-    const uint8_t c = block_upper(e.ch);
-    if (c == 13 || c == 'P') {
+    const uint8_t c = ch_upper(e.ch);
+    if (c == CH_ENTER || c == 'P') {
       ms_pointer_hide();
       ed_draw_range_at(ox, oy);
       block_transfer(mode, ox, oy);
       ms_pointer_show();
       break;
     }
-    if (e.ch == 27) {
+    if (e.ch == CH_ESC) {
       block_toggle_range_at(ox, oy);
       break;
     }

@@ -4,13 +4,12 @@
 #include "editor/pattern.h"
 #include "input/events.h"
 #include "input/pointer.h"
+#include "platform/chars.h"
 #include "ui/ui.h"
 
 int16_t ed_rb_dot_off = 0;
 
 static const char* const dot_help[2] = {"on:[Enter] or [Z]  ", "off:[Shift]+[Enter] or [X]"};
-
-static uint8_t dot_upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
 
 static void dot_set_under_cursor() {
   ms_pointer_hide();
@@ -60,13 +59,13 @@ int16_t ed_dot_mode() {
       right_painting = 1;
     }
     if (e.flags & EV_LBUTTON) {
-      if (last_x != ed_cursor_x || last_y != ed_cursor_y) ch = 13;
+      if (last_x != ed_cursor_x || last_y != ed_cursor_y) ch = CH_ENTER;
       last_x = ed_cursor_x;
       last_y = ed_cursor_y;
       left_painting = 1;
     }
-    switch (dot_upper(ch)) {
-      case 13:
+    switch (ch_upper(ch)) {
+      case CH_ENTER:
         if (e.flags & EV_SHIFT)
           dot_clear_under_cursor();
         else
@@ -78,7 +77,7 @@ int16_t ed_dot_mode() {
       case 'X':
         dot_clear_under_cursor();
         break;
-      case 27:
+      case CH_ESC:
         done = 1;
         break;
       default:

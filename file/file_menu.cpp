@@ -10,6 +10,7 @@
 #include "file/pattern_file.h"
 #include "input/events.h"
 #include "input/pointer.h"
+#include "platform/chars.h"
 #include "platform/dos.h"
 #include "ui/ui.h"
 
@@ -45,12 +46,6 @@ static void file_add_default_ext(char* name) {
   size_t len = std::strlen(name);
   if (len + sizeof file_default_ext > FILE_NAME_BYTES) return;  // cannot happen: room is kept for it
   std::memcpy(name + len, file_default_ext, sizeof file_default_ext);
-}
-
-static void file_upper(char* name) {
-  for (char* p = name; *p; ++p) {
-    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
-  }
 }
 
 static void file_show_message(const char* format, const char* name) {
@@ -112,7 +107,7 @@ int16_t file_load() {
       if (r != 1) return r;
     }
   }
-  file_upper(file_name);
+  ch_upper_string(file_name);
 
   DosFile* f = dos_open_read(file_name);
   if (!f) {
@@ -136,7 +131,7 @@ int16_t file_save() {
   file_name[FILE_NAME_MAX] = 0;
   if (ui_text_field(80, 10, FILE_NAME_MAX, file_name) == UI_CANCEL) return 0;
   file_add_default_ext(file_name);
-  file_upper(file_name);
+  ch_upper_string(file_name);
 
   if (dos_exists(file_name)) {
     char question[FILE_MESSAGE_BYTES];
@@ -176,14 +171,13 @@ int16_t file_menu() {
       ed_cursor_step(ev.dx, ev.dy);
       continue;
     }
-    int c = (flags & EV_CHAR) ? ev.ch : 0;
-    if (c == 0x0D) {
+    uint8_t c = (flags & EV_CHAR) ? ev.ch : 0;
+    if (c == CH_ENTER) {
       int16_t r = ui_popup_menu(5, file_menu_labels, 5, 0, 20, file_menu_hotkeys);
-      c = r < 0 ? 0 : file_menu_hotkeys[r];
+      c = r < 0 ? 0 : static_cast<uint8_t>(file_menu_hotkeys[r]);
     }
-    if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
-    switch (c) {
-      case 0x1B:
+    switch (ch_upper(c)) {
+      case CH_ESC:
         return result;
       case 'L':
         file_name[0] = 0;

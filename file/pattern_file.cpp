@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/pattern.h"
+#include "platform/chars.h"
 #include "platform/dos.h"
 
 uint8_t file_on_char = '*';
@@ -47,8 +48,7 @@ int16_t file_write_pattern(DosFile* stream, const char* name) {
 void file_clean_line(char* line) {
   char* out = line;
   for (char* in = line; *in; ++in) {
-    char c = *in;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    char c = ch_upper(*in);
     if (c == '\n') break;
     if (c == '{') {
       in = std::strchr(in, '}');

@@ -1,6 +1,7 @@
 #include "input/events.h"
 
 #include "input/mouse.h"
+#include "platform/chars.h"
 
 uint8_t ms_prev_left = 0;
 uint8_t ms_prev_right = 0;
@@ -25,13 +26,13 @@ static int decode_key(uint16_t key, InputEvent* e, uint16_t* result) {
     return 1;
   }
   // Ctrl+M and Ctrl+H give the codes of Enter and Backspace; they are not taken as those keys.
-  if ((c == 0x0D || c == 0x08) && !(e->flags & EV_CTRL)) {
+  if ((c == CH_ENTER || c == CH_BACKSPACE) && !(e->flags & EV_CTRL)) {
     e->flags |= EV_CHAR;
     e->ch = c;
     *result = e->flags;
     return 1;
   }
-  if (c == 0x1B) {
+  if (c == CH_ESC) {
     e->flags |= EV_CHAR;
     e->ch = c;
     *result = e->flags;
@@ -77,10 +78,10 @@ uint16_t ev_poll(InputEvent* e) {
   // Press edges: a left click is Enter, a right click Esc, but not while the other button is down.
   if (!right && !ms_prev_left && left) {
     e->flags |= EV_CHAR;
-    e->ch = 0x0D;
+    e->ch = CH_ENTER;
   } else if (!left && !ms_prev_right && right) {
     e->flags |= EV_CHAR;
-    e->ch = 0x1B;
+    e->ch = CH_ESC;
   }
   ms_prev_left = left ? 1 : 0;
   ms_prev_right = right ? 1 : 0;

@@ -5,6 +5,7 @@
 #include "display/gr.h"
 #include "input/events.h"
 #include "input/mouse.h"
+#include "platform/chars.h"
 #include "ui/ui.h"
 
 static const char* const ms_speed_labels[2] = {"\x03:fast", "\x04:slow"};
@@ -42,10 +43,10 @@ int16_t ms_speed_dialog() {
       continue;
     }
     if (!(flags & EV_CHAR)) continue;
-    if (e.ch == 0x0D) {
+    if (e.ch == CH_ENTER) {
       ms_speed = v;
       return 1;
     }
-    if (e.ch == 0x1B) return 1;
+    if (e.ch == CH_ESC) return 1;
   }
 }

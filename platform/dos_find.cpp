@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/chars.h"
 #include "platform/dos.h"
 #include "platform/dos_path.h"
 
@@ -63,7 +64,7 @@ DosFind* dos_find_first(const char* pattern, char* name) {
   }
   std::string dir_part = cut ? std::string(pattern, cut) : "";
   std::string name_part = cut ? std::string(cut + 1) : std::string(pattern);
-  for (char& c : name_part) c = dos_upper(c);
+  for (char& c : name_part) c = ch_upper(c);
   if (name_part.empty()) return nullptr;
 
   std::string dir;
@@ -85,7 +86,7 @@ DosFind* dos_find_first(const char* pattern, char* name) {
   while (dirent* e = readdir(d)) {
     if (e->d_name[0] == '.') continue;
     std::string upper = e->d_name;
-    for (char& c : upper) c = dos_upper(c);
+    for (char& c : upper) c = ch_upper(c);
     if (!dos_is_8_3(upper)) continue;
     char have[11];
     dos_fcb_fields(upper, have);

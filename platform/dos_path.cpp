@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-char dos_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+#include "platform/chars.h"
 
 static int dos_same_name(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b) {
-    if (dos_upper(*a) != dos_upper(*b)) return 0;
+    if (ch_upper(*a) != ch_upper(*b)) return 0;
   }
   return *a == *b;
 }

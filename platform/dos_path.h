@@ -8,6 +8,3 @@
 // success; 0 for a name that can name nothing: empty, with a drive part, with "*" or "?", or
 // with a directory part that does not exist.
 int dos_host_path(const char* name, std::string* path, int last_may_be_new);
-
-// Letters a to z only, as DOS upper-cases names.
-char dos_upper(char c);

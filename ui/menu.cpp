@@ -3,11 +3,10 @@
 
 #include "display/gr.h"
 #include "input/events.h"
+#include "platform/chars.h"
 #include "ui/ui.h"
 
 void* (*ui_alloc_hook)(size_t bytes) = nullptr;
-
-static uint8_t ui_upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
 
 void ui_menu_bar(int16_t emphasis, const char* title, int16_t count, const char* const* labels) {
   Rect saved;
@@ -164,17 +163,17 @@ int16_t ui_popup_menu(int16_t count, const char* const* labels, int16_t rows, in
       popup_toggle_highlight(p);
       continue;
     }
-    if (e.ch == 0x0D) {
+    if (e.ch == CH_ENTER) {
       result = p.cur;
       break;
     }
-    if (e.ch == 0x1B) {
+    if (e.ch == CH_ESC) {
       result = (flags & EV_SHIFT) ? UI_CANCEL_SHIFT : UI_CANCEL;
       break;
     }
     if (!hotkeys || e.ch == 0) continue;
     // Items scrolled out of view take part in the search as well.
-    uint8_t c = ui_upper(e.ch);
+    uint8_t c = ch_upper(e.ch);
     int16_t found = -1;
     for (int16_t i = 0; i < count; i++) {
       if (static_cast<uint8_t>(hotkeys[i]) == c) {

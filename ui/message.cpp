@@ -3,6 +3,7 @@
 #include "display/gr.h"
 #include "input/events.h"
 #include "input/mouse.h"
+#include "platform/chars.h"
 #include "ui/ui.h"
 
 const char* const ui_confirm_labels[2] = {"No", "Yes"};
@@ -37,19 +38,17 @@ int16_t ui_confirm(const char* question) {
     uint16_t flags = ev_poll(&e);
     if (!(flags & EV_CHAR)) continue;
     uint8_t c = e.ch;
-    if (c == 0x0D) {
+    if (c == CH_ENTER) {
       int16_t r = ui_popup_menu(2, ui_confirm_labels, 2, 0, 20, ui_confirm_hotkeys);
       if (r < 0) return r;
       c = static_cast<uint8_t>(ui_confirm_hotkeys[r]);
     }
-    switch (c) {
-      case 0x1B:
+    switch (ch_upper(c)) {
+      case CH_ESC:
         return (flags & EV_SHIFT) ? UI_CANCEL_SHIFT : UI_CANCEL;
       case 'N':
-      case 'n':
         return 1;
       case 'Y':
-      case 'y':
         return 0;
       default:
         break;

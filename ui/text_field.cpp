@@ -2,6 +2,7 @@
 
 #include "display/gr.h"
 #include "input/events.h"
+#include "platform/chars.h"
 #include "ui/ui.h"
 
 // The caret is the font's solid block; every cell is erased before something is drawn into it,
@@ -36,19 +37,19 @@ int16_t ui_text_field(int16_t x, int16_t y, int16_t max, char* text) {
     uint16_t flags = ev_poll(&e);
     if (!(flags & EV_CHAR)) continue;
     switch (e.ch) {
-      case 0x08:
+      case CH_BACKSPACE:
         if (len == 0) break;
         gr_erase_cell(cx, y);
         cx = static_cast<int16_t>(cx - 8);
         len--;
         ui_draw_caret(cx, y);
         break;
-      case 0x0D:
+      case CH_ENTER:
         text[len] = '\0';
         gr_erase_cell(cx, y);
         gr_set_clip(&saved);
         return 0;
-      case 0x1B:
+      case CH_ESC:
         std::memcpy(text, original, static_cast<size_t>(max) + 1);
         gr_erase_cell(cx, y);
         gr_set_clip(&saved);

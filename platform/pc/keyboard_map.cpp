@@ -1,6 +1,7 @@
 // The PC/AT keyboard (US layout): the key words of its BIOS (scan code high, character low), its
 // shift-state byte, and the keyboard functions of INT 16h.
 #include "platform/keyboard.h"
+#include "platform/chars.h"
 
 static const KbdRow pc_rows[] = {
     {0x02, "1234567890-=", "!@#$%^&*()_+"},
@@ -25,9 +26,9 @@ uint16_t kbd_map_key(HostKey key, char ch, bool shift, bool ctrl) {
   switch (key) {
     case HK_CHAR: return kbd_char_word(pc_rows, 4, PC_SPACE, ch, ctrl);
     case HK_SPACE: return kbd_word(PC_SPACE, ' ');
-    case HK_ENTER: return kbd_word(PC_ENTER, ctrl ? 0x0A : 0x0D);
-    case HK_ESC: return kbd_word(PC_ESC, 0x1B);
-    case HK_BACKSPACE: return kbd_word(PC_BS, ctrl ? 0x7F : 0x08);
+    case HK_ENTER: return kbd_word(PC_ENTER, ctrl ? 0x0A : CH_ENTER);
+    case HK_ESC: return kbd_word(PC_ESC, CH_ESC);
+    case HK_BACKSPACE: return kbd_word(PC_BS, ctrl ? 0x7F : CH_BACKSPACE);
     case HK_TAB:
       if (ctrl) return kbd_word(PC_CTRL_TAB, 0);
       return shift ? kbd_word(PC_TAB, 0) : kbd_word(PC_TAB, 0x09);

@@ -1,6 +1,7 @@
 // The PC-9801 keyboard: the key words its BIOS puts into the buffer (key code high, character low),
 // its shift-state byte, and the keyboard functions of INT 18h.
 #include "platform/keyboard.h"
+#include "platform/chars.h"
 
 // The character keys, row by row. Key 0Ah ("0") gives nothing with SHIFT; 33h is the "_" key.
 static const KbdRow pc98_rows[] = {
@@ -23,9 +24,9 @@ uint16_t kbd_map_key(HostKey key, char ch, bool shift, bool ctrl) {
   switch (key) {
     case HK_CHAR: return kbd_char_word(pc98_rows, 4, PC98_SPACE, ch, ctrl);
     case HK_SPACE: return kbd_word(PC98_SPACE, ' ');
-    case HK_ENTER: return kbd_word(PC98_RETURN, 0x0D);
-    case HK_ESC: return kbd_word(PC98_ESC, 0x1B);
-    case HK_BACKSPACE: return kbd_word(PC98_BS, 0x08);
+    case HK_ENTER: return kbd_word(PC98_RETURN, CH_ENTER);
+    case HK_ESC: return kbd_word(PC98_ESC, CH_ESC);
+    case HK_BACKSPACE: return kbd_word(PC98_BS, CH_BACKSPACE);
     case HK_TAB: return kbd_word(PC98_TAB, 0x09);
     case HK_UP: return kbd_word(PC98_UP, 0);
     case HK_DOWN: return kbd_word(PC98_DOWN, 0);
