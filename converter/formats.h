@@ -12,9 +12,31 @@
 
 #include "converter/image.h"
 
-enum ConvFormat { CONV_UNKNOWN, CONV_VEK, CONV_PBM, CONV_XBM, CONV_PNG, CONV_CHEADER };
+// What a writer is told besides the image.
+struct ConvWriteOptions {
+  const char* out;  // the path given for OUT, for the names written into the file
+  bool plain;       // --plain
+};
 
-ConvFormat conv_format_of(const char* path);  // by the extension, in any letter case
+// One row per format. A format is read either from the file's bytes or (.VEK) from its path, and
+// written either as bytes or (.VEK) to a path; a column left empty means it cannot be.
+struct ConvFormat {
+  const char* extension;  // lower case, without the dot
+  int (*read_bytes)(const std::string& data, const ImageLimits& limits, Image* img, std::string* error);
+  int (*read_path)(const char* path, const ImageLimits& limits, Image* img, std::string* error);
+  int (*write_bytes)(const Image& img, const ConvWriteOptions& opt, std::string* bytes, std::string* error);
+  int (*write_path)(const char* path, const ConvWriteOptions& opt, const Image& img, std::string* error);
+  const char* usage;  // its line in the usage text
+};
+
+extern const ConvFormat conv_formats[];
+extern const int conv_format_count;
+
+// The row for a path's extension, in any letter case; nullptr when there is none.
+const ConvFormat* conv_format_of(const char* path);
+// The extensions of the rows that can be read (or written), as the usage text lists them:
+// ".vek, .pbm or .png".
+std::string conv_format_list(bool writable);
 
 int conv_pbm_read(const std::string& data, const ImageLimits& limits, Image* img, std::string* error);
 std::string conv_pbm_write(const Image& img, int plain);

@@ -20,11 +20,13 @@ namespace {
 constexpr int CONV_FAILED = 1;
 constexpr int CONV_USAGE = 2;
 
-const char conv_usage_text[] =
+const char conv_usage_head[] =
     "Usage: yarvo-convert [options] IN OUT\n"
     "Converts a dot pattern between the Yarvo editor's .VEK files and PBM, XBM and PNG images,\n"
     "or writes it as a C header (.h). The formats follow the extensions of IN and OUT, in any\n"
-    "letter case: .vek, .pbm, .xbm, .png, and .h for OUT only.\n"
+    "letter case:\n";
+
+const char conv_usage_options[] =
     "\n"
     "  --on C     the character of a set dot in .VEK files (default *)\n"
     "  --off C    the character of a clear dot in .VEK files (default .)\n"
@@ -81,7 +83,10 @@ int conv_parse(int argc, char** argv, ConvOptions* opt, int* status) {
       if (std::strcmp(a, "--") == 0) {
         options_done = 1;
       } else if (std::strcmp(a, "--help") == 0) {
-        std::fputs(conv_usage_text, stdout);
+        std::fputs(conv_usage_head, stdout);
+        for (int f = 0; f < conv_format_count; f++)
+          std::printf("  .%-9s %s\n", conv_formats[f].extension, conv_formats[f].usage);
+        std::fputs(conv_usage_options, stdout);
         *status = 0;
         return -1;
       } else if (std::strcmp(a, "--version") == 0) {
@@ -129,35 +134,30 @@ int conv_parse(int argc, char** argv, ConvOptions* opt, int* status) {
   return 1;
 }
 
-int conv_read(ConvFormat format, const char* path, const ImageLimits& limits, Image* img, std::string* error) {
-  if (format == CONV_VEK) {
+int conv_read(const ConvFormat& format, const char* path, const ImageLimits& limits, Image* img,
+              std::string* error) {
+  if (format.read_path) {
     if (conv_is_directory(path)) {
       *error = "cannot open (it is a directory)";
       return 0;
     }
-    return conv_vek_read(path, limits, img, error);
+    return format.read_path(path, limits, img, error);
   }
   std::string data;
   if (!conv_read_file(path, &data, error)) return 0;
-  if (format == CONV_PBM) return conv_pbm_read(data, limits, img, error);
-  if (format == CONV_XBM) return conv_xbm_read(data, limits, img, error);
-  return conv_png_read(data, limits, img, error);
+  return format.read_bytes(data, limits, img, error);
 }
 
-int conv_write(ConvFormat format, const ConvOptions& opt, const Image& img, std::string* error) {
+int conv_write(const ConvFormat& format, const ConvOptions& opt, const Image& img, std::string* error) {
   ConvOutput out;
   if (!conv_output_begin(opt.out, &out, error)) return 0;
+  const ConvWriteOptions wopt = {opt.out, opt.plain != 0};
   int done;
-  if (format == CONV_VEK) {
-    done = conv_vek_write(out.temp.c_str(), conv_vek_header_name(opt.out).c_str(), img, error);
+  if (format.write_path) {
+    done = format.write_path(out.temp.c_str(), wopt, img, error);
   } else {
     std::string bytes;
-    if (format == CONV_PBM) bytes = conv_pbm_write(img, opt.plain);
-    else if (format == CONV_XBM) bytes = conv_xbm_write(img, conv_identifier(opt.out));
-    else if (format == CONV_CHEADER) bytes = conv_cheader_write(img, conv_identifier(opt.out));
-    done = format != CONV_PNG || conv_png_write(img, &bytes);
-    if (!done) *error = "cannot encode the PNG image";
-    done = done && conv_output_write(&out, bytes, error);
+    done = format.write_bytes(img, wopt, &bytes, error) && conv_output_write(&out, bytes, error);
   }
   if (!done) {
     conv_output_abort(&out);
@@ -173,12 +173,14 @@ int main(int argc, char** argv) {
   int status = 0;
   if (conv_parse(argc, argv, &opt, &status) <= 0) return status;
 
-  const ConvFormat in_format = conv_format_of(opt.in);
-  const ConvFormat out_format = conv_format_of(opt.out);
-  if (in_format == CONV_UNKNOWN || in_format == CONV_CHEADER)
-    return conv_usage_error(std::string(opt.in) + ": cannot read this kind of file (IN must end in .vek, .pbm, .xbm or .png)");
-  if (out_format == CONV_UNKNOWN)
-    return conv_usage_error(std::string(opt.out) + ": cannot write this kind of file (OUT must end in .vek, .pbm, .xbm, .png or .h)");
+  const ConvFormat* in_format = conv_format_of(opt.in);
+  const ConvFormat* out_format = conv_format_of(opt.out);
+  if (!in_format || !(in_format->read_bytes || in_format->read_path))
+    return conv_usage_error(std::string(opt.in) + ": cannot read this kind of file (IN must end in " +
+                            conv_format_list(false) + ")");
+  if (!out_format || !(out_format->write_bytes || out_format->write_path))
+    return conv_usage_error(std::string(opt.out) + ": cannot write this kind of file (OUT must end in " +
+                            conv_format_list(true) + ")");
 
   file_on_char = static_cast<uint8_t>(opt.on_char);
   file_off_char = static_cast<uint8_t>(opt.off_char);
@@ -189,7 +191,7 @@ int main(int argc, char** argv) {
 
   Image img;
   std::string error;
-  if (!conv_read(in_format, opt.in, limits, &img, &error)) return conv_fail(opt.in, error);
-  if (!conv_write(out_format, opt, img, &error)) return conv_fail(opt.out, error);
+  if (!conv_read(*in_format, opt.in, limits, &img, &error)) return conv_fail(opt.in, error);
+  if (!conv_write(*out_format, opt, img, &error)) return conv_fail(opt.out, error);
   return 0;
 }

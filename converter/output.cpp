@@ -17,21 +17,6 @@ std::string out_reason(const char* what) { return std::string(what) + " (" + std
 
 }  // namespace
 
-ConvFormat conv_format_of(const char* path) {
-  const char* slash = std::strrchr(path, '/');
-  const char* base = slash ? slash + 1 : path;
-  const char* dot = std::strrchr(base, '.');
-  if (!dot) return CONV_UNKNOWN;
-  std::string ext;
-  for (const char* p = dot + 1; *p; p++) ext += *p >= 'A' && *p <= 'Z' ? static_cast<char>(*p - 'A' + 'a') : *p;
-  if (ext == "vek") return CONV_VEK;
-  if (ext == "pbm") return CONV_PBM;
-  if (ext == "xbm") return CONV_XBM;
-  if (ext == "png") return CONV_PNG;
-  if (ext == "h") return CONV_CHEADER;
-  return CONV_UNKNOWN;
-}
-
 int conv_exists(const char* path) {
   struct stat st;
   return lstat(path, &st) == 0;

@@ -203,18 +203,19 @@ TEST(convert_formats, names_and_formats_come_from_the_path) {
   const struct {
     const char* path;
     const char* identifier;
-    ConvFormat format;
+    const char* format;  // the extension of its row in the table, "" for none
   } cases[] = {
-      {"glyph.h", "glyph", CONV_CHEADER},     {"out/Font-8x8.H", "Font_8x8", CONV_CHEADER},
-      {"dir.d/9lives.xbm", "_9lives", CONV_XBM}, {"int.h", "int_", CONV_CHEADER},
-      {"a.b.PBM", "a_b", CONV_PBM},            {"A.Vek", "A", CONV_VEK},
-      {"x.png", "x", CONV_PNG},                {"noext", "noext", CONV_UNKNOWN},
-      {"x.gif", "x", CONV_UNKNOWN},            {"dir.vek/x", "x", CONV_UNKNOWN},
+      {"glyph.h", "glyph", "h"},       {"out/Font-8x8.H", "Font_8x8", "h"},
+      {"dir.d/9lives.xbm", "_9lives", "xbm"}, {"int.h", "int_", "h"},
+      {"a.b.PBM", "a_b", "pbm"},        {"A.Vek", "A", "vek"},
+      {"x.png", "x", "png"},            {"noext", "noext", ""},
+      {"x.gif", "x", ""},               {"dir.vek/x", "x", ""},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(conv_identifier(c.path), c.identifier);
-    EXPECT_EQ(conv_format_of(c.path), c.format);
+    const ConvFormat* format = conv_format_of(c.path);
+    EXPECT_STREQ(format ? format->extension : "", c.format);
   }
   EXPECT_EQ(conv_vek_header_name("fonts/a.vek"), "FONTS/A.VEK");
   const std::string deep = "/tmp/" + std::string(70, 'd') + "/glyph.vek";

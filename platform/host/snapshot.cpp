@@ -1,15 +1,13 @@
-// Screen images: PNG through libpng (8-bit RGB) or binary PPM (P6, maxval 255), chosen by the
-// file name's extension in any letter case. One pixel per dot.
+// Screen images: PNG (8-bit RGB, through the shared codec) or binary PPM (P6, maxval 255), chosen
+// by the file name's extension in any letter case. One pixel per dot.
 #include "platform/host/snapshot.h"
 
-#include <png.h>
-
 #include <cctype>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "platform/png_codec.h"
 #include "platform/video.h"
 
 namespace {
@@ -28,11 +26,6 @@ ImageKind image_kind(const char* path) {
   return IMAGE_NONE;
 }
 
-// libpng reports through these: an error ends the call with a jump back to its setjmp, and
-// neither says anything on the terminal.
-[[noreturn]] void png_fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void png_quiet(png_structp, png_const_charp) {}
-
 struct File {
   std::FILE* f;
   explicit File(std::FILE* file) : f(file) {}
@@ -46,84 +39,49 @@ struct File {
   }
 };
 
-void rgb_row(const uint32_t* rgb, int width, std::vector<png_byte>* row) {
-  row->resize(static_cast<size_t>(width) * 3);
+void rgb_row(const uint32_t* rgb, int width, uint8_t* row) {
   for (int x = 0; x < width; ++x) {
-    (*row)[3 * x] = static_cast<png_byte>(rgb[x] >> 16);
-    (*row)[3 * x + 1] = static_cast<png_byte>(rgb[x] >> 8);
-    (*row)[3 * x + 2] = static_cast<png_byte>(rgb[x]);
+    row[3 * x] = static_cast<uint8_t>(rgb[x] >> 16);
+    row[3 * x + 1] = static_cast<uint8_t>(rgb[x] >> 8);
+    row[3 * x + 2] = static_cast<uint8_t>(rgb[x]);
   }
 }
 
 int png_write(const char* path, int width, int height, const uint32_t* rgb) {
+  PngcPicture pic;
+  pic.width = width;
+  pic.height = height;
+  pic.form = PNGC_RGB;
+  pic.samples.resize(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y)
+    rgb_row(rgb + static_cast<size_t>(y) * width, width, pic.samples.data() + static_cast<size_t>(y) * width * 3);
+  std::string bytes;
+  if (!pngc_encode(pic, 8, &bytes)) return 0;
   File file(std::fopen(path, "wb"));
   if (!file.f) return 0;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
-  if (!png) return 0;
-  png_infop info = png_create_info_struct(png);
-  std::vector<png_byte> row;  // made before setjmp: a libpng error jumps back over no object
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return 0;
-  }
-  png_init_io(png, file.f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    rgb_row(rgb + static_cast<size_t>(y) * width, width, &row);
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file.f) != bytes.size()) return 0;
   return file.close();
 }
 
 int png_read(const char* path, int* width, int* height, std::vector<uint32_t>* rgb) {
   File file(std::fopen(path, "rb"));
   if (!file.f) return 0;
-  png_byte sig[8];
-  if (std::fread(sig, 1, 8, file.f) != 8 || png_sig_cmp(sig, 0, 8)) return 0;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
-  if (!png) return 0;
-  png_infop info = png_create_info_struct(png);
-  std::vector<png_byte> pixels;  // made before setjmp: a libpng error jumps back over no object
-  std::vector<png_bytep> rows;
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    return 0;
-  }
-  png_init_io(png, file.f);
-  png_set_sig_bytes(png, 8);
-  png_read_info(png, info);
-  png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  if (w == 0 || h == 0 || w > IMAGE_MAX_SIDE || h > IMAGE_MAX_SIDE) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return 0;
-  }
-  // Whatever the file holds becomes 8-bit RGB.
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_strip_alpha(png);
-  png_set_gray_to_rgb(png);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 3) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return 0;
-  }
-  pixels.resize(static_cast<size_t>(w) * h * 3);
-  rows.resize(h);
-  for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels.data() + static_cast<size_t>(y) * w * 3;
-  png_read_image(png, rows.data());
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  rgb->resize(static_cast<size_t>(w) * h);
+  std::string bytes;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, file.f)) > 0) bytes.append(buf, n);
+  if (std::ferror(file.f)) return 0;
+  std::string error;
+  int w = 0, h = 0;
+  if (!pngc_size(bytes, &w, &h, &error) || w == 0 || h == 0 || w > IMAGE_MAX_SIDE || h > IMAGE_MAX_SIDE) return 0;
+  PngcPicture pic;
+  if (!pngc_decode(bytes, PNGC_RGB, &pic, &error)) return 0;
+  const std::vector<uint8_t>& s = pic.samples;
+  rgb->resize(static_cast<size_t>(pic.width) * pic.height);
   for (size_t i = 0; i < rgb->size(); ++i)
-    (*rgb)[i] = static_cast<uint32_t>(pixels[3 * i]) << 16 | pixels[3 * i + 1] << 8 | pixels[3 * i + 2];
-  *width = static_cast<int>(w);
-  *height = static_cast<int>(h);
+    (*rgb)[i] = static_cast<uint32_t>(s[3 * i]) << 16 | s[3 * i + 1] << 8 | s[3 * i + 2];
+  *width = pic.width;
+  *height = pic.height;
   return 1;
 }
 
@@ -131,9 +89,9 @@ int ppm_write(const char* path, int width, int height, const uint32_t* rgb) {
   File file(std::fopen(path, "wb"));
   if (!file.f) return 0;
   if (std::fprintf(file.f, "P6\n%d %d\n255\n", width, height) < 0) return 0;
-  std::vector<png_byte> row;
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
   for (int y = 0; y < height; ++y) {
-    rgb_row(rgb + static_cast<size_t>(y) * width, width, &row);
+    rgb_row(rgb + static_cast<size_t>(y) * width, width, row.data());
     if (std::fwrite(row.data(), 1, row.size(), file.f) != row.size()) return 0;
   }
   return file.close();

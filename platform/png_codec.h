@@ -1,0 +1,29 @@
+#pragma once
+// PNG in memory through libpng, for the screen snapshots and the converter alike. Decoding takes
+// any PNG (every bit depth, palette, alpha, interlace) and gives 8-bit samples; encoding writes
+// IHDR, IDAT and IEND and nothing else. Files are the caller's business: these work on bytes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int PNGC_MAX_SIDE = 16384;  // larger pictures are refused before any sample is decoded
+
+enum PngcForm {
+  PNGC_GREY,  // one sample a pixel; transparency is composed over white
+  PNGC_RGB,   // three samples a pixel; transparency is dropped, the colour kept as it is
+};
+
+struct PngcPicture {
+  int width = 0;
+  int height = 0;
+  PngcForm form = PNGC_GREY;
+  std::vector<uint8_t> samples;  // rows from the top, without padding
+};
+
+// The size from the header alone. 1 with it; 0 with libpng's reason in *error.
+int pngc_size(const std::string& png, int* width, int* height, std::string* error);
+// The whole picture in the form asked for. 1 done; 0 with the reason in *error.
+int pngc_decode(const std::string& png, PngcForm form, PngcPicture* out, std::string* error);
+// Writes the picture at bit_depth 8, or for PNGC_GREY also 1 (a sample of 128 or more is white).
+// 1 done; 0 when libpng failed.
+int pngc_encode(const PngcPicture& picture, int bit_depth, std::string* out);
