@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/host/host_keys.h"
+
 static bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 static bool same_word(const std::string& a, const char* b) {
@@ -40,21 +42,6 @@ static std::string trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-static const struct {
-  const char* name;
-  HostKey key;
-} key_names[] = {
-    {"Enter", HK_ENTER},   {"Esc", HK_ESC},         {"Backspace", HK_BACKSPACE},
-    {"Tab", HK_TAB},       {"Space", HK_SPACE},     {"Up", HK_UP},
-    {"Down", HK_DOWN},     {"Left", HK_LEFT},       {"Right", HK_RIGHT},
-    {"Home", HK_HOME},     {"End", HK_END},         {"Insert", HK_INSERT},
-    {"Delete", HK_DELETE}, {"PageUp", HK_PAGEUP},   {"PageDown", HK_PAGEDOWN},
-    {"F1", HK_F1},         {"F2", HK_F2},           {"F3", HK_F3},
-    {"F4", HK_F4},         {"F5", HK_F5},           {"F6", HK_F6},
-    {"F7", HK_F7},         {"F8", HK_F8},           {"F9", HK_F9},
-    {"F10", HK_F10},
-};
-
 // One key of a key line: prefixes, then a character or a name. 1 done, 0 with the reason.
 static int parse_key(const std::string& word, ScriptAction* step, std::string* reason) {
   std::string rest = word;
@@ -79,11 +66,10 @@ static int parse_key(const std::string& word, ScriptAction* step, std::string* r
     step->ch = static_cast<char>(c);
     return 1;
   }
-  for (const auto& k : key_names) {
-    if (same_word(rest, k.name)) {
-      step->key = k.key;
-      return 1;
-    }
+  HostKey named = host_key_named(rest.data(), static_cast<int>(rest.size()));
+  if (named != HK_NONE) {
+    step->key = named;
+    return 1;
   }
   if (same_word(rest, "shift+") || same_word(rest, "ctrl+")) {
     *reason = rest + " needs a key after it";

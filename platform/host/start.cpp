@@ -10,11 +10,9 @@
 
 #include "platform/host/ending.h"
 #include "platform/host/headless.h"
+#include "platform/host/window.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
-
-// The window host's single entry point (platform/host/window.cpp).
-void window_host_install();
 
 namespace {
 
