@@ -4,10 +4,11 @@
 
 extern const char app_title_text[];
 extern const char app_banner_text[];
-extern const char* const app_main_labels[4];
-extern const char app_main_hotkeys[4];
-extern const char* const app_option_labels[3];
-extern const char app_option_hotkeys[3];
+// The labels and hot keys of the main and Option menus, drawn from their command tables.
+extern const char* const (&app_main_labels)[4];
+extern const char (&app_main_hotkeys)[4];
+extern const char* const (&app_option_labels)[3];
+extern const char (&app_option_hotkeys)[3];
 extern const char* const app_size_prompts[2];  // the machine's: the height prompt names its limit
 
 int app_main(int argc, char** argv);

@@ -5,6 +5,7 @@
 #include "app/config.h"
 #include "display/gr.h"
 #include "editor/block.h"
+#include "editor/cursor_menu.h"
 #include "editor/dot_mode.h"
 #include "editor/grid.h"
 #include "editor/history.h"
@@ -13,7 +14,6 @@
 #include "input/events.h"
 #include "input/mouse.h"
 #include "input/pointer.h"
-#include "platform/chars.h"
 #include "platform/dos.h"
 #include "platform/host/host.h"
 #include "ui/ui.h"
@@ -23,56 +23,41 @@ const char app_title_text[] =
     "  Yarvo  Version 1.0  "
     "\x7F\x7F\x7F\x7F\x7F";
 const char app_banner_text[] = "Yarvo Version 1.0  (C) 2026 The Yarvo authors";
-const char* const app_main_labels[4] = {"File", "Dot", "Edit", "Option"};
-const char app_main_hotkeys[4] = {'F', 'D', 'E', 'O'};
-
 constexpr int APP_EXIT_FAILURE = 255;
 constexpr int APP_BANNER_MS = 1000;
 
-// The main menu: hot keys work without the pop-up, in either case; every command draws its own
-// bar and the main bar is drawn again when it returns. Only Quit in the File menu ends the loop.
-static void app_main_menu() {
-  bool redraw = true;
-  int16_t quit = 0;
-  while (quit == 0) {
-    if (redraw) {
-      ui_menu_bar(1, app_title_text, 4, app_main_labels);
-      redraw = false;
-    }
-    InputEvent e;
-    uint16_t flags = ev_poll(&e);
-    if (flags & EV_MOVE) {
-      ed_cursor_step(e.dx, e.dy);
-      continue;
-    }
-    uint8_t c = e.ch;
-    if (c == CH_ENTER) {
-      int16_t r = ui_popup_menu(4, app_main_labels, 4, 0, 20, app_main_hotkeys);
-      c = r < 0 ? 0 : static_cast<uint8_t>(app_main_hotkeys[r]);
-    }
-    c = ch_upper(c);
-    redraw = true;
-    switch (c) {
-      case CH_ESC:
-        break;
-      case 'D':
-        ed_dot_mode();
-        break;
-      case 'E':
-        ed_edit_menu();
-        break;
-      case 'F':
-        quit = file_menu();
-        break;
-      case 'O':
-        app_option_menu();
-        break;
-      default:
-        redraw = false;
-        break;
-    }
-  }
+static UiNext app_run_file_menu(int16_t) { return file_menu() ? UI_NEXT_LEAVE : UI_NEXT_REDRAW; }
+
+static UiNext app_run_dot_mode(int16_t) {
+  ed_dot_mode();
+  return UI_NEXT_REDRAW;
 }
+
+static UiNext app_run_edit_menu(int16_t) {
+  ed_edit_menu();
+  return UI_NEXT_REDRAW;
+}
+
+static UiNext app_run_option_menu(int16_t) {
+  app_option_menu();
+  return UI_NEXT_REDRAW;
+}
+
+// The main menu: every command draws its own bar and the main bar is drawn again when it
+// returns. Esc only draws the bar again; the loop ends when Quit is confirmed in the File menu.
+static constexpr UiCommand app_main_commands[] = {
+    {"File", 'F', app_run_file_menu, 0},
+    {"Dot", 'D', app_run_dot_mode, 0},
+    {"Edit", 'E', app_run_edit_menu, 0},
+    {"Option", 'O', app_run_option_menu, 0},
+};
+static constexpr UiMenuText app_main_text = ui_menu_text(app_main_commands);
+const char* const (&app_main_labels)[4] = app_main_text.labels;
+const char (&app_main_hotkeys)[4] = app_main_text.hotkeys;
+
+static constexpr UiMenu app_main_table = ui_menu_of(
+    {.title = app_title_text, .emphasis = true, .esc_leaves = false, .hooks = &ed_cursor_menu_hooks},
+    app_main_commands, app_main_text);
 
 // What the host shows of the pattern: its file name and whether it has unsaved changes.
 static void app_describe_document(HostDocument* doc) {
@@ -104,7 +89,7 @@ int app_main(int argc, char** argv) {
   ms_pointer_hide();
   grid_redraw_all();
   ms_pointer_show();
-  app_main_menu();
+  ui_menu_run(app_main_table);
   gr_exit();
   return 0;
 }

@@ -5,46 +5,34 @@
 #include "editor/pattern.h"
 #include "input/events.h"
 #include "input/speed_dialog.h"
-#include "platform/chars.h"
 #include "ui/ui.h"
 
-const char* const app_option_labels[3] = {"Xsize", "Ysize", "Mouse speed"};
-const char app_option_hotkeys[3] = {'X', 'Y', 'M'};
+static UiNext app_run_size_dialog(int16_t which) {
+  app_size_dialog(which);
+  return UI_NEXT_REDRAW;
+}
+
+static UiNext app_run_speed_dialog(int16_t) {
+  ms_speed_dialog();
+  return UI_NEXT_REDRAW;
+}
+
+static constexpr UiCommand app_option_commands[] = {
+    {"Xsize", 'X', app_run_size_dialog, 0},
+    {"Ysize", 'Y', app_run_size_dialog, 1},
+    {"Mouse speed", 'M', app_run_speed_dialog, 0},
+};
+static constexpr UiMenuText app_option_text = ui_menu_text(app_option_commands);
+const char* const (&app_option_labels)[3] = app_option_text.labels;
+const char (&app_option_hotkeys)[3] = app_option_text.hotkeys;
+
+// Steps are not acted on: the cell cursor stays put while the Option menu waits.
+static constexpr UiMenu app_option_table =
+    ui_menu_of({.title = "Option"}, app_option_commands, app_option_text);
 
 int16_t app_option_menu() {
-  bool redraw = true;
-  for (;;) {
-    if (redraw) {
-      ui_menu_bar(0, "Option", 3, app_option_labels);
-      redraw = false;
-    }
-    // Steps are not acted on: the cell cursor stays put while the Option menu waits.
-    InputEvent e;
-    ev_poll(&e);
-    uint8_t c = e.ch;
-    if (c == CH_ENTER) {
-      int16_t r = ui_popup_menu(3, app_option_labels, 3, 0, 20, app_option_hotkeys);
-      c = r < 0 ? 0 : static_cast<uint8_t>(app_option_hotkeys[r]);
-    }
-    switch (ch_upper(c)) {
-      case CH_ESC:
-        return 1;
-      case 'X':
-        app_size_dialog(0);
-        redraw = true;
-        break;
-      case 'Y':
-        app_size_dialog(1);
-        redraw = true;
-        break;
-      case 'M':
-        ms_speed_dialog();
-        redraw = true;
-        break;
-      default:
-        break;
-    }
-  }
+  ui_menu_run(app_option_table);
+  return 1;
 }
 
 // A decimal number as the size field gives it: an optional sign, then digits up to the first

@@ -1,5 +1,6 @@
 #include "editor/block.h"
 
+#include "editor/cursor_menu.h"
 #include "editor/grid.h"
 #include "editor/pattern.h"
 #include "input/events.h"
@@ -7,8 +8,6 @@
 #include "platform/chars.h"
 #include "ui/ui.h"
 
-static const char* const edit_labels[6] = {"Copy", "Move", "H mirror", "V mirror", "Fill", "Delete"};
-static const char edit_hotkeys[] = "CMHVFD";
 static const char* const place_titles[4] = {"Copy", "Move", "H_mirror", "V_mirror"};
 
 // The range frame is drawn by exclusive-or; drawing it again with the same rectangle removes it.
@@ -24,36 +23,33 @@ static void block_toggle_range_at(int16_t ox, int16_t oy) {
   ms_pointer_show();
 }
 
+static UiNext edit_run_place(int16_t mode) {
+  ed_place_block(mode);
+  return UI_NEXT_REDRAW;
+}
+
+static UiNext edit_run_fill(int16_t fill) {
+  ed_fill_range(fill);
+  return UI_NEXT_REDRAW;
+}
+
+// The cursor moves freely while the Edit menu waits: it stands on the first corner of the range
+// when an operation is chosen. The pop-up opens higher than the others', at y 6.
+static constexpr UiCommand edit_commands[] = {
+    {"Copy", 'C', edit_run_place, PLACE_COPY},
+    {"Move", 'M', edit_run_place, PLACE_MOVE},
+    {"H mirror", 'H', edit_run_place, PLACE_H_MIRROR},
+    {"V mirror", 'V', edit_run_place, PLACE_V_MIRROR},
+    {"Fill", 'F', edit_run_fill, 1},
+    {"Delete", 'D', edit_run_fill, 0},
+};
+static constexpr UiMenuText edit_text = ui_menu_text(edit_commands);
+static constexpr UiMenu edit_table =
+    ui_menu_of({.title = "Edit", .popup_y = 6, .hooks = &ed_cursor_menu_hooks}, edit_commands, edit_text);
+
 int16_t ed_edit_menu() {
-  int16_t redraw = 1;
-  for (;;) {
-    if (redraw) {
-      ui_menu_bar(0, "Edit", 6, edit_labels);
-      redraw = 0;
-    }
-    InputEvent e;
-    ev_poll(&e);
-    if (e.flags & EV_MOVE) {
-      ed_cursor_step(e.dx, e.dy);
-      continue;
-    }
-    uint8_t ch = e.ch;
-    if (ch == CH_ENTER) {
-      int16_t chosen = ui_popup_menu(6, edit_labels, 6, 0, 6, edit_hotkeys);
-      ch = (chosen >= 0 && chosen < 6) ? static_cast<uint8_t>(edit_hotkeys[chosen]) : 0;
-    }
-    switch (ch_upper(ch)) {
-      case 'C': ed_place_block(PLACE_COPY); break;
-      case 'M': ed_place_block(PLACE_MOVE); break;
-      case 'H': ed_place_block(PLACE_H_MIRROR); break;
-      case 'V': ed_place_block(PLACE_V_MIRROR); break;
-      case 'F': ed_fill_range(1); break;
-      case 'D': ed_fill_range(0); break;
-      case CH_ESC: return 0;
-      default: continue;
-    }
-    redraw = 1;
-  }
+  ui_menu_run(edit_table);
+  return 0;
 }
 
 void ed_range_begin() {

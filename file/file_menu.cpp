@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "display/gr.h"
+#include "editor/cursor_menu.h"
 #include "editor/grid.h"
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
@@ -23,8 +24,6 @@ constexpr int FILE_MATCH_BLOCK_BYTES = 4000;
 constexpr int FILE_MATCH_NAME_BYTES = 13;
 constexpr int FILE_MESSAGE_BYTES = FILE_NAME_BYTES + 64;
 
-static const char* const file_menu_labels[5] = {"Load", "Save", "Ms-dos", "Quit", "Initialize"};
-static const char file_menu_hotkeys[5] = {'L', 'S', 'M', 'Q', 'I'};
 static const char* const file_prompt_labels[1] = {"filename? "};
 static const char file_default_ext[] = ".VEK";
 static const char file_default_pattern[] = "*.VEK";
@@ -157,54 +156,58 @@ void file_shell() {
   grid_redraw_all();
 }
 
-int16_t file_menu() {
-  int16_t result = 0;
-  int redraw = 1;
-  for (;;) {
-    if (redraw) {
-      ui_menu_bar(0, "File", 5, file_menu_labels);
-      redraw = 0;
-    }
-    InputEvent ev;
-    uint16_t flags = ev_poll(&ev);
-    if (flags & EV_MOVE) {
-      ed_cursor_step(ev.dx, ev.dy);
-      continue;
-    }
-    uint8_t c = (flags & EV_CHAR) ? ev.ch : 0;
-    if (c == CH_ENTER) {
-      int16_t r = ui_popup_menu(5, file_menu_labels, 5, 0, 20, file_menu_hotkeys);
-      c = r < 0 ? 0 : static_cast<uint8_t>(file_menu_hotkeys[r]);
-    }
-    switch (ch_upper(c)) {
-      case CH_ESC:
-        return result;
-      case 'L':
-        file_name[0] = 0;
-        file_load();
-        ms_pointer_hide();
-        grid_redraw_all();
-        ms_pointer_show();
-        break;
-      case 'S':
-        file_save();
-        break;
-      case 'M':
-        file_shell();
-        break;
-      case 'Q':
-        if (ui_confirm("Quit OK?") == 0) result = 1;
-        return result;
-      case 'I':
-        if (ui_confirm("Data initialize OK?") == 0) {
-          pat_clear();
-          grid_redraw_all();
-          file_name[0] = 0;
-        }
-        break;
-      default:
-        continue;
-    }
-    redraw = 1;
+// Load redraws the whole editing area, whatever it showed on the way.
+static UiNext file_run_load(int16_t) {
+  file_name[0] = 0;
+  file_load();
+  ms_pointer_hide();
+  grid_redraw_all();
+  ms_pointer_show();
+  return UI_NEXT_REDRAW;
+}
+
+static UiNext file_run_save(int16_t) {
+  file_save();
+  return UI_NEXT_REDRAW;
+}
+
+static UiNext file_run_shell(int16_t) {
+  file_shell();
+  return UI_NEXT_REDRAW;
+}
+
+// Set by Quit, read by file_menu: whether the program is to end.
+static bool file_quit_confirmed = false;
+
+// Quit leaves the File menu whatever the answer.
+static UiNext file_run_quit(int16_t) {
+  file_quit_confirmed = ui_confirm("Quit OK?") == 0;
+  return UI_NEXT_LEAVE;
+}
+
+// The size and the cursor stay.
+static UiNext file_run_initialize(int16_t) {
+  if (ui_confirm("Data initialize OK?") == 0) {
+    pat_clear();
+    grid_redraw_all();
+    file_name[0] = 0;
   }
+  return UI_NEXT_REDRAW;
+}
+
+static constexpr UiCommand file_menu_commands[] = {
+    {"Load", 'L', file_run_load, 0},
+    {"Save", 'S', file_run_save, 0},
+    {"Ms-dos", 'M', file_run_shell, 0},
+    {"Quit", 'Q', file_run_quit, 0},
+    {"Initialize", 'I', file_run_initialize, 0},
+};
+static constexpr UiMenuText file_menu_text = ui_menu_text(file_menu_commands);
+static constexpr UiMenu file_table =
+    ui_menu_of({.title = "File", .hooks = &ed_cursor_menu_hooks}, file_menu_commands, file_menu_text);
+
+int16_t file_menu() {
+  file_quit_confirmed = false;
+  ui_menu_run(file_table);
+  return file_quit_confirmed ? 1 : 0;
 }

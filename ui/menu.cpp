@@ -192,3 +192,47 @@ int16_t ui_popup_menu(int16_t count, const char* const* labels, int16_t rows, in
   std::free(mem);
   return result;
 }
+
+// The menu's own keys: Enter opens the pop-up, whose choice stands for its hot key; the letter,
+// upper-cased, runs its command; Esc leaves. *key becomes the upper-cased key.
+static UiNext ui_menu_take_key(const UiMenu& menu, uint8_t* key) {
+  uint8_t c = *key;
+  if (c == CH_ENTER) {
+    int16_t r = ui_popup_menu(menu.count, menu.labels, menu.count, 0, menu.popup_y, menu.hotkeys);
+    c = r < 0 ? 0 : static_cast<uint8_t>(menu.hotkeys[r]);
+  }
+  c = ch_upper(c);
+  *key = c;
+  if (c == CH_ESC) return menu.esc_leaves ? UI_NEXT_LEAVE : UI_NEXT_REDRAW;
+  if (c == 0) return UI_NEXT_WAIT;
+  for (int16_t i = 0; i < menu.count; i++) {
+    const UiCommand& command = menu.commands[i];
+    if (static_cast<uint8_t>(command.hotkey) == c) return command.run(command.arg);
+  }
+  return UI_NEXT_WAIT;
+}
+
+uint8_t ui_menu_run(const UiMenu& menu) {
+  bool redraw = true;
+  for (;;) {
+    if (redraw) {
+      ui_menu_bar(menu.emphasis ? 1 : 0, menu.title, menu.count, menu.labels);
+      redraw = false;
+    }
+    InputEvent e;
+    uint16_t flags = ev_poll(&e);
+    const UiMenuHooks* hooks = menu.hooks;
+    if (hooks && hooks->step && (flags & EV_MOVE)) {
+      hooks->step(e.dx, e.dy);
+      continue;
+    }
+    UiNext next = hooks && hooks->other ? hooks->other(flags, e) : UI_NEXT_PASS;
+    uint8_t key = 0;
+    if (next == UI_NEXT_PASS) {
+      key = e.ch;
+      next = ui_menu_take_key(menu, &key);
+    }
+    if (next == UI_NEXT_LEAVE) return key;
+    if (next == UI_NEXT_REDRAW) redraw = true;
+  }
+}

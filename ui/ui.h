@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "input/events.h"
+
 constexpr int16_t UI_CANCEL = -1;
 constexpr int16_t UI_CANCEL_SHIFT = -2;
 constexpr int16_t UI_NO_MEMORY = -101;
@@ -23,6 +25,76 @@ int16_t ui_popup_menu(int16_t count, const char* const* labels, int16_t rows, in
 int16_t ui_text_field(int16_t x, int16_t y, int16_t max, char* text);
 int16_t ui_message_box(const char* text);
 int16_t ui_confirm(const char* question);  // 0 Yes, 1 No, negative cancelled or no memory
+
+// A menu as data: one row per command, run by one loop (ui_menu_run). The loop draws the bar when
+// asked to, polls, opens the pop-up on Enter (or a left click) with the chosen item standing for
+// its hot key, runs the command of the upper-cased letter, and on Esc (or a right click) leaves or,
+// in a menu that never ends on Esc, only draws its bar again. Letters of no command do nothing.
+
+// What the loop does after a command or a hook has run.
+enum UiNext : int16_t {
+  UI_NEXT_PASS,    // a hook took nothing: the event goes on to the menu's own keys
+  UI_NEXT_WAIT,    // poll again, the bar stays as it is
+  UI_NEXT_REDRAW,  // draw the bar again, then poll
+  UI_NEXT_LEAVE,   // the menu returns
+};
+
+struct UiCommand {
+  const char* label;          // on the bar and in the pop-up
+  char hotkey;                // upper case; the lower-case letter chooses it as well
+  UiNext (*run)(int16_t arg);
+  int16_t arg;                // handed to run: lets one operation serve several commands
+};
+
+// The menus over the grid share these: arrow keys and mouse travel step the cell cursor while
+// they wait, and every other event is offered to the editor before the menu reads its letters.
+struct UiMenuHooks {
+  void (*step)(int16_t dx, int16_t dy);                   // EV_MOVE events; none: ignored
+  UiNext (*other)(uint16_t flags, const InputEvent& e);  // none: every event goes on
+};
+
+// A menu's form; ui_menu_of adds its commands. The defaults are those of most menus.
+struct UiMenu {
+  const char* title = nullptr;
+  bool emphasis = false;        // the title in colour 14 (the main menu), else 15
+  int16_t popup_y = 20;         // the pop-up's top; it stands at x 0 and shows every item
+  bool esc_leaves = true;       // false: Esc only draws the bar again (the main menu)
+  const UiMenuHooks* hooks = nullptr;  // none: events that are no key are ignored
+  int16_t count = 0;
+  const UiCommand* commands = nullptr;
+  const char* const* labels = nullptr;  // the commands' labels and hot keys, as the bar and the
+  const char* hotkeys = nullptr;        // pop-up take them
+};
+
+// Runs the menu until a command or Esc leaves it; returns the key that left (CH_ESC for Esc).
+uint8_t ui_menu_run(const UiMenu& menu);
+
+// The labels and hot keys of a table of commands, side by side.
+template <size_t N>
+struct UiMenuText {
+  const char* labels[N];
+  char hotkeys[N];
+};
+
+template <size_t N>
+constexpr UiMenuText<N> ui_menu_text(const UiCommand (&commands)[N]) {
+  UiMenuText<N> text{};
+  for (size_t i = 0; i < N; i++) {
+    text.labels[i] = commands[i].label;
+    text.hotkeys[i] = commands[i].hotkey;
+  }
+  return text;
+}
+
+// The menu of this form with these commands (text being their ui_menu_text).
+template <size_t N>
+constexpr UiMenu ui_menu_of(UiMenu form, const UiCommand (&commands)[N], const UiMenuText<N>& text) {
+  form.count = static_cast<int16_t>(N);
+  form.commands = commands;
+  form.labels = text.labels;
+  form.hotkeys = text.hotkeys;
+  return form;
+}
 
 extern const char* const ui_confirm_labels[2];  // "No", "Yes"
 extern const char ui_confirm_hotkeys[2];        // N, Y (no terminator)
