@@ -9,6 +9,7 @@
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
 #include "input/mouse.h"
+#include "platform/beep.h"
 #include "platform/chars.h"
 #include "platform/dos.h"
 

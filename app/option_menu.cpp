@@ -1,10 +1,11 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "app/speed_dialog.h"
 #include "editor/grid.h"
 #include "editor/pattern.h"
 #include "input/events.h"
-#include "input/speed_dialog.h"
+#include "platform/chars.h"
 #include "ui/ui.h"
 
 static UiNext app_run_size_dialog(int16_t which) {

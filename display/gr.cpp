@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "display/gr_backend.h"
-#include "input/mouse.h"
+#include "platform/beep.h"
 
 int16_t gr_max_x = 639;
 int16_t gr_max_y = 399;

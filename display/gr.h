@@ -9,9 +9,7 @@
 // - Text in the built-in 8 x 8 font (gr_putc, gr_puts, gr_erase_cell) shares the clip and colour.
 #include <cstdint>
 
-struct Rect {
-  int16_t x1, y1, x2, y2;  // both corners included
-};
+#include "display/rect.h"
 
 constexpr int16_t GR_PSET = 0;
 constexpr int16_t GR_XOR = 0x1800;

@@ -1,10 +1,10 @@
 #include "editor/block.h"
 
+#include "display/pointer.h"
 #include "editor/cursor_menu.h"
 #include "editor/grid.h"
 #include "editor/pattern.h"
 #include "input/events.h"
-#include "input/pointer.h"
 #include "platform/chars.h"
 #include "ui/ui.h"
 

@@ -1,9 +1,9 @@
 #include "editor/dot_mode.h"
 
+#include "display/pointer.h"
 #include "editor/grid.h"
 #include "editor/pattern.h"
 #include "input/events.h"
-#include "input/pointer.h"
 #include "platform/chars.h"
 #include "ui/ui.h"
 

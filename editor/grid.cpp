@@ -1,7 +1,7 @@
 #include "editor/grid.h"
 
+#include "display/pointer.h"
 #include "editor/pattern.h"
-#include "input/pointer.h"
 
 // Colours of the view.
 static constexpr int16_t GRID_MINOR_COLOR = 9;

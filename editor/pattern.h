@@ -4,7 +4,7 @@
 // Nothing here draws; the grid view (editor/grid.h) shows this state.
 #include <cstdint>
 
-#include "display/gr.h"
+#include "display/rect.h"
 
 constexpr int PATTERN_BYTES = 20000;
 constexpr int PATTERN_STRIDE = 128;

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "display/gr.h"
+#include "display/pointer.h"
 #include "editor/cursor_menu.h"
 #include "editor/grid.h"
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
 #include "input/events.h"
-#include "input/pointer.h"
 #include "platform/chars.h"
 #include "platform/dos.h"
 #include "ui/ui.h"

@@ -89,7 +89,7 @@ uint16_t ev_poll(InputEvent* e) {
 
   // Travel from the park point in whole cells; what does not make a whole cell stays with the
   // mouse. Division and remainder both cut towards zero, so the remainder keeps the travel's sign.
-  int speed = ms_speed < 4 ? 4 : ms_speed > 32 ? 32 : ms_speed;
+  int speed = ms_speed_clamp(ms_speed);
   int ex = x - MS_PARK_X;
   int ey = y - MS_PARK_Y;
   int qx = ex / speed;

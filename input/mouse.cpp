@@ -5,7 +5,6 @@
 int16_t ms_present = 0;
 int16_t ms_is_microsoft = 0;
 int16_t ms_speed = 8;
-int16_t snd_nobeep = 0;
 
 static MouseRegs call(uint16_t function, uint16_t cx = 0, uint16_t dx = 0) {
   MouseRegs r = {function, 0, cx, dx};
@@ -37,9 +36,30 @@ int16_t ms_init() {
   return 0;
 }
 
-void ms_set_speed(int16_t value) { ms_speed = value < 4 ? 4 : value > 32 ? 32 : value; }
-
-void snd_beep() {
-  if (snd_nobeep) return;
-  snd_machine_beep();
+void ms_read_form(bool microsoft, int16_t* left, int16_t* right, int16_t* x, int16_t* y) {
+  MouseRegs r = call(0x0003);
+  if (microsoft) {
+    *left = (r.bx & 1) ? 1 : 0;
+    *right = (r.bx & 2) ? 1 : 0;
+  } else {
+    *left = r.ax != 0 ? 1 : 0;
+    *right = r.bx != 0 ? 1 : 0;
+  }
+  *x = static_cast<int16_t>(r.cx);
+  *y = static_cast<int16_t>(r.dx);
 }
+
+void ms_set_range_form(bool microsoft, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  call(microsoft ? 0x0007 : 0x0010, static_cast<uint16_t>(x1), static_cast<uint16_t>(x2));
+  call(microsoft ? 0x0008 : 0x0011, static_cast<uint16_t>(y1), static_cast<uint16_t>(y2));
+}
+
+int16_t ms_speed_clamp(int value) {
+  constexpr int16_t MS_SPEED_MIN = 4;
+  constexpr int16_t MS_SPEED_MAX = 32;
+  return value < MS_SPEED_MIN ? MS_SPEED_MIN
+         : value > MS_SPEED_MAX ? MS_SPEED_MAX
+                                : static_cast<int16_t>(value);
+}
+
+void ms_set_speed(int16_t value) { ms_speed = ms_speed_clamp(value); }

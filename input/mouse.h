@@ -1,15 +1,14 @@
 #pragma once
-// The program's side of the mouse driver (INT 33h), the mouse set-up, the speed setting and the beep.
+// The program's side of the mouse driver (INT 33h), the mouse set-up and the speed setting
+// (the beep is platform/beep.h).
 // - The mouse is a source of travel and two buttons only; the driver's own cursor stays hidden.
 // - ms_read and ms_set_range come in the machine's form (input/pc98: Microsoft or NEC by
 //   ms_is_microsoft at each call; input/vga: Microsoft always); the other calls are the same.
-// - The beep's sound is the machine's (PC-98 BIOS beeper or PC speaker).
 #include <cstdint>
 
 extern int16_t ms_present;
 extern int16_t ms_is_microsoft;  // yarvo98 only; yarvovga ignores it
 extern int16_t ms_speed;         // dots of travel per cell step, 4..32
-extern int16_t snd_nobeep;
 constexpr int16_t MS_PARK_X = 296;
 constexpr int16_t MS_PARK_Y = 96;
 
@@ -20,11 +19,13 @@ void ms_read(int16_t* left, int16_t* right, int16_t* x, int16_t* y);  // machine
 void ms_set_pos(int16_t x, int16_t y);
 void ms_set_ratio(int16_t horizontal, int16_t vertical);  // mickeys per 8 dots
 void ms_set_range(int16_t x1, int16_t y1, int16_t x2, int16_t y2);  // machine form
+// The two driver interfaces, for the machines' forms above. Microsoft: buttons in BX bits 0 (left)
+// and 1 (right), ranges at 0007h/0008h. NEC: a button is down while AX (left) or BX (right) is
+// not 0, ranges at 0010h/0011h.
+void ms_read_form(bool microsoft, int16_t* left, int16_t* right, int16_t* x, int16_t* y);
+void ms_set_range_form(bool microsoft, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
 int16_t ms_init();  // 0 when a mouse is ready, 1 when there is no driver
 void ms_set_speed(int16_t value);
-
-// One short beep unless snd_nobeep.
-void snd_beep();
-// The machine's sound of one beep: its tone, 50 ms, silence.
-void snd_machine_beep();
+// A speed kept to 4..32: what ms_speed always holds.
+int16_t ms_speed_clamp(int value);

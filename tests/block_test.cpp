@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "display/gr.h"
+#include "display/pointer.h"
 #include "editor/grid.h"
 #include "editor/pattern.h"
-#include "input/pointer.h"
 #include "support/editor.h"
 #include "support/vram.h"
 #include "support/watch.h"

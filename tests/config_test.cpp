@@ -10,6 +10,7 @@
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
 #include "input/mouse.h"
+#include "platform/beep.h"
 #include "support/run.h"
 
 namespace {

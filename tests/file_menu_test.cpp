@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "display/gr.h"
+#include "display/pointer.h"
 #include "editor/grid.h"
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
 #include "input/mouse.h"
-#include "input/pointer.h"
 #include "platform/mouse_driver.h"
 #include "support/run.h"
 #include "support/screen.h"

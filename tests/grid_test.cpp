@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "display/gr.h"
+#include "display/pointer.h"
 #include "editor/pattern.h"
-#include "input/pointer.h"
 #include "support/editor.h"
 #include "support/vram.h"
 

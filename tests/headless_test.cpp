@@ -10,6 +10,7 @@
 
 #include "input/events.h"
 #include "input/mouse.h"
+#include "platform/beep.h"
 #include "platform/dos.h"
 #include "platform/host/headless.h"
 #include "platform/host/host.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "display/gr.h"
-#include "input/pointer.h"
+#include "display/pointer.h"
 #include "support/vram.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "input/speed_dialog.h"
+#include "app/speed_dialog.h"
 
 #include <gtest/gtest.h>
 

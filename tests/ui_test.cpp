@@ -11,6 +11,7 @@
 #include "editor/pattern.h"
 #include "input/events.h"
 #include "input/mouse.h"
+#include "platform/beep.h"
 #include "platform/mouse_driver.h"
 #include "support/watch.h"
 #include "ui/ui.h"

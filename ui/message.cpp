@@ -2,7 +2,7 @@
 
 #include "display/gr.h"
 #include "input/events.h"
-#include "input/mouse.h"
+#include "platform/beep.h"
 #include "platform/chars.h"
 #include "ui/ui.h"
 

@@ -1,11 +1,8 @@
-// yarvo98's forms of the keyboard, mouse and beep: PC-98 keyboard BIOS (INT 18h), the Microsoft
-// or NEC mouse driver interface chosen by ms_is_microsoft at each call, the BIOS beeper.
+// yarvo98's forms of the keyboard and mouse: PC-98 keyboard BIOS (INT 18h), the Microsoft or NEC
+// mouse driver interface chosen by ms_is_microsoft at each call.
 #include "input/events.h"
 #include "input/mouse.h"
-#include "platform/dos.h"
 #include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
-#include "platform/pc98/beeper.h"
 
 // Keyboard BIOS, INT 18h.
 
@@ -45,36 +42,12 @@ int16_t ev_arrow_step(uint8_t scan, int8_t* dx, int8_t* dy) {
 
 int16_t ev_is_function_key(uint8_t scan) { return scan >= 0x62 && scan <= 0x6B ? 1 : 0; }
 
-// Mouse driver: Microsoft form reports the buttons in BX bits 0 and 1 and has its ranges at
-// 0007h/0008h; NEC's form reports each button as a non-zero AX (left) or BX (right) and has its
-// ranges at 0010h/0011h.
+// Mouse driver: the Microsoft or NEC interface, by ms_is_microsoft at each call.
 
 void ms_read(int16_t* left, int16_t* right, int16_t* x, int16_t* y) {
-  MouseRegs r = {0x0003, 0, 0, 0};
-  int33(&r);
-  if (ms_is_microsoft) {
-    *left = (r.bx & 1) ? 1 : 0;
-    *right = (r.bx & 2) ? 1 : 0;
-  } else {
-    *left = r.ax != 0 ? 1 : 0;
-    *right = r.bx != 0 ? 1 : 0;
-  }
-  *x = static_cast<int16_t>(r.cx);
-  *y = static_cast<int16_t>(r.dx);
+  ms_read_form(ms_is_microsoft != 0, left, right, x, y);
 }
 
 void ms_set_range(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  uint16_t horizontal = ms_is_microsoft ? 0x0007 : 0x0010;
-  uint16_t vertical = ms_is_microsoft ? 0x0008 : 0x0011;
-  MouseRegs h = {horizontal, 0, static_cast<uint16_t>(x1), static_cast<uint16_t>(x2)};
-  int33(&h);
-  MouseRegs v = {vertical, 0, static_cast<uint16_t>(y1), static_cast<uint16_t>(y2)};
-  int33(&v);
-}
-
-// Beeper: INT 18h AH = 17h on, AH = 18h off.
-void snd_machine_beep() {
-  beeper_int18(0x1700);
-  dos_delay_ms(50);
-  beeper_int18(0x1800);
+  ms_set_range_form(ms_is_microsoft != 0, x1, y1, x2, y2);
 }

@@ -1,11 +1,8 @@
-// yarvovga's forms of the keyboard, mouse and beep: PC keyboard BIOS (INT 16h, the enhanced
-// functions), the Microsoft mouse driver interface, the PC speaker.
+// yarvovga's forms of the keyboard and mouse: PC keyboard BIOS (INT 16h, the enhanced functions)
+// and the Microsoft mouse driver interface.
 #include "input/events.h"
 #include "input/mouse.h"
-#include "platform/dos.h"
 #include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
-#include "platform/pc/speaker.h"
 
 // Keyboard BIOS, INT 16h.
 
@@ -53,34 +50,12 @@ int16_t ev_arrow_step(uint8_t scan, int8_t* dx, int8_t* dy) {
 
 int16_t ev_is_function_key(uint8_t scan) { return scan >= 0x3B && scan <= 0x44 ? 1 : 0; }
 
-// Mouse driver, Microsoft form: buttons in BX bits 0 (left) and 1 (right), ranges at 0007h/0008h.
+// Mouse driver: the Microsoft interface always.
 
 void ms_read(int16_t* left, int16_t* right, int16_t* x, int16_t* y) {
-  MouseRegs r = {0x0003, 0, 0, 0};
-  int33(&r);
-  *left = (r.bx & 1) ? 1 : 0;
-  *right = (r.bx & 2) ? 1 : 0;
-  *x = static_cast<int16_t>(r.cx);
-  *y = static_cast<int16_t>(r.dx);
+  ms_read_form(true, left, right, x, y);
 }
 
 void ms_set_range(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  MouseRegs h = {0x0007, 0, static_cast<uint16_t>(x1), static_cast<uint16_t>(x2)};
-  int33(&h);
-  MouseRegs v = {0x0008, 0, static_cast<uint16_t>(y1), static_cast<uint16_t>(y2)};
-  int33(&v);
-}
-
-// PC speaker at 1200 Hz: timer channel 2 in square-wave mode (control word B6h: channel 2,
-// low then high byte, mode 3), divisor to port 42h, then port 61h bits 0 (gate) and 1 (data).
-constexpr uint16_t SPEAKER_DIVISOR = 1193182 / 1200;
-
-void snd_machine_beep() {
-  speaker_port_out(0x43, 0xB6);
-  speaker_port_out(0x42, static_cast<uint8_t>(SPEAKER_DIVISOR & 0xFF));
-  speaker_port_out(0x42, static_cast<uint8_t>(SPEAKER_DIVISOR >> 8));
-  uint8_t gate = speaker_port_in(0x61);
-  speaker_port_out(0x61, static_cast<uint8_t>(gate | 0x03));
-  dos_delay_ms(50);
-  speaker_port_out(0x61, static_cast<uint8_t>(gate & ~0x03));
+  ms_set_range_form(true, x1, y1, x2, y2);
 }

@@ -4,6 +4,7 @@
 
 #include "input/events.h"
 #include "input/mouse.h"
+#include "platform/beep.h"
 #include "platform/host/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "display/gr.h"
+#include "display/pointer.h"
 #include "editor/grid.h"
 #include "editor/pattern.h"
 #include "input/events.h"
 #include "input/mouse.h"
-#include "input/pointer.h"
 #include "platform/mouse_driver.h"
 
 void test_start_view(int16_t xsize, int16_t ysize) {

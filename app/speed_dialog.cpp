@@ -1,4 +1,4 @@
-#include "input/speed_dialog.h"
+#include "app/speed_dialog.h"
 
 #include <cstdio>
 
@@ -9,9 +9,6 @@
 #include "ui/ui.h"
 
 static const char* const ms_speed_labels[2] = {"\x03:fast", "\x04:slow"};
-
-constexpr int16_t MS_SPEED_MIN = 4;
-constexpr int16_t MS_SPEED_MAX = 32;
 
 int16_t ms_speed_dialog() {
   ui_menu_bar(0, "Mouse speed", 2, ms_speed_labels);
@@ -35,10 +32,7 @@ int16_t ms_speed_dialog() {
     uint16_t flags = ev_poll(&e);
     if (flags & EV_MOVE) {
       // Up is faster: fewer dots of travel per cell.
-      int16_t next = static_cast<int16_t>(v + e.dy);
-      if (next < MS_SPEED_MIN) next = MS_SPEED_MIN;
-      if (next > MS_SPEED_MAX) next = MS_SPEED_MAX;
-      v = next;
+      v = ms_speed_clamp(static_cast<int16_t>(v + e.dy));
       redraw = true;
       continue;
     }

@@ -1,4 +1,4 @@
-#include "input/pointer.h"
+#include "display/pointer.h"
 
 #include "display/gr.h"
 

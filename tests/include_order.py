@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""The include graph of the program's sources, against the layers.
+
+Usage: include_order.py SOURCE_DIR MACHINE=FOLDER[,FOLDER...] ...
+       include_order.py --self-test
+
+The layers, top to bottom: app (and the converter beside it) -> file -> editor -> ui -> input ->
+display -> platform. A source includes only headers of its own layer or of layers below it.
+Besides that:
+- Common code includes no machine's own header: the machine is chosen when linking. A machine's
+  own folder (input/pc98, platform/pc, ...) includes only the common headers and those of folders
+  of the same machine (each MACHINE=FOLDER,... argument names the folders one machine links).
+- Inside platform the models call down into the host interface (platform/host/host.h) and the
+  hosts feed the models through the models' headers: so a model includes nothing else of
+  platform/host, host.h includes nothing of the tree, and a host includes no machine's header.
+- Only platform/host includes SDL or Xlib.
+- No two modules (a .h and its .cpp) include each other, round any number of steps.
+Prints each fault as FILE:LINE: reason and ends with 1 when there is one.
+"""
+import os
+import re
+import sys
+import tempfile
+
+LAYERS = ["app", "file", "editor", "ui", "input", "display", "platform"]
+TOPS = {"converter": 0, **{name: i for i, name in enumerate(LAYERS)}}
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+WINDOW_LIBRARIES = ("SDL", "X11/")
+HOST_INTERFACE = "platform/host/host.h"
+
+
+def sources(root):
+    for top in TOPS:
+        for folder, _, names in os.walk(os.path.join(root, top)):
+            for name in sorted(names):
+                if name.endswith((".h", ".cpp")):
+                    yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+
+
+def machine_folder(path, folders):
+    """The machine folder a path lies in ("platform/pc98"), or None for common code."""
+    parts = path.split("/")
+    if len(parts) > 2 and parts[1] in folders:
+        return parts[1]
+    return None
+
+
+def check(root, machines):
+    folders = {f for fs in machines.values() for f in fs}
+    together = {(a, b) for fs in machines.values() for a in fs for b in fs}
+    faults = []
+    graph = {}
+    for path in sources(root):
+        top = path.split("/")[0]
+        mine = machine_folder(path, folders)
+        module = path.rsplit(".", 1)[0]
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            lines = f.read().split("\n")
+        for number, line in enumerate(lines, 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            kind, target = m.groups()
+
+            def fault(reason):
+                faults.append(f"{path}:{number}: {reason}")
+
+            if kind == "<":
+                if target.startswith(WINDOW_LIBRARIES) and not path.startswith("platform/host/"):
+                    fault(f"<{target}>: only the window host uses the window libraries")
+                continue
+            target_top = target.split("/")[0]
+            if target_top not in TOPS:
+                fault(f'"{target}": not a header of the program (include from the source folder)')
+                continue
+            if not os.path.isfile(os.path.join(root, target)):
+                fault(f'"{target}": no such header')
+                continue
+            graph.setdefault(module, set()).add(target.rsplit(".", 1)[0])
+            if TOPS[target_top] < TOPS[top] or (TOPS[target_top] == TOPS[top] and target_top != top):
+                fault(f'"{target}": {target_top}/ is not below {top}/')
+                continue
+            theirs = machine_folder(target, folders)
+            if theirs and not mine:
+                fault(f'"{target}": common code includes a machine\'s own header')
+            elif theirs and (mine, theirs) not in together:
+                fault(f'"{target}": {theirs} is not a folder of the same machine as {mine}')
+            if path == HOST_INTERFACE:
+                fault(f'"{target}": the host interface is the bottom and includes nothing')
+            elif (top == "platform" and not path.startswith("platform/host/")
+                  and target.startswith("platform/host/") and target != HOST_INTERFACE):
+                fault(f'"{target}": the models reach the host through {HOST_INTERFACE} only')
+    faults += cycles(graph)
+    return faults
+
+
+def cycles(graph):
+    """One line for each cycle found among the modules (depth-first, each cycle told once)."""
+    found, state, stack = [], {}, []
+
+    def visit(node):
+        state[node] = "open"
+        stack.append(node)
+        for nxt in sorted(graph.get(node, ())):
+            if nxt == node:
+                continue
+            if state.get(nxt) == "open":
+                ring = stack[stack.index(nxt):] + [nxt]
+                found.append("cycle: " + " -> ".join(ring))
+            elif nxt not in state:
+                visit(nxt)
+        stack.pop()
+        state[node] = "done"
+
+    for node in sorted(graph):
+        if node not in state:
+            visit(node)
+    return found
+
+
+def parse_machines(args):
+    machines = {}
+    for arg in args:
+        name, _, folders = arg.partition("=")
+        if not name or not folders:
+            raise SystemExit(f"include_order.py: {arg!r}: give a machine as NAME=FOLDER[,FOLDER...]")
+        machines[name] = folders.split(",")
+    return machines
+
+
+def self_test():
+    """Small trees, each with one fault (or none), against what the check says."""
+    machines = {"pc98": ["pc98"], "vga": ["vga", "pc"]}
+    base = {
+        "app/app.h": "",
+        "editor/grid.cpp": '#include "display/gr.h"\n#include "editor/pattern.h"\n',
+        "editor/pattern.h": '#include "display/rect.h"\n',
+        "display/gr.h": '#include "display/rect.h"\n',
+        "display/rect.h": "#include <cstdint>\n",
+        "display/vga/gr_vga.cpp": '#include "display/gr.h"\n#include "platform/pc/speaker.h"\n',
+        "platform/pc/speaker.h": "",
+        "platform/pc98/beeper.cpp": '#include "platform/host/host.h"\n',
+        "platform/keyboard.h": "",
+        "platform/host/host.h": "",
+        "platform/host/headless.cpp": '#include "platform/host/host.h"\n#include "platform/keyboard.h"\n',
+    }
+    cases = [
+        ("layers kept", {}, None),
+        ("upwards", {"display/gr.cpp": '#include "input/mouse.h"\n', "input/mouse.h": ""},
+         'display/gr.cpp:1: "input/mouse.h": input/ is not below display/'),
+        ("app and converter", {"converter/main.cpp": '#include "app/app.h"\n'},
+         'converter/main.cpp:1: "app/app.h": app/ is not below converter/'),
+        ("common code, machine header", {"display/gr.cpp": '#include "platform/pc/speaker.h"\n'},
+         "display/gr.cpp:1: \"platform/pc/speaker.h\": common code includes a machine's own header"),
+        ("two machines", {"display/pc98/gr_pc98.cpp": '#include "platform/pc/speaker.h"\n'},
+         'display/pc98/gr_pc98.cpp:1: "platform/pc/speaker.h": pc is not a folder of the same machine as pc98'),
+        ("host interface at the bottom", {"platform/host/host.h": '#include "platform/keyboard.h"\n'},
+         'platform/host/host.h:1: "platform/keyboard.h": the host interface is the bottom and includes nothing'),
+        ("model reaches into a host", {"platform/video.cpp": '#include "platform/host/headless.h"\n',
+                                       "platform/host/headless.h": ""},
+         'platform/video.cpp:1: "platform/host/headless.h": the models reach the host through '
+         'platform/host/host.h only'),
+        ("window library", {"display/gr.cpp": "#include <SDL.h>\n"},
+         "display/gr.cpp:1: <SDL.h>: only the window host uses the window libraries"),
+        ("missing header", {"editor/block.cpp": '#include "editor/blocks.h"\n'},
+         'editor/block.cpp:1: "editor/blocks.h": no such header'),
+        ("cycle in one folder", {"display/pointer.h": '#include "display/gr.h"\n',
+                                 "display/gr.cpp": '#include "display/pointer.h"\n'},
+         "cycle: display/gr -> display/pointer -> display/gr"),
+    ]
+    failed = 0
+    for name, extra, expected in cases:
+        with tempfile.TemporaryDirectory() as root:
+            for path, text in {**base, **extra}.items():
+                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+                with open(os.path.join(root, path), "w") as f:
+                    f.write(text)
+            got = check(root, machines)
+        want = [expected] if expected else []
+        if got != want:
+            failed += 1
+            print(f"FAIL {name}: expected {want}, got {got}")
+    print(f"include_order self-test: {len(cases) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+def main(argv):
+    if argv[1:] == ["--self-test"]:
+        return self_test()
+    if len(argv) < 3:
+        print(__doc__.strip().split("\n\n")[1])
+        return 2
+    faults = check(argv[1], parse_machines(argv[2:]))
+    for line in faults:
+        print(line)
+    if faults:
+        print(f"{len(faults)} include(s) against the layers (docs/architecture.md has the rule)")
+        return 1
+    print("includes follow the layers")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
