@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "editor/dot_mode.h"
 #include "editor/pattern.h"
@@ -12,6 +14,7 @@
 #include "platform/beep.h"
 #include "platform/chars.h"
 #include "platform/dos.h"
+#include "platform/host/printable.h"
 
 const char* const cfg_keywords[10] = {"XSIZE",  "YSIZE",      "MOUSE",    "ON_CHAR",   "OFF_CHAR",
                                       "NOBEEP", "RB_DOT_OFF", "MS_MOUSE", "MOUSE_COM", "MOUSE_SYS"};
@@ -39,7 +42,7 @@ char* cfg_next_word(char* p, char* word) {
     return nullptr;
   }
   int len = 0;
-  while (*p && *p != ' ' && len < CFG_LINE_BYTES - 1) word[len++] = *p++;
+  while (*p && *p != ' ') word[len++] = *p++;
   word[len] = 0;
   return p;
 }
@@ -67,8 +70,7 @@ static void cfg_set_dot_char(uint8_t* setting, const char* word) {
   if (c >= 0x21 && c <= 0x7E && c != '{') *setting = c;
 }
 
-static void cfg_apply(int16_t keyword, char* rest) {
-  char arg[CFG_LINE_BYTES];
+static void cfg_apply(int16_t keyword, char* rest, char* arg) {
   const int has_arg = cfg_next_word(rest, arg) != nullptr;
   switch (keyword) {
     case CFG_XSIZE:
@@ -108,23 +110,80 @@ static void cfg_apply(int16_t keyword, char* rest) {
   }
 }
 
+// The longest word kept: a longer one is cut there (it is no keyword, and no argument reads
+// differently for being longer).
+constexpr size_t CFG_WORD_KEEP = 4096;
+
+// Reads one line of the file, whatever its length, in parts of the line buffer's size, into
+// *line as cfg_normalize_line leaves it: upper case, tabs as blanks, cut at ";". Only what the
+// keyword and its argument need is kept: runs of blanks become one, a third word ends the
+// keeping, and a word is kept up to CFG_WORD_KEEP characters. 0 at the end of the file.
+static int cfg_read_line(DosFile* f, std::string* line) {
+  line->clear();
+  char part[CFG_LINE_BYTES];
+  int words = 0;
+  size_t word_len = 0;
+  int in_word = 0;
+  int keeping = 1;  // until a ";" or a third word
+  int any = 0;
+  for (;;) {
+    // Cleared first, so that a line feed in the buffer is one that was read.
+    std::memset(part, 0, sizeof part);
+    if (!dos_read_line(f, part, CFG_LINE_BYTES)) break;
+    any = 1;
+    const size_t got = std::strlen(part);
+    const char* feed = static_cast<const char*>(std::memchr(part, '\n', sizeof part));
+    // A NUL byte before the part's end: the part is read only up to it.
+    const int nul = feed ? feed > part + got : got < static_cast<size_t>(CFG_LINE_BYTES - 1);
+    cfg_normalize_line(part);
+    const size_t kept = std::strlen(part);
+    if (keeping) {
+      for (size_t i = 0; i < kept; ++i) {
+        const char c = part[i];
+        if (c == ' ') {
+          in_word = 0;
+          continue;
+        }
+        if (!in_word) {
+          if (words == 2) {
+            keeping = 0;
+            break;
+          }
+          if (words > 0) *line += ' ';
+          ++words;
+          word_len = 0;
+          in_word = 1;
+        }
+        if (word_len < CFG_WORD_KEEP) {
+          *line += c;
+          ++word_len;
+        }
+      }
+      // A ";" or a NUL byte cut the part: the rest of the line is comment.
+      if (nul || kept + (feed ? 1 : 0) < got) keeping = 0;
+    }
+    if (feed) break;
+  }
+  return any;
+}
+
 int16_t cfg_read() {
   DosFile* f = dos_open_read("YARVO.CFG");
   if (!f) return 1;
 
-  char line[CFG_LINE_BYTES];
-  char word[CFG_LINE_BYTES];
-  while (dos_read_line(f, line, CFG_LINE_BYTES)) {
-    cfg_normalize_line(line);
-    char* rest = cfg_next_word(line, word);
+  std::string line;
+  while (cfg_read_line(f, &line)) {
+    std::vector<char> word(line.size() + 1);
+    std::vector<char> arg(line.size() + 1);
+    char* rest = cfg_next_word(line.data(), word.data());
     if (!rest) continue;
-    int16_t k = cfg_find_keyword(word, cfg_keywords, 10);
+    int16_t k = cfg_find_keyword(word.data(), cfg_keywords, 10);
     if (k < 0) {
-      std::printf("Unknown keyword : %s\n", word);
+      std::printf("Unknown keyword : %s\n", host_printable(word.data()).c_str());
       dos_close(f);
       return 0;
     }
-    cfg_apply(k, rest);
+    cfg_apply(k, rest, arg.data());
   }
   dos_close(f);
 

@@ -8,8 +8,8 @@ extern const char* const cfg_keywords[10];
 
 int16_t cfg_read();  // 1 start-up may go on, 0 an unknown keyword was met
 void cfg_normalize_line(char* line);
-// Copies the next word from p into word (CFG_LINE_BYTES bytes); returns the position after it,
-// or nullptr when only blanks remain (word is then empty).
+// Copies the next word from p into word, which has room for the rest of the line; returns the
+// position after it, or nullptr when only blanks remain (word is then empty).
 char* cfg_next_word(char* p, char* word);
 int16_t cfg_find_keyword(const char* word, const char* const* table, int16_t count);
 

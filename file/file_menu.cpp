@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "display/gr.h"
 #include "display/pointer.h"
@@ -13,6 +14,7 @@
 #include "input/events.h"
 #include "platform/chars.h"
 #include "platform/dos.h"
+#include "platform/host/printable.h"
 #include "ui/ui.h"
 
 char file_name[FILE_NAME_BYTES] = "";
@@ -116,8 +118,10 @@ int16_t file_load() {
   int16_t c = file_read_pattern(f);
   dos_close(f);
   if (c) {
+    // A byte that is no printable character is shown as \xNN.
+    const std::string shown = host_printable(std::string(1, static_cast<char>(c)));
     char text[32];
-    std::snprintf(text, sizeof text, "Illegal character \"%c\"", static_cast<char>(c));
+    std::snprintf(text, sizeof text, "Illegal character \"%s\"", shown.c_str());
     ui_message_box(text);
   }
   return 1;

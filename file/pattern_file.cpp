@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "editor/pattern.h"
 #include "platform/chars.h"
@@ -16,6 +17,16 @@ constexpr int FILE_LINE_BYTES = 256;  // a line is read in parts of at most 255 
 // so a file that is refused leaves the pattern in memory as it was.
 static uint8_t file_scratch[PATTERN_BYTES];
 
+// The header's copy of the name stands in a comment on one line: a character that would end the
+// comment or the line there ("{", "}", CR, LF, Ctrl+Z, any other control character) is written
+// as "?", so that every file the writer makes reads back.
+static void file_header_name(std::string* name) {
+  for (char& c : *name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || c == '{' || c == '}') c = '?';
+  }
+}
+
 int16_t file_write_pattern(DosFile* stream, const char* name) {
   int width = pat_width();
   int height = pat_height();
@@ -26,7 +37,9 @@ int16_t file_write_pattern(DosFile* stream, const char* name) {
 
   char text[PATTERN_STRIDE + 16];
   std::snprintf(text, sizeof text, "  %d X %d }\n", pat_size.xsize, pat_size.ysize);
-  if (!dos_write(stream, "{ ") || !dos_write(stream, name) || !dos_write(stream, text)) return 0;
+  std::string shown = name;
+  file_header_name(&shown);
+  if (!dos_write(stream, "{ ") || !dos_write(stream, shown.c_str()) || !dos_write(stream, text)) return 0;
 
   char digits[PATTERN_STRIDE + 1];
   for (int i = 0; i < width; ++i) digits[i] = static_cast<char>('0' + i % 10);

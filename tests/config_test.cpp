@@ -139,7 +139,9 @@ TEST(config, an_unknown_keyword_stops_after_the_lines_before_it) {
        with([](Settings& s) { s.xsize = 3; s.nobeep = 1; })},
       {"XSIZE=3\n", "Unknown keyword : XSIZE=3\n", defaults},
       {"  Xsize5 ; comment\n", "Unknown keyword : XSIZE5\n", defaults},
-      {"\xE9\n", "Unknown keyword : \xE9\n", defaults},
+      // bytes from the file that are no printable characters are shown as \xNN
+      {"\xE9\n", "Unknown keyword : \\xE9\n", defaults},
+      {"A\x1B[2J\x7F\n", "Unknown keyword : A\\x1B[2J\\x7F\n", defaults},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -191,18 +193,34 @@ TEST(config, a_missing_file_keeps_the_defaults) {
   EXPECT_EQ(current_settings(), defaults);
 }
 
-TEST(config, reads_long_lines_in_parts_of_127_characters) {
-  // "NOBEEP", blanks up to 127 characters, then "XSIZE 5" as a line of its own.
-  std::string line = "NOBEEP" + std::string(121, ' ') + "XSIZE 5\n";
-  CfgRun r = read_config("config_long_line", line);
-  EXPECT_EQ(r.result, 1);
-  EXPECT_EQ(current_settings(), with([](Settings& s) { s.xsize = 5; s.nobeep = 1; }));
-
-  // A word cut at the boundary becomes two: "XSIZE 1", then the unknown keyword "2345".
-  r = read_config("config_long_word", std::string(120, ' ') + "XSIZE 12345\n");
-  EXPECT_EQ(r.result, 0);
-  EXPECT_EQ(r.out, "Unknown keyword : 2345\n");
-  EXPECT_EQ(pat_size.xsize, 1);
+TEST(config, a_line_is_one_line_whatever_its_length) {
+  const std::string blanks(300, ' ');
+  const std::string remark(300, 'x');
+  struct Case {
+    const char* name;
+    std::string file;
+    Settings expected;
+  } cases[] = {
+      {"a long comment after the argument", "XSIZE 3 ;" + remark + "\nNOBEEP\n",
+       with([](Settings& s) { s.xsize = 3; s.nobeep = 1; })},
+      {"a long comment holding words", "XSIZE 3 ; " + std::string(200, 'y') + " foo bar\n",
+       with([](Settings& s) { s.xsize = 3; })},
+      {"blanks before the keyword and the argument", blanks + "XSIZE" + blanks + "5\n",
+       with([](Settings& s) { s.xsize = 5; })},
+      {"a word across the 127th character", std::string(120, ' ') + "XSIZE 65537\n",
+       with([](Settings& s) { s.xsize = 1; })},
+      {"an argument with leading zeros", "XSIZE " + std::string(250, '0') + "7\n",
+       with([](Settings& s) { s.xsize = 7; })},
+      {"further words, long ones too", "NOBEEP " + remark + " " + remark + "\nXSIZE 4",
+       with([](Settings& s) { s.xsize = 4; s.nobeep = 1; })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CfgRun r = read_config("config_long_line", c.file);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(current_settings(), c.expected);
+  }
 }
 
 TEST(config, survives_any_content) {
@@ -213,9 +231,10 @@ TEST(config, survives_any_content) {
   EXPECT_EQ(r.result, 0);  // some word in there is no keyword
   EXPECT_EQ(r.out.rfind("Unknown keyword : ", 0), 0u);
 
+  // A word too long to be a keyword is shown up to its first 4096 characters.
   r = read_config("config_huge_line", std::string(100000, 'A'));
   EXPECT_EQ(r.result, 0);
-  EXPECT_EQ(r.out, "Unknown keyword : " + std::string(127, 'A') + "\n");
+  EXPECT_EQ(r.out, "Unknown keyword : " + std::string(4096, 'A') + "\n");
 }
 
 TEST(config, line_functions) {

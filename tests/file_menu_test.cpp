@@ -437,6 +437,11 @@ TEST_F(FileMenu, an_illegal_character_keeps_the_pattern_in_memory) {
   EXPECT_EQ(ed_cursor_x, 5);
   EXPECT_EQ(ed_cursor_y, 6);
   EXPECT_EQ(dot_at(PREVIEW_LEFT + 3, PREVIEW_TOP + 4), shown(14));  // redrawn as it was
+
+  // A byte that is no printable character is shown as \xNN.
+  write_file("CTRL.VEK", "**\x01*\r\n");
+  EXPECT_EQ(run_menu_taking_line(load_typed("ctrl"), {w_char('k'), esc}, 1, &shown_message), 0);
+  EXPECT_TRUE(same_shot(message("Illegal character \"\\x01\""), shown_message));
 }
 
 TEST_F(FileMenu, a_name_from_the_command_line_loads_without_a_prompt) {

@@ -2,6 +2,8 @@
 // its ends (script ended, stalled), the beep and the waits; then the real program driven by a
 // script.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +129,31 @@ TEST(headless, program_reports_a_bad_script_line_before_reading_its_configuratio
   RunResult r = run_program(dir, "key Down\n\nfrobnicate\n");
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.out, "Script line 3: unknown command \"frobnicate\"\n");
+}
+
+TEST(headless, program_refuses_a_script_that_is_no_ordinary_file_or_too_large) {
+  if (!have_program()) GTEST_SKIP() << "no " << YARVO_PROGRAM;
+  std::string dir = make_test_dir("headless_script_kinds");
+  std::filesystem::create_directory(dir + "/scripts");
+  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  write_file(dir + "/large", "");
+  ASSERT_EQ(truncate((dir + "/large").c_str(), (16L << 20) + 1), 0);  // sparse: no disk taken
+  struct Case {
+    std::string path;
+    std::string out;
+  } cases[] = {
+      {dir + "/scripts", "Input script is not an ordinary file: " + dir + "/scripts\n"},
+      {dir + "/fifo", "Input script is not an ordinary file: " + dir + "/fifo\n"},
+      {"/dev/zero", "Input script is not an ordinary file: /dev/zero\n"},
+      {dir + "/large", "Input script is larger than 16 MiB: " + dir + "/large\n"},
+      {dir + "/missing", "Cannot read input script: " + dir + "/missing\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    RunResult r = run_program(dir, "", {}, {"YARVO_SCRIPT=" + c.path});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, c.out);
+  }
 }
 
 TEST(headless, program_snap_after_a_key_shows_its_effect) {

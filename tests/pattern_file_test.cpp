@@ -101,6 +101,33 @@ TEST(pattern_file, writes_the_configured_characters_and_a_one_dot_pattern) {
             "{ B:\\DIR\\X.VEK  0 X 0 }\r\n      {0}\r\n{000}  O\r\n");
 }
 
+TEST(pattern_file, the_header_copy_of_a_name_never_ends_its_comment_or_its_line) {
+  reset_pattern();
+  pat_size = {1, 1};
+  set_dot(3, 2);
+  const std::string dir = make_test_dir("pattern_file_header_name");
+  struct Case {
+    std::string name;
+    std::string header;
+  } cases[] = {
+      {"A}B.VEK", "A?B.VEK"},
+      {"X}Y/{A}.VEK", "X?Y/?A?.VEK"},
+      {"LINE\nBREAK\r.VEK", "LINE?BREAK?.VEK"},
+      {"END\x1AHERE\x01\t\x7F.VEK", "END?HERE???.VEK"},
+      // untouched: everything else, bytes above 7Fh and "?" included
+      {"SUB\\DIR/~NAME!(1)?\xE9.VEK", "SUB\\DIR/~NAME!(1)?\xE9.VEK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = write_pattern(dir, c.name.c_str());
+    EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")), "{ " + c.header + "  1 X 1 }");
+    pat_clear();
+    EXPECT_EQ(read_pattern(bytes), 0) << "the file reads back";
+    EXPECT_EQ(store_rows(3, 4), "..../..../...*");
+    set_dot(3, 2);
+  }
+}
+
 TEST(pattern_file, a_failed_write_stops_the_writer) {
   reset_pattern();
   pat_size = pat_max_size;

@@ -107,6 +107,10 @@ TEST(script, errors_name_the_line_and_the_reason) {
       {"mouse - 0", "Script line 1: mouse needs two whole numbers DX DY (-32768 to 32767)"},
       {"snap", "Script line 1: snap needs a file name"},
       {"snap screen.gif", "Script line 1: snap writes .png or .ppm files only"},
+      // bytes of the script that are no printable characters are shown as \xNN
+      {"fr\x1B[0mob", "Script line 1: unknown command \"fr\\x1B[0mob\""},
+      {"key Down\x7F \xC3\xA9", "Script line 1: unknown key \"Down\\x7F\""},
+      {"key \x01\x02", "Script line 1: unknown key \"\\x01\\x02\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

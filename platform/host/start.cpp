@@ -1,15 +1,19 @@
 // The program start: chooses the host and installs the machine's devices, before the editor runs.
 #include "platform/host/start.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/host/ending.h"
 #include "platform/host/headless.h"
+#include "platform/host/printable.h"
 #include "platform/host/window.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -22,15 +26,38 @@ namespace {
   std::exit(255);
 }
 
-// The input script is read whole now, before the editor reads its configuration file.
+constexpr long START_SCRIPT_MAX_BYTES = 16L << 20;  // 16 MiB
+
+// The input script is read whole now, before the editor reads its configuration file. Only an
+// ordinary file is read (a directory would read as nothing, a device without end), and one of
+// at most 16 MiB.
 void start_headless(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) start_fail(std::string("Cannot read input script: ") + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) start_fail(std::string("Cannot read input script: ") + path);
+  const std::string shown = host_printable(path);
+  const std::string cannot = "Cannot read input script: " + shown;
+  int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) start_fail(cannot);
+  struct stat st;
+  if (fstat(fd, &st) != 0) start_fail(cannot);
+  if (!S_ISREG(st.st_mode)) start_fail("Input script is not an ordinary file: " + shown);
+  if (st.st_size > START_SCRIPT_MAX_BYTES) {
+    start_fail("Input script is larger than 16 MiB: " + shown);
+  }
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) start_fail(cannot);
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+    // The file may grow while it is read.
+    if (static_cast<long>(text.size()) > START_SCRIPT_MAX_BYTES) {
+      start_fail("Input script is larger than 16 MiB: " + shown);
+    }
+  }
+  close(fd);
   std::string error;
-  if (!headless_start(text.str(), &error)) start_fail(error);
+  if (!headless_start(text, &error)) start_fail(error);
 }
 
 }  // namespace
