@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/dos_path.h"
+#include "platform/safe_write.h"
 
 constexpr int DOS_CTRL_Z = 0x1A;
 
@@ -21,9 +22,9 @@ struct DosFile {
   FILE* fp = nullptr;
   int failed = 0;   // a write did not reach the file
   int at_end = 0;   // a Ctrl+Z was read: the input ends there
-  int replace = 0;  // writes go to temp_path, which takes target_path's place on close
-  std::string temp_path;
-  std::string target_path;
+  std::string* sink = nullptr;  // writes are collected here (replace, memory) instead of fp
+  std::string collected;        // the sink of a replace written in place
+  SafeTarget* target = nullptr; // a replace: its new contents take the old file's place on close
 };
 
 static DosFile* dos_wrap(FILE* fp) {
@@ -73,49 +74,42 @@ DosFile* dos_open_memory(const void* bytes, size_t size) {
 }
 
 DosFile* dos_open_replace(const char* name) {
-  std::string target;
-  if (!dos_target_path(name, &target)) return nullptr;
-
-  // Saving through a symbolic link replaces the file it points to, not the link.
-  struct stat st;
-  if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char* real = realpath(target.c_str(), nullptr);
-    if (!real) return nullptr;
-    target = real;
-    std::free(real);
-  }
-
-  mode_t mode;
-  if (stat(target.c_str(), &st) == 0) {
-    if (access(target.c_str(), W_OK) != 0) return nullptr;  // a read-only file stays read-only
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-
-  std::string::size_type slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  std::string temp = dir + ".yarvo-save-XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return nullptr;
-  FILE* fp = fdopen(fd, "wb");
-  if (!fp || fchmod(fd, mode) != 0) {
-    if (fp) std::fclose(fp);
-    else close(fd);
-    unlink(temp.c_str());
+  std::string path;
+  if (!dos_target_path(name, &path)) return nullptr;
+  SafeTarget* target = new SafeTarget;
+  if (safe_open(target, path.c_str(), true) != SAFE_DONE) {
+    delete target;
     return nullptr;
   }
-  DosFile* f = dos_wrap(fp);
-  f->replace = 1;
-  f->temp_path = temp;
-  f->target_path = target;
+  DosFile* f = new DosFile;
+  f->target = target;
+  // Through a stream over the temporary file when there is one; else the text is collected.
+  int temp = safe_temp_fd(target);
+  if (temp >= 0) {
+    int fd = dup(temp);
+    f->fp = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (!f->fp) {
+      if (fd >= 0) close(fd);
+      safe_close(target);
+      delete target;
+      delete f;
+      return nullptr;
+    }
+  } else {
+    f->sink = &f->collected;
+  }
+  return f;
+}
+
+DosFile* dos_open_memory_write(std::string* bytes) {
+  if (!bytes) return nullptr;
+  DosFile* f = new DosFile;
+  f->sink = bytes;
   return f;
 }
 
 char* dos_read_line(DosFile* f, char* buf, int n) {
-  if (!f || n < 2 || f->at_end) return nullptr;
+  if (!f || !f->fp || n < 2 || f->at_end) return nullptr;
   int len = 0;
   while (len < n - 1) {
     int c = getc(f->fp);
@@ -138,6 +132,13 @@ char* dos_read_line(DosFile* f, char* buf, int n) {
 
 int dos_write(DosFile* f, const char* text) {
   if (!f || f->failed) return 0;
+  if (f->sink) {
+    for (const char* p = text; *p; ++p) {
+      if (*p == '\n') f->sink->push_back('\r');
+      f->sink->push_back(*p);
+    }
+    return 1;
+  }
   for (const char* p = text; *p; ++p) {
     if (*p == '\n' && std::fputc('\r', f->fp) == EOF) f->failed = 1;
     if (std::fputc(*p, f->fp) == EOF) f->failed = 1;
@@ -146,28 +147,18 @@ int dos_write(DosFile* f, const char* text) {
   return 1;
 }
 
-// Puts a finished temporary file in the target's place and makes the rename itself durable.
-static int dos_commit(DosFile* f) {
-  if (std::rename(f->temp_path.c_str(), f->target_path.c_str()) != 0) return 0;
-  std::string::size_type slash = f->target_path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : f->target_path.substr(0, slash + 1);
-  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
-  return 1;
-}
-
 int dos_close(DosFile* f) {
   if (!f) return 0;
   int ok = !f->failed;
-  if (std::fflush(f->fp) != 0 || std::ferror(f->fp)) ok = 0;
-  if (f->replace && ok && fsync(fileno(f->fp)) != 0) ok = 0;
-  if (std::fclose(f->fp) != 0) ok = 0;
-  if (f->replace) {
-    if (ok) ok = dos_commit(f);
-    if (!ok) unlink(f->temp_path.c_str());
+  if (f->fp) {
+    if (std::fflush(f->fp) != 0 || std::ferror(f->fp)) ok = 0;
+    if (std::fclose(f->fp) != 0) ok = 0;
+  }
+  if (f->target) {
+    if (ok) ok = safe_put(f->target, f->collected.data(), f->collected.size());
+    if (ok) ok = safe_finish(f->target) == SAFE_DONE;
+    safe_close(f->target);
+    delete f->target;
   }
   delete f;
   return ok;

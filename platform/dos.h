@@ -4,12 +4,13 @@
 // - names without regard to letter case: every part of a path is resolved case-insensitively,
 //   "/" and "\" both separate directories, a drive part ("B:") names nothing that can be opened,
 //   and a name holding "*" or "?" names no file (those are for the directory search);
-// - the safe replace used by Save: the new text goes to a temporary file beside the old one and
-//   takes its place only when all of it reached the disk;
+// - the safe replace used by Save (platform/safe_write.h): the old file keeps its contents until
+//   all of the new text reached the disk, and its mode, owner, group and links always;
 // - directory search with "*" and "?" (ordinary files, upper-case 8.3 names, in name order);
 // - the command interpreter (the user's shell), a millisecond delay.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct DosFile;
 
@@ -17,10 +18,14 @@ DosFile* dos_open_read(const char* name);
 DosFile* dos_open_write(const char* name);  // create or truncate
 // A read stream over bytes in memory (they must outlive the stream).
 DosFile* dos_open_memory(const void* bytes, size_t size);
-// Writes go to a temporary file in name's directory. dos_close flushes it to disk and renames it
-// over name only when every write succeeded; otherwise the temporary file is removed and name
-// stays as it was. An existing file keeps its own spelling on disk and its permission bits.
+// Writes are collected; dos_close gives them to the file (safe_write) only when every write
+// succeeded, and otherwise name stays as it was. An existing file keeps its own spelling on disk,
+// its mode, owner, group and hard links; a symbolic link is written through. nullptr when the
+// file cannot be written (a read-only file, a directory that takes no new file, not an ordinary
+// file).
 DosFile* dos_open_replace(const char* name);
+// A write stream that appends DOS text to *bytes (which must outlive the stream).
+DosFile* dos_open_memory_write(std::string* bytes);
 // Like fgets in text mode: at most n - 1 characters, the line feed included; nullptr at the end.
 char* dos_read_line(DosFile* f, char* buf, int n);
 int dos_write(DosFile* f, const char* text);  // '\n' becomes CR LF; 1 written, 0 failed
