@@ -6,8 +6,8 @@
 
 namespace {
 
-int vek_write(const char* path, const ConvWriteOptions& opt, const Image& img, std::string* error) {
-  return conv_vek_write(path, conv_vek_header_name(opt.out).c_str(), img, error);
+int vek_write(const Image& img, const ConvWriteOptions& opt, std::string* bytes, std::string* error) {
+  return conv_vek_write(img, conv_vek_header_name(opt.out).c_str(), bytes, error);
 }
 
 int pbm_write(const Image& img, const ConvWriteOptions& opt, std::string* bytes, std::string*) {
@@ -34,11 +34,11 @@ int cheader_write(const Image& img, const ConvWriteOptions& opt, std::string* by
 }  // namespace
 
 const ConvFormat conv_formats[] = {
-    {"vek", nullptr, conv_vek_read, nullptr, vek_write, "the editor's pattern files (--on, --off)"},
-    {"pbm", conv_pbm_read, nullptr, pbm_write, nullptr, "PBM, plain (P1) or raw (P4; --plain writes P1)"},
-    {"xbm", conv_xbm_read, nullptr, xbm_write, nullptr, "XBM, the X bitmap as C text"},
-    {"png", conv_png_read, nullptr, png_write, nullptr, "PNG (dots darker than half are set; written 1-bit)"},
-    {"h", nullptr, nullptr, cheader_write, nullptr, "a C header of rows packed 8 dots a byte (OUT only)"},
+    {"vek", nullptr, conv_vek_read, vek_write, "the editor's pattern files (--on, --off)"},
+    {"pbm", conv_pbm_read, nullptr, pbm_write, "PBM, plain (P1) or raw (P4; --plain writes P1)"},
+    {"xbm", conv_xbm_read, nullptr, xbm_write, "XBM, the X bitmap as C text"},
+    {"png", conv_png_read, nullptr, png_write, "PNG (dots darker than half are set; written 1-bit)"},
+    {"h", nullptr, nullptr, cheader_write, "a C header of rows packed 8 dots a byte (OUT only)"},
 };
 const int conv_format_count = sizeof conv_formats / sizeof conv_formats[0];
 
@@ -57,7 +57,7 @@ const ConvFormat* conv_format_of(const char* path) {
 std::string conv_format_list(bool writable) {
   std::vector<const char*> names;
   for (const ConvFormat& f : conv_formats)
-    if (writable ? f.write_bytes || f.write_path : f.read_bytes || f.read_path) names.push_back(f.extension);
+    if (writable ? f.write_bytes != nullptr : f.read_bytes || f.read_path) names.push_back(f.extension);
   std::string list;
   for (size_t i = 0; i < names.size(); i++) {
     if (i > 0) list += i + 1 == names.size() ? " or " : ", ";

@@ -19,13 +19,12 @@ struct ConvWriteOptions {
 };
 
 // One row per format. A format is read either from the file's bytes or (.VEK) from its path, and
-// written either as bytes or (.VEK) to a path; a column left empty means it cannot be.
+// written as bytes; a column left empty means it cannot be.
 struct ConvFormat {
   const char* extension;  // lower case, without the dot
   int (*read_bytes)(const std::string& data, const ImageLimits& limits, Image* img, std::string* error);
   int (*read_path)(const char* path, const ImageLimits& limits, Image* img, std::string* error);
   int (*write_bytes)(const Image& img, const ConvWriteOptions& opt, std::string* bytes, std::string* error);
-  int (*write_path)(const char* path, const ConvWriteOptions& opt, const Image& img, std::string* error);
   const char* usage;  // its line in the usage text
 };
 
@@ -57,7 +56,7 @@ std::string conv_identifier(const char* path);
 int conv_vek_read(const char* path, const ImageLimits& limits, Image* img, std::string* error);
 // Writes the image as the editor's Save would, at the smallest size that covers it, with
 // header_name in the header. 1 written and closed cleanly; 0 and *error otherwise.
-int conv_vek_write(const char* path, const char* header_name, const Image& img, std::string* error);
+int conv_vek_write(const Image& img, const char* header_name, std::string* bytes, std::string* error);
 // The name as the editor's Save holds it: upper case, at most 63 characters (a longer path is
 // represented by its last part).
 std::string conv_vek_header_name(const char* path);

@@ -141,6 +141,10 @@ int conv_read(const ConvFormat& format, const char* path, const ImageLimits& lim
       *error = "cannot open (it is a directory)";
       return 0;
     }
+    if (conv_is_special(path)) {
+      *error = "cannot open (not a regular file)";
+      return 0;
+    }
     return format.read_path(path, limits, img, error);
   }
   std::string data;
@@ -149,21 +153,9 @@ int conv_read(const ConvFormat& format, const char* path, const ImageLimits& lim
 }
 
 int conv_write(const ConvFormat& format, const ConvOptions& opt, const Image& img, std::string* error) {
-  ConvOutput out;
-  if (!conv_output_begin(opt.out, &out, error)) return 0;
   const ConvWriteOptions wopt = {opt.out, opt.plain != 0};
-  int done;
-  if (format.write_path) {
-    done = format.write_path(out.temp.c_str(), wopt, img, error);
-  } else {
-    std::string bytes;
-    done = format.write_bytes(img, wopt, &bytes, error) && conv_output_write(&out, bytes, error);
-  }
-  if (!done) {
-    conv_output_abort(&out);
-    return 0;
-  }
-  return conv_output_commit(&out, opt.force, error);
+  std::string bytes;
+  return format.write_bytes(img, wopt, &bytes, error) && conv_output_write(opt.out, opt.force, bytes, error);
 }
 
 }  // namespace
@@ -178,7 +170,7 @@ int main(int argc, char** argv) {
   if (!in_format || !(in_format->read_bytes || in_format->read_path))
     return conv_usage_error(std::string(opt.in) + ": cannot read this kind of file (IN must end in " +
                             conv_format_list(false) + ")");
-  if (!out_format || !(out_format->write_bytes || out_format->write_path))
+  if (!out_format || !out_format->write_bytes)
     return conv_usage_error(std::string(opt.out) + ": cannot write this kind of file (OUT must end in " +
                             conv_format_list(true) + ")");
 
@@ -186,7 +178,8 @@ int main(int argc, char** argv) {
   file_off_char = static_cast<uint8_t>(opt.off_char);
   const ImageLimits limits = {121, opt.pc98 ? 91 : 101};
 
-  if (!opt.force && conv_exists(opt.out)) return conv_fail(opt.out, "already exists (-f replaces it)");
+  std::string problem;
+  if (!conv_output_check(opt.out, opt.force, &problem)) return conv_fail(opt.out, problem);
   if (!pat_alloc()) return conv_fail(opt.in, "no memory for the pattern");
 
   Image img;

@@ -84,7 +84,7 @@ int conv_vek_read(const char* path, const ImageLimits& limits, Image* img, std::
   return 1;
 }
 
-int conv_vek_write(const char* path, const char* header_name, const Image& img, std::string* error) {
+int conv_vek_write(const Image& img, const char* header_name, std::string* bytes, std::string* error) {
   const ImageLimits store = {10 * pat_max_size.xsize + 1, 10 * pat_max_size.ysize + 1};
   if (!img_check_size(img.width, img.height, store, error)) return 0;
   pat_clear();
@@ -92,11 +92,8 @@ int conv_vek_write(const char* path, const char* header_name, const Image& img, 
   pat_size.ysize = static_cast<int16_t>((img.height + 8) / 10);
   for (int y = 0; y < img.height; y++)
     for (int x = 0; x < img.width; x++) pat_store[PATTERN_STRIDE * y + x] = img_dot(img, x, y);
-  DosFile* f = dos_open_write(path);
-  if (!f) {
-    *error = "cannot create";
-    return 0;
-  }
+  bytes->clear();
+  DosFile* f = dos_open_memory_write(bytes);
   const int16_t written = file_write_pattern(f, header_name);
   const int closed = dos_close(f);
   if (!written || !closed) {

@@ -295,7 +295,7 @@ TEST_F(Convert, a_failed_write_leaves_the_old_file_and_no_temporary_file) {
     const std::string before = file(out);
     RunResult r = run({"-f", "--plain", "big.pbm", out}, 4000);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "yarvo-convert: "s + out + ": cannot write" + (out == "old.pbm"s ? " (File too large)\n" : "\n"));
+    EXPECT_EQ(r.err, "yarvo-convert: "s + out + ": cannot write (File too large)\n");
     EXPECT_EQ(file(out), before);
     EXPECT_EQ(listing(), (std::vector<std::string>{"big.pbm", "old.pbm", "old.vek"}));
   }
