@@ -530,6 +530,44 @@ TEST_F(ui, message_box_puts_the_notice_20_dots_after_the_message_and_beeps) {
   EXPECT_TRUE(same_shot(shot_screen(), waiting));
 }
 
+TEST_F(ui, prompt_and_message_draw_whole_under_any_clip_and_give_it_back) {
+  const Rect clip = {200, 100, 300, 200};
+  struct Case {
+    const char* name;
+    bool message;
+  };
+  for (const Case c : {Case{"prompt line", false}, Case{"message box", true}}) {
+    SCOPED_TRACE(c.name);
+    paint_background();
+    gr_set_clip(&clip);
+    bool clip_back_while_waiting = false;
+    watch_start(steps({w_key(HK_ESC)}), [&](int) {
+      Rect now;
+      gr_get_clip(&now);
+      clip_back_while_waiting = same_clip(clip, now);
+    });
+    if (c.message)
+      ui_message_box("Disk full");
+    else
+      ui_prompt_line("Disk full");
+    watch_stop();
+    Rect after;
+    gr_get_clip(&after);
+    EXPECT_TRUE(same_clip(clip, after));
+    if (c.message) {
+      EXPECT_TRUE(clip_back_while_waiting);
+    }
+    Shot actual = shot_screen();
+
+    paint_background();
+    gr_reset_clip();
+    gr_fill_box(0, 10, 511, 19, 0, GR_PSET);
+    text_at(0, 10, "Disk full", 15);
+    if (c.message) text_at(92, 10, "Hit any key.", 15);
+    EXPECT_TRUE(same_shot(shot_screen(), actual));
+  }
+}
+
 TEST_F(ui, message_box_waits_for_a_character_or_a_click) {
   with_mouse();
   struct Case {

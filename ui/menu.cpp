@@ -9,9 +9,7 @@
 void* (*ui_alloc_hook)(size_t bytes) = nullptr;
 
 void ui_menu_bar(int16_t emphasis, const char* title, int16_t count, const char* const* labels) {
-  Rect saved;
-  gr_get_clip(&saved);
-  gr_reset_clip();
+  UiWholeScreen whole;
   gr_fill_box(0, 0, UI_LINE_X2, 19, 0, GR_PSET);
   if (title) {
     gr_set_color(emphasis != 0 ? 14 : 15);
@@ -24,19 +22,14 @@ void ui_menu_bar(int16_t emphasis, const char* title, int16_t count, const char*
     gr_puts(p, 10, labels[i], GR_PSET);
     p = static_cast<int16_t>(p + 8 * static_cast<int16_t>(std::strlen(labels[i])) + 16);
   }
-  gr_set_clip(&saved);
 }
 
 void ui_prompt_line(const char* text) {
-  Rect saved;
-  gr_get_clip(&saved);
-  gr_reset_clip();
+  UiWholeScreen whole;
   gr_fill_box(0, 10, UI_LINE_X2, 19, 0, GR_PSET);
-  if (text) {
-    gr_set_color(15);
-    gr_puts(0, 10, text, GR_PSET);
-  }
-  gr_set_clip(&saved);
+  if (!text) return;
+  gr_set_color(15);
+  gr_puts(0, 10, text, GR_PSET);
 }
 
 namespace {
@@ -132,10 +125,7 @@ int16_t ui_popup_menu(int16_t count, const char* const* labels, int16_t rows, in
   // An empty image, should the box not lie wholly on the screen and the save write nothing.
   std::memset(buffer, 0, 6);
 
-  Rect saved;
-  gr_get_clip(&saved);
-  gr_reset_clip();
-
+  UiWholeScreen whole;
   gr_save_rect(p.x, p.y, p.x2, p.y2, buffer);
   gr_fill_box(p.x, p.y, p.x2, p.y2, 0, GR_PSET);
   gr_frame(static_cast<int16_t>(p.x + 4), static_cast<int16_t>(p.y + 2), static_cast<int16_t>(p.x2 - 4),
@@ -188,7 +178,6 @@ int16_t ui_popup_menu(int16_t count, const char* const* labels, int16_t rows, in
   }
 
   gr_restore_rect(p.x, p.y, buffer);
-  gr_set_clip(&saved);
   std::free(mem);
   return result;
 }

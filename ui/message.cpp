@@ -11,10 +11,9 @@ const char ui_confirm_hotkeys[2] = {'N', 'Y'};
 
 static const char ui_hit_any_key[] = "Hit any key.";
 
-int16_t ui_message_box(const char* text) {
-  Rect saved;
-  gr_get_clip(&saved);
-  gr_reset_clip();
+// Line 1 holds the message and the notice; line 0 keeps the title of the menu that called.
+static void ui_draw_message(const char* text) {
+  UiWholeScreen whole;
   gr_set_color(15);
   gr_fill_box(0, 10, UI_LINE_X2, 19, 0, GR_PSET);
   gr_puts(0, 10, text, GR_PSET);
@@ -22,7 +21,10 @@ int16_t ui_message_box(const char* text) {
   // nothing anyway.
   long notice_x = 8L * static_cast<long>(std::strlen(text)) + 20;
   if (notice_x <= gr_max_x) gr_puts(static_cast<int16_t>(notice_x), 10, ui_hit_any_key, GR_PSET);
-  gr_set_clip(&saved);
+}
+
+int16_t ui_message_box(const char* text) {
+  ui_draw_message(text);
   snd_beep();
   for (;;) {
     InputEvent e;

@@ -23,10 +23,7 @@ int16_t ui_text_field(int16_t x, int16_t y, int16_t max, char* text) {
   char original[UI_FIELD_MAX + 1];
   std::memcpy(original, text, static_cast<size_t>(max) + 1);
 
-  Rect saved;
-  gr_get_clip(&saved);
-  gr_reset_clip();
-
+  UiWholeScreen whole;
   gr_fill_box(x, y, static_cast<int16_t>(x + 8 * max), static_cast<int16_t>(y + 9), 0, GR_PSET);
   gr_puts(x, y, text, GR_PSET);
   int16_t cx = static_cast<int16_t>(x + 8 * len);
@@ -47,12 +44,10 @@ int16_t ui_text_field(int16_t x, int16_t y, int16_t max, char* text) {
       case CH_ENTER:
         text[len] = '\0';
         gr_erase_cell(cx, y);
-        gr_set_clip(&saved);
         return 0;
       case CH_ESC:
         std::memcpy(text, original, static_cast<size_t>(max) + 1);
         gr_erase_cell(cx, y);
-        gr_set_clip(&saved);
         return (flags & EV_SHIFT) ? UI_CANCEL_SHIFT : UI_CANCEL;
       default:
         if (len >= max) break;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "display/gr.h"
 #include "input/events.h"
 
 constexpr int16_t UI_CANCEL = -1;
@@ -17,6 +18,19 @@ constexpr int16_t UI_POPUP_MAX_LABEL = 28;
 constexpr int UI_POPUP_SAVE_BYTES = 20000;
 constexpr int16_t UI_FIELD_MAX = 64;
 constexpr uint8_t UI_CARET_CODE = 0x7F;
+
+// While it lives, drawing has the whole screen as clip; at its end the caller's clip is back. So
+// the bar, the pop-up and the dialogs draw on lines 0 and 1 whatever clip their caller had set.
+struct UiWholeScreen {
+  Rect saved;
+  UiWholeScreen() {
+    gr_get_clip(&saved);
+    gr_reset_clip();
+  }
+  ~UiWholeScreen() { gr_set_clip(&saved); }
+  UiWholeScreen(const UiWholeScreen&) = delete;
+  UiWholeScreen& operator=(const UiWholeScreen&) = delete;
+};
 
 void ui_menu_bar(int16_t emphasis, const char* title, int16_t count, const char* const* labels);
 void ui_prompt_line(const char* text);
