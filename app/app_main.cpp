@@ -29,28 +29,13 @@ constexpr int APP_BANNER_MS = 1000;
 
 static UiNext app_run_file_menu(int16_t) { return file_menu() ? UI_NEXT_LEAVE : UI_NEXT_REDRAW; }
 
-static UiNext app_run_dot_mode(int16_t) {
-  ed_dot_mode();
-  return UI_NEXT_REDRAW;
-}
-
-static UiNext app_run_edit_menu(int16_t) {
-  ed_edit_menu();
-  return UI_NEXT_REDRAW;
-}
-
-static UiNext app_run_option_menu(int16_t) {
-  app_option_menu();
-  return UI_NEXT_REDRAW;
-}
-
 // The main menu: every command draws its own bar and the main bar is drawn again when it
 // returns. Esc only draws the bar again; the loop ends when Quit is confirmed in the File menu.
 static constexpr UiCommand app_main_commands[] = {
     {"File", 'F', app_run_file_menu, 0},
-    {"Dot", 'D', app_run_dot_mode, 0},
-    {"Edit", 'E', app_run_edit_menu, 0},
-    {"Option", 'O', app_run_option_menu, 0},
+    {"Dot", 'D', ui_redraw_after<ed_dot_mode>, 0},
+    {"Edit", 'E', ui_redraw_after<ed_edit_menu>, 0},
+    {"Option", 'O', ui_redraw_after<app_option_menu>, 0},
 };
 static constexpr UiMenuText app_main_text = ui_menu_text(app_main_commands);
 const char* const (&app_main_labels)[4] = app_main_text.labels;

@@ -8,20 +8,10 @@
 #include "platform/chars.h"
 #include "ui/ui.h"
 
-static UiNext app_run_size_dialog(int16_t which) {
-  app_size_dialog(which);
-  return UI_NEXT_REDRAW;
-}
-
-static UiNext app_run_speed_dialog(int16_t) {
-  ms_speed_dialog();
-  return UI_NEXT_REDRAW;
-}
-
 static constexpr UiCommand app_option_commands[] = {
-    {"Xsize", 'X', app_run_size_dialog, 0},
-    {"Ysize", 'Y', app_run_size_dialog, 1},
-    {"Mouse speed", 'M', app_run_speed_dialog, 0},
+    {"Xsize", 'X', ui_redraw_after<app_size_dialog>, 0},
+    {"Ysize", 'Y', ui_redraw_after<app_size_dialog>, 1},
+    {"Mouse speed", 'M', ui_redraw_after<ms_speed_dialog>, 0},
 };
 static constexpr UiMenuText app_option_text = ui_menu_text(app_option_commands);
 const char* const (&app_option_labels)[3] = app_option_text.labels;

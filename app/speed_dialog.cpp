@@ -12,20 +12,17 @@ static const char* const ms_speed_labels[2] = {"\x03:fast", "\x04:slow"};
 
 int16_t ms_speed_dialog() {
   ui_menu_bar(0, "Mouse speed", 2, ms_speed_labels);
-  Rect saved;
-  gr_get_clip(&saved);
   int16_t v = ms_speed;
   bool redraw = true;
   for (;;) {
     if (redraw) {
       // The value stands on the top line, right of the title.
-      gr_reset_clip();
+      UiWholeScreen whole;
       gr_set_color(15);
       gr_fill_box(105, 0, UI_LINE_X2, 9, 0, GR_PSET);
       char text[8];
       std::snprintf(text, sizeof text, "%d", v);
       gr_puts(105, 0, text, GR_PSET);
-      gr_set_clip(&saved);
       redraw = false;
     }
     InputEvent e;

@@ -23,25 +23,15 @@ static void block_toggle_range_at(int16_t ox, int16_t oy) {
   ms_pointer_show();
 }
 
-static UiNext edit_run_place(int16_t mode) {
-  ed_place_block(mode);
-  return UI_NEXT_REDRAW;
-}
-
-static UiNext edit_run_fill(int16_t fill) {
-  ed_fill_range(fill);
-  return UI_NEXT_REDRAW;
-}
-
 // The cursor moves freely while the Edit menu waits: it stands on the first corner of the range
 // when an operation is chosen. The pop-up opens higher than the others', at y 6.
 static constexpr UiCommand edit_commands[] = {
-    {"Copy", 'C', edit_run_place, PLACE_COPY},
-    {"Move", 'M', edit_run_place, PLACE_MOVE},
-    {"H mirror", 'H', edit_run_place, PLACE_H_MIRROR},
-    {"V mirror", 'V', edit_run_place, PLACE_V_MIRROR},
-    {"Fill", 'F', edit_run_fill, 1},
-    {"Delete", 'D', edit_run_fill, 0},
+    {"Copy", 'C', ui_redraw_after<ed_place_block>, PLACE_COPY},
+    {"Move", 'M', ui_redraw_after<ed_place_block>, PLACE_MOVE},
+    {"H mirror", 'H', ui_redraw_after<ed_place_block>, PLACE_H_MIRROR},
+    {"V mirror", 'V', ui_redraw_after<ed_place_block>, PLACE_V_MIRROR},
+    {"Fill", 'F', ui_redraw_after<ed_fill_range>, 1},
+    {"Delete", 'D', ui_redraw_after<ed_fill_range>, 0},
 };
 static constexpr UiMenuText edit_text = ui_menu_text(edit_commands);
 static constexpr UiMenu edit_table =

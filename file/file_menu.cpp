@@ -170,16 +170,6 @@ static UiNext file_run_load(int16_t) {
   return UI_NEXT_REDRAW;
 }
 
-static UiNext file_run_save(int16_t) {
-  file_save();
-  return UI_NEXT_REDRAW;
-}
-
-static UiNext file_run_shell(int16_t) {
-  file_shell();
-  return UI_NEXT_REDRAW;
-}
-
 // Set by Quit, read by file_menu: whether the program is to end.
 static bool file_quit_confirmed = false;
 
@@ -201,8 +191,8 @@ static UiNext file_run_initialize(int16_t) {
 
 static constexpr UiCommand file_menu_commands[] = {
     {"Load", 'L', file_run_load, 0},
-    {"Save", 'S', file_run_save, 0},
-    {"Ms-dos", 'M', file_run_shell, 0},
+    {"Save", 'S', ui_redraw_after<file_save>, 0},
+    {"Ms-dos", 'M', ui_redraw_after<file_shell>, 0},
     {"Quit", 'Q', file_run_quit, 0},
     {"Initialize", 'I', file_run_initialize, 0},
 };

@@ -4,6 +4,7 @@
 // All of them draw with the whole screen as clip and put the caller's clip back.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "display/gr.h"
 #include "input/events.h"
@@ -59,6 +60,17 @@ struct UiCommand {
   UiNext (*run)(int16_t arg);
   int16_t arg;                // handed to run: lets one operation serve several commands
 };
+
+// The command of most rows: it runs an operation (given the row's arg when the operation takes
+// one), ignores what it returns, and has the bar drawn again.
+template <auto operation>
+UiNext ui_redraw_after(int16_t arg) {
+  if constexpr (std::is_invocable_v<decltype(operation), int16_t>)
+    operation(arg);
+  else
+    operation();
+  return UI_NEXT_REDRAW;
+}
 
 // The menus over the grid share these: arrow keys and mouse travel step the cell cursor while
 // they wait, and every other event is offered to the editor before the menu reads its letters.
