@@ -12,6 +12,7 @@
 #include "editor/history.h"
 #include "editor/pattern.h"
 #include "file/file_menu.h"
+#include "file/recovery.h"
 #include "input/events.h"
 #include "input/mouse.h"
 #include "platform/chars.h"
@@ -53,6 +54,7 @@ static void app_describe_document(HostDocument* doc) {
 
 int app_main(int argc, char** argv) {
   host_set_document_source(app_describe_document);
+  host_set_recovery(file_recover);
   if (cfg_read() == 0) return APP_EXIT_FAILURE;
   if (pat_alloc() == 0) {
     std::fputs("Memory allocation error\n", stdout);

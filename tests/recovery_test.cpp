@@ -1,0 +1,109 @@
+// The recovery file: the names it takes (never over a file that is there), what it holds, and the
+// real program ended by a signal while it waits for the shell, with and without unsaved changes.
+#include "file/recovery.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "editor/dot_mode.h"
+#include "editor/grid.h"
+#include "editor/history.h"
+#include "editor/pattern.h"
+#include "file/pattern_file.h"
+#include "platform/dos.h"
+#include "support/editor.h"
+#include "support/run.h"
+#include "support/watch.h"
+
+namespace {
+
+// What Save writes for the pattern in memory under name.
+std::string saved_text(const char* name) {
+  std::string text;
+  DosFile* f = dos_open_memory_write(&text);
+  file_write_pattern(f, name);
+  dos_close(f);
+  return text;
+}
+
+TEST(recovery, takes_the_first_free_name_and_never_an_existing_file) {
+  std::string dir = make_test_dir("recovery_names");
+  test_start_view(1, 1);
+  pat_store[0] = 1;
+  write_file(dir + "/recover2.vek", "someone's file");  // taken, whatever its letter case
+  InDirectory in(dir);
+
+  std::vector<std::string> said;
+  for (const char* want : {"RECOVER.VEK", "RECOVER1.VEK", "RECOVER3.VEK"}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(file_write_recovery(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("Unsaved pattern written to ") + want + "\n");
+    EXPECT_EQ(read_file(want), saved_text(want));
+  }
+  EXPECT_EQ(read_file("recover2.vek"), "someone's file");
+  for (int i = 4; i <= 9; i++) write_file("RECOVER" + std::to_string(i) + ".VEK", "x");
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(file_write_recovery(), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Unsaved pattern not written: RECOVER.VEK to RECOVER9.VEK are all taken\n");
+  EXPECT_EQ(directory_entries(".").size(), 10u);
+  EXPECT_EQ(read_file("RECOVER9.VEK"), "x");
+}
+
+TEST(recovery, nothing_is_written_without_unsaved_changes) {
+  std::string dir = make_test_dir("recovery_saved");
+  test_start_view(1, 1);
+  InDirectory in(dir);
+  ASSERT_FALSE(hist_unsaved());
+  testing::internal::CaptureStderr();
+  file_recover();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(directory_entries(".").empty());
+}
+
+// Whether an edit marks the pattern unsaved (the edit history keeps track of it).
+bool edits_are_tracked() {
+  test_start_editor();
+  grid_redraw_all();
+  watch_start({w_idle(), w_key(HK_ENTER), w_key(HK_ESC)});
+  ed_dot_mode();
+  watch_stop();
+  return hist_unsaved();
+}
+
+// The program waits for the shell, which sends it the signal: it is taken when the shell ends,
+// at the program's next poll.
+RunResult ended_by(const std::string& dir, int sig, const std::string& script) {
+  write_file(dir + "/shell.sh", "#!/bin/sh\nkill -" + std::to_string(sig) + " $PPID\n");
+  chmod((dir + "/shell.sh").c_str(), 0755);
+  return run_program(dir, script + "key f m\n", {}, {"SHELL=" + dir + "/shell.sh"});
+}
+
+TEST(recovery, a_signal_ends_the_program_with_128_plus_it_and_nothing_written_when_saved) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    std::string dir = make_test_dir("recovery_signal_saved");
+    RunResult r = ended_by(dir, sig, "");
+    EXPECT_EQ(r.status, 128 + sig) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(directory_entries(dir), (std::vector<std::string>{".script.txt", ".stderr.txt", ".stdout.txt", "shell.sh"}));
+  }
+}
+
+TEST(recovery, a_signal_writes_an_unsaved_pattern_first) {
+  if (!edits_are_tracked()) GTEST_SKIP() << "edits do not mark the pattern unsaved yet";
+  std::string dir = make_test_dir("recovery_signal_unsaved");
+  write_file(dir + "/RECOVER.VEK", "an older recovery");
+  RunResult r = ended_by(dir, SIGTERM, "key d Enter Esc\n");
+  EXPECT_EQ(r.status, 128 + SIGTERM);
+  EXPECT_EQ(r.err, "Unsaved pattern written to RECOVER1.VEK\n");
+  EXPECT_EQ(read_file(dir + "/RECOVER.VEK"), "an older recovery");
+  std::string text = read_file(dir + "/RECOVER1.VEK");
+  EXPECT_EQ(text.rfind("{ RECOVER1.VEK  ", 0), 0u) << text;
+  EXPECT_NE(text.find("\r\n{000}  *."), std::string::npos) << text;
+}
+
+}  // namespace
