@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/dos_path.h"
@@ -168,5 +169,12 @@ int dos_exists(const char* name) {
   DosFile* f = dos_open_read(name);
   if (!f) return 0;
   dos_close(f);
+  return 1;
+}
+
+int dos_real_path(const char* name, char* path, size_t size) {
+  std::string found;
+  if (!dos_host_path(name, &found, 1) || found.size() >= size) return 0;
+  std::memcpy(path, found.c_str(), found.size() + 1);
   return 1;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The DOS services the editor uses, realised on Linux:
 // - text streams: DOS text on every system (CR LF written; CR dropped and Ctrl+Z ends the input on reading);
-// - names without regard to letter case: every part of a path is resolved case-insensitively,
-//   "/" and "\" both separate directories, a drive part ("B:") names nothing that can be opened,
-//   and a name holding "*" or "?" names no file (those are for the directory search);
+// - names without regard to letter case: every part of a path is resolved case-insensitively
+//   (an entry of exactly the spelling given first), a short alias from the directory search names
+//   the file it stands for, a trailing dot means no extension ("DOT." is DOT), "/" and "\" both
+//   separate directories; a drive part ("B:"), a name holding "*" or "?" (those are for the
+//   directory search) and a name with nothing before its extension (".VEK") name nothing;
 // - the safe replace used by Save (platform/safe_write.h): the old file keeps its contents until
 //   all of the new text reached the disk, and its mode, owner, group and links always;
 // - directory search with "*" and "?" (ordinary files, upper-case 8.3 names, in name order);
@@ -31,9 +33,14 @@ char* dos_read_line(DosFile* f, char* buf, int n);
 int dos_write(DosFile* f, const char* text);  // '\n' becomes CR LF; 1 written, 0 failed
 int dos_close(DosFile* f);                    // 1 closed cleanly (all data written), 0 failed
 int dos_exists(const char* name);             // 1 when a file of that name can be opened for reading
+// The Linux path that name stands for (an existing entry's own spelling, else the name as given,
+// for a file about to be created) into path (size bytes). 1 done, 0 a name that names nothing or
+// a path that does not fit.
+int dos_real_path(const char* name, char* path, size_t size);
 
 // Directory search: find first / find next. Names are copied into name (13 bytes, "NAME.EXT").
-// Names that are no DOS 8.3 name (too long, more than one dot, characters DOS refuses) are not given.
+// A Linux name that is no DOS 8.3 name (too long, more than one dot, characters DOS refuses) is
+// given under a short alias (LONGNA~1.VEK), which opens that file.
 constexpr int DOS_FIND_NAME_BYTES = 13;
 struct DosFind;
 DosFind* dos_find_first(const char* pattern, char* name);  // nullptr when nothing matches

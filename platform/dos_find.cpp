@@ -1,7 +1,7 @@
 // Directory search (find first / find next) over a Linux directory. DOS compares names in their
 // 8 + 3 character fields: "*" fills the rest of its field with "?", and "?" matches any character,
 // the blanks that pad a short name included. Ordinary files only; dot-files count as hidden.
-// A Linux name that is no DOS 8.3 name cannot be given in 13 bytes and is passed over.
+// A Linux name that is no DOS 8.3 name is given under its short alias (LONGNA~1.VEK).
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -38,19 +38,6 @@ static void dos_fcb_fields(const std::string& s, char out[11]) {
   fill(ext, out + 8, 3);
 }
 
-static int dos_is_8_3(const std::string& name) {
-  static const char refused[] = "\"*+,/:;<=>?[\\]|";
-  size_t dot = name.find('.');
-  if (dot != std::string::npos && name.find('.', dot + 1) != std::string::npos) return 0;
-  size_t base = dot == std::string::npos ? name.size() : dot;
-  size_t ext = dot == std::string::npos ? 0 : name.size() - dot - 1;
-  if (base < 1 || base > 8 || ext > 3) return 0;
-  for (char c : name) {
-    if (c < 0x21 || c > 0x7E || std::strchr(refused, c)) return 0;
-  }
-  return 1;
-}
-
 static void dos_copy_name(const std::string& from, char* name) {
   std::strncpy(name, from.c_str(), DOS_FIND_NAME_BYTES - 1);
   name[DOS_FIND_NAME_BYTES - 1] = 0;
@@ -71,7 +58,7 @@ DosFind* dos_find_first(const char* pattern, char* name) {
   if (cut == pattern) {
     dir = "/";
   } else if (cut) {
-    if (!dos_host_path(dir_part.c_str(), &dir, 0)) return nullptr;
+    if (!dos_host_dir(dir_part.c_str(), &dir)) return nullptr;
     struct stat st;
     if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
   } else {
@@ -80,27 +67,20 @@ DosFind* dos_find_first(const char* pattern, char* name) {
 
   char want[11];
   dos_fcb_fields(name_part, want);
-  DIR* d = opendir(dir.c_str());
-  if (!d) return nullptr;
   DosFind* f = new DosFind;
-  while (dirent* e = readdir(d)) {
-    if (e->d_name[0] == '.') continue;
-    std::string upper = e->d_name;
-    for (char& c : upper) c = ch_upper(c);
-    if (!dos_is_8_3(upper)) continue;
+  for (const DosEntry& e : dos_directory(dir)) {
     char have[11];
-    dos_fcb_fields(upper, have);
+    dos_fcb_fields(e.dos, have);
     int match = 1;
     for (int i = 0; i < 11 && match; ++i) {
       match = want[i] == '?' || want[i] == have[i];
     }
     if (!match) continue;
-    std::string path = dir == "/" ? "/" + std::string(e->d_name) : dir + "/" + e->d_name;
+    std::string path = dir == "/" ? "/" + e.host : dir + "/" + e.host;
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    f->names.push_back(upper);
+    f->names.push_back(e.dos);
   }
-  closedir(d);
   std::sort(f->names.begin(), f->names.end());
   f->names.erase(std::unique(f->names.begin(), f->names.end()), f->names.end());
   if (!dos_find_next(f, name)) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -97,6 +98,9 @@ TEST(dos, opens_names_without_regard_to_letter_case) {
   write_file(dir + "/Sub.Dir/deeper/Bar.Vek", "mixed");
   write_file(dir + "/twice.txt", "lower twice");
   write_file(dir + "/TWICE.TXT", "upper twice");
+  write_file(dir + "/dot", "no extension");
+  write_file(dir + "/.VEK", "hidden");
+  write_file(dir + "/.hidden.vek", "hidden too");
   InDirectory in(dir);
   struct Case {
     const char* name;
@@ -120,6 +124,13 @@ TEST(dos, opens_names_without_regard_to_letter_case) {
       {"FOO.VEK\\BAR.VEK", nullptr},
       {"MISSING.VEK", nullptr},
       {"", nullptr},
+      {"DOT.", "no extension"},  // a name ending in a dot has no extension
+      {"dot..", "no extension"},
+      {"FOO.VEK.", "lower"},
+      {".VEK", nullptr},  // nothing before the extension: no name DOS could hold
+      {"SUB.DIR/..VEK", nullptr},
+      {".", nullptr},
+      {".hidden.vek", "hidden too"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,7 +177,27 @@ TEST(dos, writing_keeps_an_existing_files_spelling_and_creates_new_names_as_give
   EXPECT_EQ(dos_open_write("B:NEW.VEK"), nullptr);
   EXPECT_EQ(dos_open_replace("NODIR\\NEW.VEK"), nullptr);
   EXPECT_EQ(dos_open_replace("PATS"), nullptr);  // a directory stands there
+  // names whose file part is empty name nothing: nothing is created
+  for (const char* empty : {".VEK", "PATS/.VEK", "PATS\\..VEK", "/.VEK", "...", "PATS/."}) {
+    SCOPED_TRACE(empty);
+    EXPECT_EQ(dos_open_replace(empty), nullptr);
+    EXPECT_EQ(dos_open_write(empty), nullptr);
+  }
   EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"Pats"}));
+  EXPECT_EQ(directory_entries("Pats"),
+            (std::vector<std::string>{"NEW.VEK", "Old.Vek", "Other.vek"}));
+
+  // "DOT." is DOT, whether it is new or there already
+  DosFile* f = dos_open_replace("PATS/DOT.");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(dos_close(f), 1);
+  f = dos_open_write("pats/dot.");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(dos_write(f, "again"), 1);
+  EXPECT_EQ(dos_close(f), 1);
+  EXPECT_EQ(directory_entries("Pats"),
+            (std::vector<std::string>{"DOT", "NEW.VEK", "Old.Vek", "Other.vek"}));
+  EXPECT_EQ(read_file("Pats/DOT"), "again");
 }
 
 TEST(dos, a_failed_replace_leaves_the_old_file_as_it_was) {
@@ -223,7 +254,7 @@ TEST(dos, a_read_only_directory_or_file_cannot_be_written) {
   EXPECT_EQ(read_file("RO.VEK"), "read-only file");
 }
 
-TEST(dos, finds_ordinary_8_3_files_in_name_order) {
+TEST(dos, finds_ordinary_files_in_name_order_long_names_under_their_aliases) {
   std::string dir = make_test_dir("dos_find");
   for (const char* name : {"b.vek", "A.VEK", "ab.Vek", "abcdefgh.vek", "c.txt", "README", ".hidden.vek",
                            "abcdefghi.vek", "two.dots.vek", "a.veks", "with space.vek"}) {
@@ -237,12 +268,13 @@ TEST(dos, finds_ordinary_8_3_files_in_name_order) {
     const char* pattern;
     std::vector<std::string> names;
   } cases[] = {
-      {"*.VEK", {"A.VEK", "AB.VEK", "ABCDEFGH.VEK", "B.VEK"}},
-      {"*.vek", {"A.VEK", "AB.VEK", "ABCDEFGH.VEK", "B.VEK"}},
-      {"A*.VEK", {"A.VEK", "AB.VEK", "ABCDEFGH.VEK"}},
+      {"*.VEK", {"A.VEK", "AB.VEK", "ABCDEFGH.VEK", "ABCDEF~1.VEK", "A~1.VEK", "B.VEK", "TWODOT~1.VEK", "WITHSP~1.VEK"}},
+      {"*.vek", {"A.VEK", "AB.VEK", "ABCDEFGH.VEK", "ABCDEF~1.VEK", "A~1.VEK", "B.VEK", "TWODOT~1.VEK", "WITHSP~1.VEK"}},
+      {"A*.VEK", {"A.VEK", "AB.VEK", "ABCDEFGH.VEK", "ABCDEF~1.VEK", "A~1.VEK"}},
       {"?.VEK", {"A.VEK", "B.VEK"}},
       {"A?.VEK", {"A.VEK", "AB.VEK"}},  // "?" also matches the blank after a short name
-      {"*.*", {"A.VEK", "AB.VEK", "ABCDEFGH.VEK", "B.VEK", "C.TXT", "README"}},
+      {"*.*", {"A.VEK", "AB.VEK", "ABCDEFGH.VEK", "ABCDEF~1.VEK", "A~1.VEK", "B.VEK", "C.TXT", "README",
+               "TWODOT~1.VEK", "WITHSP~1.VEK"}},
       {"*", {"README"}},
       {"*.T*", {"C.TXT"}},
       {"B.VEK", {"B.VEK"}},
@@ -257,6 +289,61 @@ TEST(dos, finds_ordinary_8_3_files_in_name_order) {
     SCOPED_TRACE(c.pattern);
     EXPECT_EQ(names_found(c.pattern), c.names);
   }
+}
+
+TEST(dos, short_aliases_are_unique_and_stable_and_name_the_real_file) {
+  std::string dir = make_test_dir("dos_aliases");
+  // the aliases in the sorted order of the long names; an 8.3 name already there is passed over
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"LONGNA~2.VEK", "LONGNA~2.VEK"},  // an 8.3 name of its own: its number is taken
+      {"Longname_b.vek", "LONGNA~1.VEK"},
+      {"dot.", "DOT~1"},
+      {"longname_a.vek", "LONGNA~3.VEK"},
+      {"longname_c.vek", "LONGNA~4.VEK"},
+      {"m+n,o[p].vek", "MNOP~1.VEK"},  // characters DOS refuses are left out
+      {"na\xC3\xAFve.text", "NAVE~1.TEX"},
+      {"x.y.z.VEK", "XYZ~1.VEK"},
+  };
+  for (const auto& [host, alias] : files) write_file(dir + "/" + host, host);
+  for (int i = 0; i < 9; ++i) write_file(dir + "/Another_" + std::to_string(i) + ".vek", "a");
+  write_file(dir + "/Another_9.vek", "tenth");
+  fs::create_directories(dir + "/sub_directory");
+  InDirectory in(dir);
+
+  std::vector<std::string> expected;
+  for (const auto& [host, alias] : files) expected.push_back(alias);
+  for (int i = 1; i <= 9; ++i) expected.push_back("ANOTHE~" + std::to_string(i) + ".VEK");
+  expected.push_back("ANOTH~10.VEK");  // two digits leave room for five characters
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names_found("*.*"), expected);
+  EXPECT_EQ(names_found("*.*"), expected) << "the same directory gives the same aliases";
+
+  // an alias, typed in any case, opens the real file; writing to it writes the real file
+  for (const auto& [host, alias] : files) {
+    SCOPED_TRACE(alias);
+    DosFile* f = dos_open_read(alias.c_str());
+    ASSERT_NE(f, nullptr);
+    char line[64];
+    ASSERT_NE(dos_read_line(f, line, sizeof line), nullptr);
+    EXPECT_EQ(line, host);
+    dos_close(f);
+  }
+  EXPECT_TRUE(dos_exists("anoth~10.vek"));
+  EXPECT_TRUE(dos_exists("./LONGNA~1.VEK"));
+  EXPECT_FALSE(dos_exists("LONGNA~5.VEK"));
+  EXPECT_FALSE(dos_exists("SUB_DI~1")) << "a directory is no file";
+  DosFile* f = dos_open_replace("longna~3.vek");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(dos_write(f, "saved"), 1);
+  EXPECT_EQ(dos_close(f), 1);
+  EXPECT_EQ(read_file("longname_a.vek"), "saved");
+  char real[256];
+  ASSERT_EQ(dos_real_path("ANOTH~10.VEK", real, sizeof real), 1);
+  EXPECT_STREQ(real, "Another_9.vek");
+  ASSERT_EQ(dos_real_path("SUB_DIRECTORY/New.vek", real, sizeof real), 1);
+  EXPECT_STREQ(real, "sub_directory/New.vek");
+  EXPECT_EQ(dos_real_path("SUB_DIRECTORY/New.vek", real, 10), 0);
+  EXPECT_EQ(names_found("*.*"), expected) << "writing through an alias makes no new name";
 }
 
 TEST(dos, runs_the_shell_in_the_current_directory_and_waits_for_it) {

@@ -215,8 +215,7 @@ TEST_F(FileMenu, save_adds_the_default_extension_and_holds_the_name_upper_case) 
     const char* name;  // file_name afterwards, also in the header
   } cases[] = {
       {"NAME", "NAME.VEK", "NAME.VEK"},
-      {"NAME.", "NAME.", "NAME."},
-      {"", ".VEK", ".VEK"},
+      {"NAME.", "NAME", "NAME."},  // no extension added, and the file is NAME
       {"lower", "LOWER.VEK", "LOWER.VEK"},
       {"low.pat", "LOW.PAT", "LOW.PAT"},
       {"sub\\x", "Sub/X.VEK", "SUB\\X.VEK"},
@@ -231,7 +230,7 @@ TEST_F(FileMenu, save_adds_the_default_extension_and_holds_the_name_upper_case) 
     EXPECT_EQ(read_file(c.on_disk), vek_text(c.name, 2, 2, {"", "..*"}));
   }
   EXPECT_EQ(directory_entries("."),
-            (std::vector<std::string>{".VEK", "LOW.PAT", "LOWER.VEK", "NAME.", "NAME.VEK", "Sub", "dir.x"}));
+            (std::vector<std::string>{"LOW.PAT", "LOWER.VEK", "NAME", "NAME.VEK", "Sub", "dir.x"}));
 }
 
 TEST_F(FileMenu, save_offers_the_current_name_and_esc_abandons_it) {
