@@ -16,11 +16,12 @@ std::string bench_file() {
   return std::string(dir && *dir ? dir : "/tmp") + "/yarvo_bench_largest.vek";
 }
 
+Pattern largest;
+
 void fill_largest_pattern() {
-  if (!pat_store) pat_alloc();
-  pat_size = pat_max_size;
-  for (int y = 0; y < pat_height(); ++y)
-    for (int x = 0; x < pat_width(); ++x) pat_store[y * PATTERN_STRIDE + x] = ((x * 7 + y * 3) % 5) == 0;
+  largest.size = pat_max_size;
+  for (int y = 0; y < pat_height_of(largest.size); ++y)
+    for (int x = 0; x < pat_width_of(largest.size); ++x) pat_put_in(&largest, x, y, ((x * 7 + y * 3) % 5) == 0);
 }
 
 void BM_write_largest_pattern_file(benchmark::State& state) {
@@ -28,7 +29,7 @@ void BM_write_largest_pattern_file(benchmark::State& state) {
   std::string name = bench_file();
   for (auto _ : state) {
     DosFile* f = dos_open_write(name.c_str());
-    benchmark::DoNotOptimize(file_write_pattern(f, "LARGEST.VEK"));
+    benchmark::DoNotOptimize(file_write_pattern(f, "LARGEST.VEK", largest));
     dos_close(f);
   }
 }
@@ -38,11 +39,12 @@ void BM_read_largest_pattern_file(benchmark::State& state) {
   fill_largest_pattern();
   std::string name = bench_file();
   DosFile* out = dos_open_write(name.c_str());
-  file_write_pattern(out, "LARGEST.VEK");
+  file_write_pattern(out, "LARGEST.VEK", largest);
   dos_close(out);
   for (auto _ : state) {
     DosFile* f = dos_open_read(name.c_str());
-    benchmark::DoNotOptimize(file_read_pattern(f));
+    static Pattern read;
+    benchmark::DoNotOptimize(file_read_pattern(f, pat_max_size, &read));
     dos_close(f);
   }
   std::remove(name.c_str());

@@ -51,8 +51,8 @@ std::string conv_cheader_write(const Image& img, const std::string& name);
 // not stand in an identifier becomes "_", a leading digit or a keyword gets a "_" added.
 std::string conv_identifier(const char* path);
 
-// The .VEK files go through the DOS text streams and the editor's pattern store, which must have
-// been allocated (pat_alloc). Reading refuses a pattern larger than the limits.
+// The .VEK files go through the DOS text streams and the editor's own reader and writer. Reading
+// refuses a pattern larger than the limits and says where an illegal character stands.
 int conv_vek_read(const char* path, const ImageLimits& limits, Image* img, std::string* error);
 // Writes the image as the editor's Save would, at the smallest size that covers it, with
 // header_name in the header. 1 written and closed cleanly; 0 and *error otherwise.

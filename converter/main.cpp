@@ -7,7 +7,6 @@
 
 #include "converter/formats.h"
 #include "converter/output.h"
-#include "editor/pattern.h"
 #include "file/pattern_file.h"
 #include "platform/chars.h"
 
@@ -180,7 +179,6 @@ int main(int argc, char** argv) {
 
   std::string problem;
   if (!conv_output_check(opt.out, opt.force, &problem)) return conv_fail(opt.out, problem);
-  if (!pat_alloc()) return conv_fail(opt.in, "no memory for the pattern");
 
   Image img;
   std::string error;

@@ -8,6 +8,10 @@
 #include "platform/chars.h"
 #include "ui/ui.h"
 
+Rect ed_range = {0, 0, 0, 0};
+int16_t ed_range_active = 0;
+static int16_t ed_anchor_x = 0, ed_anchor_y = 0;  // the fixed corner of the selection
+
 static const char* const place_titles[4] = {"Copy", "Move", "H_mirror", "V_mirror"};
 
 // The range frame is drawn by exclusive-or; drawing it again with the same rectangle removes it.
@@ -112,42 +116,10 @@ int16_t ed_fill_range(int16_t fill) {
   ui_menu_bar(0, fill ? "Fill" : "Delete", 0, nullptr);
   if (ed_select_range() != 1) return 1;
   ms_pointer_hide();
-  for (int16_t y = ed_range.y1; y <= ed_range.y2; ++y)
-    for (int16_t x = ed_range.x1; x <= ed_range.x2; ++x) {
-      if (fill)
-        ed_set_dot(x, y);
-      else
-        ed_clear_dot(x, y);
-    }
+  grid_update(pat_fill(ed_range, fill ? 1 : 0));
   ms_pointer_show();
   ed_range_active = 0;
   return 1;
-}
-
-// The whole source goes into the block buffer before anything is written, so source and target
-// may overlap. Every mode but Copy clears the source while it reads it.
-static void block_transfer(int16_t mode, int16_t ox, int16_t oy) {
-  const Rect r = ed_range;
-  const int16_t w = static_cast<int16_t>(r.x2 - r.x1 + 1);
-  const int16_t h = static_cast<int16_t>(r.y2 - r.y1 + 1);
-  uint8_t* p = pat_block_buffer;
-  for (int16_t y = r.y1; y <= r.y2; ++y)
-    for (int16_t x = r.x1; x <= r.x2; ++x) {
-      *p++ = pat_store[PATTERN_STRIDE * y + x];
-      if (mode != PLACE_COPY) ed_clear_dot(x, y);
-    }
-  p = pat_block_buffer;
-  for (int16_t row = 0; row < h; ++row)
-    for (int16_t col = 0; col < w; ++col) {
-      int16_t tx = static_cast<int16_t>(r.x1 + ox + col);
-      int16_t ty = static_cast<int16_t>(r.y1 + oy + row);
-      if (mode == PLACE_H_MIRROR) tx = static_cast<int16_t>(r.x1 + ox + w - 1 - col);
-      if (mode == PLACE_V_MIRROR) ty = static_cast<int16_t>(r.y1 + oy + h - 1 - row);
-      if (*p++)
-        ed_set_dot(tx, ty);
-      else
-        ed_clear_dot(tx, ty);
-    }
 }
 
 int16_t ed_place_block(int16_t mode) {
@@ -179,7 +151,7 @@ int16_t ed_place_block(int16_t mode) {
     if (c == CH_ENTER || c == 'P') {
       ms_pointer_hide();
       ed_draw_range_at(ox, oy);
-      block_transfer(mode, ox, oy);
+      grid_update(pat_transfer(ed_range, static_cast<PlaceMode>(mode), ox, oy));
       ms_pointer_show();
       break;
     }

@@ -3,12 +3,12 @@
 // through the block buffer.
 #include <cstdint>
 
-enum PlaceMode : int16_t {
-  PLACE_COPY = 0,
-  PLACE_MOVE = 1,
-  PLACE_H_MIRROR = 2,
-  PLACE_V_MIRROR = 3,
-};
+#include "editor/pattern.h"
+
+// The range selected for a block operation, in cells, normalised and inclusive. It is active from
+// the start of a selection until the selection is cancelled or its operation has ended.
+extern Rect ed_range;
+extern int16_t ed_range_active;
 
 int16_t ed_edit_menu();
 int16_t ed_select_range();

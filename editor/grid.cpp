@@ -30,15 +30,19 @@ static void grid_draw_cell(int16_t x, int16_t y, int16_t color) {
 void grid_draw_cell_on(int16_t x, int16_t y) { grid_draw_cell(x, y, GRID_DOT_COLOR); }
 void grid_draw_cell_off(int16_t x, int16_t y) { grid_draw_cell(x, y, GRID_BACKGROUND); }
 
-void ed_set_dot(int16_t x, int16_t y) {
-  grid_draw_cell_on(x, y);
-  pat_store[PATTERN_STRIDE * y + x] = 1;
+// The view follows the model: whatever changed the dots hands over the cells it changed.
+void grid_update(const Rect& cells) {
+  for (int16_t y = cells.y1; y <= cells.y2; ++y)
+    for (int16_t x = cells.x1; x <= cells.x2; ++x) {
+      if (pat_dot(x, y))
+        grid_draw_cell_on(x, y);
+      else
+        grid_draw_cell_off(x, y);
+    }
 }
 
-void ed_clear_dot(int16_t x, int16_t y) {
-  grid_draw_cell_off(x, y);
-  pat_store[PATTERN_STRIDE * y + x] = 0;
-}
+void ed_set_dot(int16_t x, int16_t y) { grid_update(pat_put(x, y, 1)); }
+void ed_clear_dot(int16_t x, int16_t y) { grid_update(pat_put(x, y, 0)); }
 
 // Lines k = 0 and 1 of every ten are major, the eight between them minor. The minor lines go first
 // so that the major ones cross over them.
@@ -73,7 +77,7 @@ void grid_draw_dots() {
   const int16_t height = pat_height();
   for (int16_t y = 0; y < height; ++y)
     for (int16_t x = 0; x < width; ++x)
-      if (pat_store[PATTERN_STRIDE * y + x]) grid_draw_cell_on(x, y);
+      if (pat_dot(x, y)) grid_draw_cell_on(x, y);
 }
 
 void grid_draw_cursor() {

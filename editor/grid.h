@@ -1,7 +1,8 @@
 #pragma once
 // The grid view: the pattern enlarged, one 4-dot cell per dot, with an actual-size preview;
-// the cell cursor (the pointer sprite on the cursor cell's centre) and the two operations that
-// change one dot in the store and on the screen at once.
+// the cell cursor (the pointer sprite on the cursor cell's centre). The view holds no state: it
+// repaints the cells the pattern's operations say they changed (grid_update), and ed_set_dot and
+// ed_clear_dot change one dot and repaint its cell.
 #include <cstdint>
 
 #include "display/gr.h"
@@ -17,6 +18,7 @@ extern const uint8_t grid_dot_bitmap[7];
 void grid_cell_to_screen(int16_t x, int16_t y, int16_t* sx, int16_t* sy);
 void grid_draw_cell_on(int16_t x, int16_t y);
 void grid_draw_cell_off(int16_t x, int16_t y);
+void grid_update(const Rect& cells);  // repaints these cells from the pattern
 void ed_set_dot(int16_t x, int16_t y);
 void ed_clear_dot(int16_t x, int16_t y);
 void grid_draw_lines();

@@ -1,7 +1,8 @@
 #pragma once
-// The pattern store and the editor's state: one pattern of 128-byte rows, its size in units of
-// ten dots, the cell cursor and the box it may move in, and the range selected for a block operation.
-// Nothing here draws; the grid view (editor/grid.h) shows this state.
+// The pattern and the editor's state: one pattern of 128-byte rows, its size in units of ten dots,
+// the cell cursor and the box it may move in. The dots are reached only through the operations
+// below; each operation that changes dots returns the rectangle of cells it changed, which the
+// grid view (editor/grid.h) then repaints. Nothing here draws.
 #include <cstdint>
 
 #include "display/rect.h"
@@ -18,23 +19,63 @@ struct CursorLimits {
   int16_t xend, yend;  // exclusive
 };
 
-extern uint8_t* pat_store;         // cell (x, y) at pat_store[128 * y + x], 0 off, 1 on
-extern uint8_t* pat_block_buffer;  // work buffer of the block operations
+// A whole pattern as a value: what a pattern file holds, what the converter and the edit history
+// pass around. Cell (x, y) is dots[PATTERN_STRIDE * y + x], 0 off, 1 on.
+struct Pattern {
+  PatternSize size;
+  uint8_t dots[PATTERN_BYTES];
+};
+
+inline int pat_width_of(PatternSize s) { return 10 * s.xsize + 1; }
+inline int pat_height_of(PatternSize s) { return 10 * s.ysize + 1; }
+inline uint8_t pat_dot_in(const Pattern& p, int x, int y) { return p.dots[PATTERN_STRIDE * y + x]; }
+inline void pat_put_in(Pattern* p, int x, int y, uint8_t on) {
+  p->dots[PATTERN_STRIDE * y + x] = on ? 1 : 0;
+}
+
+// How a block is carried from its range to the target: the four operations through the block buffer.
+enum PlaceMode : int16_t {
+  PLACE_COPY = 0,      // the block at the new place; the source stays
+  PLACE_MOVE = 1,      // the block at the new place; the source is cleared first
+  PLACE_H_MIRROR = 2,  // the columns in reverse order
+  PLACE_V_MIRROR = 3,  // the rows in reverse order
+};
+
 extern PatternSize pat_size;
 extern const PatternSize pat_max_size;  // the machine's: 12 x 9 or 12 x 10
 
 extern int16_t ed_cursor_x, ed_cursor_y;
 extern CursorLimits ed_limits;
-extern int16_t ed_anchor_x, ed_anchor_y;
-extern Rect ed_range;  // in cells, normalised
-extern int16_t ed_range_active;
 
 int16_t pat_alloc();
-void pat_clear();
+void pat_clear();  // the whole store, also outside the size
 int16_t pat_width();
 int16_t pat_height();
 void ed_limits_set(int16_t xmin, int16_t ymin, int16_t xend, int16_t yend);
 void ed_limits_reset();
 
-// Test hook: when set, pat_alloc's requests go through it (nullptr = out of memory).
+// The current pattern's dots. Cells are passed inside the store (x < 128, 128 * y + x < 20000);
+// the operations do not test them.
+uint8_t pat_dot(int16_t x, int16_t y);
+const uint8_t* pat_dots();  // all PATTERN_BYTES of the store, read only
+Rect pat_put(int16_t x, int16_t y, uint8_t on);
+Rect pat_fill(const Rect& range, uint8_t on);
+// Carries the range's cells to the range moved by (ox, oy), in the order of the mode; the whole
+// source is read before anything is written, so source and target may overlap. Returns the cells
+// that may have changed (the target, with the source for every mode but Copy).
+Rect pat_transfer(const Rect& range, PlaceMode mode, int16_t ox, int16_t oy);
+
+// The current pattern as a value, and a value installed as the current pattern (dots and size;
+// the cursor and its limits are the caller's).
+void pat_get(Pattern* out);
+void pat_install(const Pattern& p);
+
+// Test hooks: when set, pat_alloc's requests go through pat_alloc_hook (nullptr = out of memory);
+// the blocks held can be taken and handed back around a test of failing requests.
 extern void* (*pat_alloc_hook)(unsigned long bytes);
+struct PatBlocks {
+  uint8_t* store;
+  uint8_t* block_buffer;
+};
+PatBlocks pat_blocks();
+void pat_set_blocks(PatBlocks blocks);

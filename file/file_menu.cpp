@@ -18,7 +18,7 @@
 #include "ui/ui.h"
 
 char file_name[FILE_NAME_BYTES] = "";
-char* file_match_table[FILE_MAX_MATCHES];
+static char* file_match_table[FILE_MAX_MATCHES];  // the list pop-up's labels, into the block
 int16_t file_match_count = 0;
 void* (*file_alloc_hook)(size_t bytes) = nullptr;
 
@@ -115,15 +115,19 @@ int16_t file_load() {
     file_show_message("Can not open File \"%s\".", file_name);
     return 0;
   }
-  int16_t c = file_read_pattern(f);
+  static Pattern loaded;
+  const FileReadResult read = file_read_pattern(f, pat_max_size, &loaded);
   dos_close(f);
-  if (c) {
+  if (read.status != FILE_READ_OK) {
     // A byte that is no printable character is shown as \xNN.
-    const std::string shown = host_printable(std::string(1, static_cast<char>(c)));
+    const std::string shown = host_printable(std::string(1, static_cast<char>(read.ch)));
     char text[32];
     std::snprintf(text, sizeof text, "Illegal character \"%s\"", shown.c_str());
     ui_message_box(text);
+    return 1;
   }
+  pat_install(loaded);
+  ed_cursor_home();
   return 1;
 }
 
@@ -147,7 +151,9 @@ int16_t file_save() {
     file_show_message("File \"%s\" open error.", file_name);
     return 0;
   }
-  int16_t written = file_write_pattern(f, file_name);
+  static Pattern saved;
+  pat_get(&saved);
+  int16_t written = file_write_pattern(f, file_name, saved);
   if (!dos_close(f)) written = 0;
   if (!written) file_show_message("File \"%s\" write error.", file_name);
   return written;

@@ -12,7 +12,6 @@ constexpr int FILE_MAX_MATCHES = 256;
 constexpr int FILE_NAME_BYTES = FILE_NAME_MAX + 4 + 13 + 1;
 
 extern char file_name[FILE_NAME_BYTES];
-extern char* file_match_table[FILE_MAX_MATCHES];
 extern int16_t file_match_count;
 
 int16_t file_menu();  // 1 when Quit was confirmed

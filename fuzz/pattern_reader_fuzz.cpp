@@ -1,6 +1,6 @@
 // The pattern file reader on any bytes: it must never crash or touch memory outside its buffers,
 // a taken input must leave a pattern the editor can show, and that pattern must read back
-// unchanged once written; a refused input must leave everything as it was.
+// unchanged once written; a refused input must say a place inside the pattern's limits.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,51 +28,39 @@ static void check(bool ok) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = pat_alloc() == 1;
   static const std::string temp = fuzz_temp_file();
-  static uint8_t before[PATTERN_BYTES];
-  check(ready);
-
-  // Something in memory that a refused file must not destroy.
-  pat_size = {3, 2};
-  ed_cursor_x = 5;
-  ed_cursor_y = 6;
-  ed_limits_reset();
-  std::memset(pat_store, 0, PATTERN_BYTES);
-  pat_store[PATTERN_STRIDE * 4 + 9] = 1;
-  std::memcpy(before, pat_store, PATTERN_BYTES);
+  static Pattern read, back;
 
   DosFile* in = dos_open_memory(data, size);
   check(in != nullptr);
-  int16_t result = file_read_pattern(in);
+  const FileReadResult result = file_read_pattern(in, pat_max_size, &read);
   dos_close(in);
 
-  if (result != 0) {
-    check(result > 0 && result < 256);
-    check(std::memcmp(before, pat_store, PATTERN_BYTES) == 0);
-    check(pat_size.xsize == 3 && pat_size.ysize == 2 && ed_cursor_x == 5 && ed_cursor_y == 6);
+  if (result.status != FILE_READ_OK) {
+    check(result.ch != file_on_char && result.ch != file_off_char);
+    check(result.row >= 0 && result.row < pat_height_of(pat_max_size));
+    check(result.column >= 0 && result.column < pat_width_of(pat_max_size));
+    check(result.line >= result.row + 1);
     return 0;
   }
-  check(pat_size.xsize >= 0 && pat_size.xsize <= pat_max_size.xsize);
-  check(pat_size.ysize >= 0 && pat_size.ysize <= pat_max_size.ysize);
-  check(ed_cursor_x == 0 && ed_cursor_y == 0);
+  check(read.size.xsize >= 0 && read.size.xsize <= pat_max_size.xsize);
+  check(read.size.ysize >= 0 && read.size.ysize <= pat_max_size.ysize);
   for (int i = 0; i < PATTERN_BYTES; ++i) {
-    check(pat_store[i] <= 1);
-    if (pat_store[i]) check(i % PATTERN_STRIDE < pat_width() && i / PATTERN_STRIDE < pat_height());
+    check(read.dots[i] <= 1);
+    if (read.dots[i])
+      check(i % PATTERN_STRIDE < pat_width_of(read.size) && i / PATTERN_STRIDE < pat_height_of(read.size));
   }
 
   // Round trip through the writer.
-  std::memcpy(before, pat_store, PATTERN_BYTES);
-  const PatternSize size_read = pat_size;
   DosFile* out = dos_open_write(temp.c_str());
   check(out != nullptr);
-  check(file_write_pattern(out, "FUZZ.VEK") == 1);
+  check(file_write_pattern(out, "FUZZ.VEK", read) == 1);
   check(dos_close(out) == 1);
-  DosFile* back = dos_open_read(temp.c_str());
-  check(back != nullptr);
-  check(file_read_pattern(back) == 0);
-  dos_close(back);
-  check(pat_size.xsize == size_read.xsize && pat_size.ysize == size_read.ysize);
-  check(std::memcmp(before, pat_store, PATTERN_BYTES) == 0);
+  DosFile* again = dos_open_read(temp.c_str());
+  check(again != nullptr);
+  check(file_read_pattern(again, pat_max_size, &back).status == FILE_READ_OK);
+  dos_close(again);
+  check(back.size.xsize == read.size.xsize && back.size.ysize == read.size.ysize);
+  check(std::memcmp(back.dots, read.dots, PATTERN_BYTES) == 0);
   return 0;
 }

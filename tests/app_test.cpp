@@ -34,8 +34,7 @@ class app : public ::testing::Test {
     dir_ = make_test_dir(std::string("app_") +
                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     ASSERT_EQ(chdir(dir_.c_str()), 0);
-    store_ = pat_store;
-    block_ = pat_block_buffer;
+    blocks_ = pat_blocks();
     test_blocks_given = 0;
     pat_alloc_hook = test_block;
     pat_size = {2, 2};
@@ -46,8 +45,7 @@ class app : public ::testing::Test {
   void TearDown() override {
     watch_stop();
     pat_alloc_hook = nullptr;
-    pat_store = store_;
-    pat_block_buffer = block_;
+    pat_set_blocks(blocks_);
     pat_size = {2, 2};
     ms_speed = 8;
     file_name[0] = '\0';
@@ -57,7 +55,7 @@ class app : public ::testing::Test {
   static void editor_screen() {
     gr_init();
     gr_reset_clip();
-    if (!pat_store) {
+    if (!pat_dots()) {
       ASSERT_EQ(pat_alloc(), 1);
     }
     pat_clear();
@@ -66,8 +64,7 @@ class app : public ::testing::Test {
     ed_cursor_move_to(5, 5);
   }
   std::string dir_, old_dir_;
-  uint8_t* store_ = nullptr;
-  uint8_t* block_ = nullptr;
+  PatBlocks blocks_ = {nullptr, nullptr};
 };
 
 std::vector<WatchStep> then_quit(std::vector<WatchStep> s) {

@@ -18,14 +18,14 @@ namespace {
 // The pattern's top-left corner as text, one string per row, "1" set and "0" clear.
 void put_rows(const std::vector<std::string>& rows) {
   for (std::size_t y = 0; y < rows.size(); ++y)
-    for (std::size_t x = 0; x < rows[y].size(); ++x) pat_store[PATTERN_STRIDE * y + x] = rows[y][x] == '1';
+    for (std::size_t x = 0; x < rows[y].size(); ++x) pat_put(x, y, rows[y][x] == '1');
   grid_redraw_all();
 }
 
 std::vector<std::string> get_rows(std::size_t count, std::size_t width) {
   std::vector<std::string> rows(count);
   for (std::size_t y = 0; y < count; ++y)
-    for (std::size_t x = 0; x < width; ++x) rows[y] += pat_store[PATTERN_STRIDE * y + x] ? '1' : '0';
+    for (std::size_t x = 0; x < width; ++x) rows[y] += pat_dot(x, y) ? '1' : '0';
   return rows;
 }
 
@@ -199,17 +199,17 @@ TEST(block, placement_frame_stops_at_each_edge) {
     SCOPED_TRACE(c.name);
     test_start_editor();
     for (int r = 0; r < 2; ++r)
-      for (int col = 0; col < 3; ++col) pat_store[PATTERN_STRIDE * (5 + r) + 5 + col] = block[r][col] == '1';
+      for (int col = 0; col < 3; ++col) pat_put(5 + col, 5 + r, block[r][col] == '1');
     grid_redraw_all();
     ed_cursor_move_to(5, 5);
     run_op('M', w_join({{RIGHT, RIGHT, DOWN, ENTER}, c.steps, {ENTER}}));
     int count = 0;
     for (int y = 0; y < 21; ++y)
-      for (int x = 0; x < 21; ++x) count += pat_store[PATTERN_STRIDE * y + x];
+      for (int x = 0; x < 21; ++x) count += pat_dot(x, y);
     EXPECT_EQ(count, 4) << "the block stayed whole";
     for (int r = 0; r < 2; ++r)
       for (int col = 0; col < 3; ++col)
-        EXPECT_EQ(pat_store[PATTERN_STRIDE * (c.y1 + r) + c.x1 + col], block[r][col] == '1')
+        EXPECT_EQ(pat_dot(c.x1 + col, c.y1 + r), block[r][col] == '1')
             << "block cell " << col << "," << r;
     expect_clean_end();
   }
@@ -231,8 +231,8 @@ TEST(block, one_cell_block_goes_to_any_cell) {
     put_rows({"0000", "0000", "0000", "0001"});
     ed_cursor_move_to(3, 3);
     run_op('C', w_join({{ENTER}, c.steps, {ENTER}}));
-    EXPECT_EQ(pat_store[PATTERN_STRIDE * 3 + 3], 1);
-    EXPECT_EQ(pat_store[PATTERN_STRIDE * c.y + c.x], 1);
+    EXPECT_EQ(pat_dot(3, 3), 1);
+    EXPECT_EQ(pat_dot(c.x, c.y), 1);
     EXPECT_EQ(ed_cursor_x, c.x);
     EXPECT_EQ(ed_cursor_y, c.y);
     expect_clean_end();

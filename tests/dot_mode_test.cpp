@@ -24,7 +24,7 @@ void start_editor() {
   ed_cursor_move_to(3, 3);
 }
 
-uint8_t dot(int x, int y) { return pat_store[PATTERN_STRIDE * y + x]; }
+uint8_t dot(int x, int y) { return pat_dot(x, y); }
 
 // The dots of row y from column x1 to x2 as "1" and "0".
 std::string row(int y, int x1, int x2) {
@@ -34,7 +34,7 @@ std::string row(int y, int x1, int x2) {
 }
 
 void put_row(int y, int x1, const char* bits) {
-  for (int i = 0; bits[i]; ++i) pat_store[PATTERN_STRIDE * y + x1 + i] = bits[i] == '1';
+  for (int i = 0; bits[i]; ++i) pat_put(x1 + i, y, bits[i] == '1');
   grid_redraw_all();
 }
 

@@ -62,7 +62,7 @@ std::string vek_text(const std::string& name, int xsize, int ysize, std::vector<
   return s;
 }
 
-uint8_t dot(int x, int y) { return pat_store[PATTERN_STRIDE * y + x]; }
+uint8_t dot(int x, int y) { return pat_dot(x, y); }
 
 // The File menu in-process, in a fresh directory, over the editor's screen at size 2 x 2.
 class FileMenu : public ::testing::Test {
@@ -72,7 +72,7 @@ class FileMenu : public ::testing::Test {
     dir_ = make_test_dir(std::string("file_menu_") +
                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::current_path(dir_);
-    if (!pat_store) {
+    if (!pat_dots()) {
       ASSERT_EQ(pat_alloc(), 1);
     }
     pat_clear();
@@ -135,8 +135,8 @@ class FileMenu : public ::testing::Test {
 
   void some_pattern() {
     pat_size = {3, 2};
-    pat_store[PATTERN_STRIDE * 4 + 3] = 1;
-    pat_store[PATTERN_STRIDE * 20 + 30] = 1;
+    pat_put(3, 4, 1);
+    pat_put(30, 20, 1);
     ed_cursor_move_to(5, 6);
   }
 
@@ -221,7 +221,7 @@ TEST_F(FileMenu, save_adds_the_default_extension_and_holds_the_name_upper_case) 
       {"sub\\x", "Sub/X.VEK", "SUB\\X.VEK"},
       {"dir.x/name", "dir.x/NAME.VEK", "DIR.X/NAME.VEK"},
   };
-  pat_store[PATTERN_STRIDE * 1 + 2] = 1;
+  pat_put(2, 1, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     file_name[0] = 0;
@@ -424,13 +424,13 @@ TEST_F(FileMenu, load_reports_a_file_it_cannot_open) {
 TEST_F(FileMenu, an_illegal_character_keeps_the_pattern_in_memory) {
   write_file("BAD.VEK", vek_text("BAD", 1, 1, {"*", "*x*"}));
   some_pattern();
-  std::vector<uint8_t> before(pat_store, pat_store + PATTERN_BYTES);
+  std::vector<uint8_t> before(pat_dots(), pat_dots() + PATTERN_BYTES);
   gr_fill_box(0, 20, gr_max_x, gr_max_y, 0, GR_PSET);
   Shot shown_message;
   EXPECT_EQ(run_menu_taking_line(load_typed("bad"), {w_char('k'), esc}, 1, &shown_message), 0);
   EXPECT_TRUE(same_shot(message("Illegal character \"X\""), shown_message));
   EXPECT_STREQ(file_name, "BAD.VEK");
-  EXPECT_TRUE(std::equal(before.begin(), before.end(), pat_store));
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), pat_dots()));
   EXPECT_EQ(pat_size.xsize, 3);
   EXPECT_EQ(pat_size.ysize, 2);
   EXPECT_EQ(ed_cursor_x, 5);

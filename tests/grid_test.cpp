@@ -20,14 +20,14 @@ bool is_major(int k) { return k % 10 == 0 || k % 10 == 1; }
 int expected_color(int x, int y) {
   const int width = pat_width(), height = pat_height();
   if (x >= PREVIEW_LEFT && x < PREVIEW_LEFT + width && y >= PREVIEW_TOP && y < PREVIEW_TOP + height)
-    return pat_store[PATTERN_STRIDE * (y - PREVIEW_TOP) + (x - PREVIEW_LEFT)] ? 14 : 0;
+    return pat_dot(x - PREVIEW_LEFT, y - PREVIEW_TOP) ? 14 : 0;
   const int right = GRID_LEFT + 4 * width, bottom = GRID_TOP + 4 * height;
   if (x < GRID_LEFT || x > right || y < GRID_TOP || y > bottom) return 0;
   const bool on_v = (x - GRID_LEFT) % 4 == 0, on_h = (y - GRID_TOP) % 4 == 0;
   const int kv = (x - GRID_LEFT) / 4, kh = (y - GRID_TOP) / 4;
   if ((on_h && is_major(kh)) || (on_v && is_major(kv))) return 10;
   if (on_h || on_v) return 9;
-  return pat_store[PATTERN_STRIDE * kh + kv] ? 14 : 0;
+  return pat_dot(kv, kh) ? 14 : 0;
 }
 
 std::vector<int> capture() {
@@ -124,10 +124,10 @@ TEST(grid, lines_around_cells) {
 TEST(grid, cells_outside_the_size_are_never_drawn) {
   test_start_view(2, 2);
   // Just outside on the right and below, far outside, and one inside for contrast.
-  pat_store[PATTERN_STRIDE * 0 + 21] = 1;
-  pat_store[PATTERN_STRIDE * 21 + 0] = 1;
-  pat_store[PATTERN_STRIDE * 60 + 100] = 1;
-  pat_store[PATTERN_STRIDE * 20 + 20] = 1;
+  pat_put(21, 0, 1);
+  pat_put(0, 21, 1);
+  pat_put(100, 60, 1);
+  pat_put(20, 20, 1);
   grid_redraw_all();
   ms_pointer_hide();
   EXPECT_TRUE(test_screen_is(expected_color));
@@ -148,12 +148,12 @@ TEST(grid, set_and_clear_repaint_only_the_cell_and_its_preview_dot) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ed_set_dot(c.x, c.y);
-    EXPECT_EQ(pat_store[PATTERN_STRIDE * c.y + c.x], 1);
+    EXPECT_EQ(pat_dot(c.x, c.y), 1);
     EXPECT_TRUE(test_screen_is(expected_color));
     EXPECT_EQ(test_dot_color(151 + 4 * c.x, 31 + 4 * c.y), test_color_shown(14));
     EXPECT_EQ(test_dot_color(153 + 4 * c.x, 33 + 4 * c.y), test_color_shown(14));
     ed_clear_dot(c.x, c.y);
-    EXPECT_EQ(pat_store[PATTERN_STRIDE * c.y + c.x], 0);
+    EXPECT_EQ(pat_dot(c.x, c.y), 0);
     EXPECT_TRUE(test_screen_is(expected_color));
   }
 }
@@ -164,7 +164,7 @@ TEST(grid, last_cell_of_the_largest_size) {
   ms_pointer_hide();
   const int16_t x = static_cast<int16_t>(pat_width() - 1), y = static_cast<int16_t>(pat_height() - 1);
   ed_set_dot(x, y);
-  EXPECT_EQ(pat_store[YARVO_TEST_PC98 ? 11640 : 12920], 1);
+  EXPECT_EQ(pat_dots()[YARVO_TEST_PC98 ? 11640 : 12920], 1);
   EXPECT_EQ(test_dot_color(152 + 4 * x, 32 + 4 * y), test_color_shown(14));
   EXPECT_EQ(test_dot_color(PREVIEW_LEFT + x, PREVIEW_TOP + y), test_color_shown(14));
   EXPECT_TRUE(test_screen_is(expected_color));
@@ -201,7 +201,7 @@ TEST(grid, range_frame_inverts_its_outline_but_the_corners) {
       {"block", {1, 2, 8, 9}},
   };
   test_start_view(2, 2);
-  pat_store[PATTERN_STRIDE * 3 + 4] = 1;
+  pat_put(4, 3, 1);
   grid_redraw_all();
   ms_pointer_hide();
   const std::vector<int> before = capture();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/grid.h"
 #include "editor/pattern.h"
 #include "platform/dos.h"
 #include "support/files.h"
@@ -17,7 +18,7 @@ namespace {
 using namespace std::literals;
 
 void reset_pattern() {
-  if (!pat_store) {
+  if (!pat_dots()) {
     ASSERT_EQ(pat_alloc(), 1);
   }
   pat_clear();
@@ -28,7 +29,7 @@ void reset_pattern() {
   file_off_char = '.';
 }
 
-void set_dot(int x, int y) { pat_store[PATTERN_STRIDE * y + x] = 1; }
+void set_dot(int x, int y) { pat_put(x, y, 1); }
 
 // Writes the pattern to dir/NAME.VEK with header_name in the header; the file's bytes.
 std::string write_pattern(const std::string& dir, const char* header_name, int16_t* result = nullptr) {
@@ -36,16 +37,29 @@ std::string write_pattern(const std::string& dir, const char* header_name, int16
   DosFile* f = dos_open_write(path.c_str());
   EXPECT_NE(f, nullptr);
   if (!f) return "";
-  int16_t r = file_write_pattern(f, header_name);
+  static Pattern current;
+  pat_get(&current);
+  int16_t r = file_write_pattern(f, header_name, current);
   if (result) *result = r;
   EXPECT_EQ(dos_close(f), 1);
   return read_file(path);
 }
 
+// Reads the stream as Load does: a pattern taken is installed with the cursor on (0, 0) and the
+// whole pattern as its limits. 0 when taken, else the refused character.
+int16_t load_pattern(DosFile* f) {
+  static Pattern read;
+  const FileReadResult r = file_read_pattern(f, pat_max_size, &read);
+  if (r.status != FILE_READ_OK) return r.ch;
+  pat_install(read);
+  ed_cursor_home();
+  return 0;
+}
+
 int16_t read_pattern(std::string_view bytes) {
   DosFile* f = dos_open_memory(bytes.data(), bytes.size());
   EXPECT_NE(f, nullptr);
-  int16_t r = file_read_pattern(f);
+  int16_t r = load_pattern(f);
   dos_close(f);
   return r;
 }
@@ -55,14 +69,14 @@ std::string store_rows(int rows, int width) {
   std::string s;
   for (int y = 0; y < rows; ++y) {
     if (y) s += '/';
-    for (int x = 0; x < width; ++x) s += pat_store[PATTERN_STRIDE * y + x] ? '*' : '.';
+    for (int x = 0; x < width; ++x) s += pat_dot(x, y) ? '*' : '.';
   }
   return s;
 }
 
 int set_dots_in_store() {
   int n = 0;
-  for (int i = 0; i < PATTERN_BYTES; ++i) n += pat_store[i] != 0;
+  for (int i = 0; i < PATTERN_BYTES; ++i) n += pat_dots()[i] != 0;
   return n;
 }
 
@@ -137,7 +151,9 @@ TEST(pattern_file, a_failed_write_stops_the_writer) {
   int16_t result;
   {
     FileSizeLimit limit(1000);
-    result = file_write_pattern(f, "BIG.VEK");
+    static Pattern current;
+    pat_get(&current);
+    result = file_write_pattern(f, "BIG.VEK", current);
     EXPECT_EQ(dos_close(f), 0);
   }
   EXPECT_EQ(result, 0);
@@ -237,7 +253,7 @@ TEST(pattern_file, cuts_long_rows_long_lines_and_long_files_at_the_largest_size)
     int widest = 0;
     for (int y = 0; y < PATTERN_BYTES / PATTERN_STRIDE; ++y) {
       for (int x = 0; x < PATTERN_STRIDE; ++x) {
-        if (pat_store[PATTERN_STRIDE * y + x]) {
+        if (pat_dot(x, y)) {
           stored_rows = y + 1;
           widest = std::max(widest, x + 1);
         }
@@ -259,9 +275,9 @@ TEST(pattern_file, an_illegal_character_leaves_the_pattern_in_memory_as_it_was) 
     ed_cursor_x = 7;
     ed_cursor_y = 2;
     ed_limits_set(1, 1, 9, 5);
-    std::vector<uint8_t> before(pat_store, pat_store + PATTERN_BYTES);
+    std::vector<uint8_t> before(pat_dots(), pat_dots() + PATTERN_BYTES);
     EXPECT_NE(read_pattern(input), 0);
-    EXPECT_EQ(std::memcmp(before.data(), pat_store, PATTERN_BYTES), 0);
+    EXPECT_EQ(std::memcmp(before.data(), pat_dots(), PATTERN_BYTES), 0);
     EXPECT_EQ(pat_size.xsize, 3);
     EXPECT_EQ(pat_size.ysize, 1);
     EXPECT_EQ(ed_cursor_x, 7);
@@ -295,7 +311,7 @@ TEST(pattern_file, every_size_reads_back_as_written) {
         }
       }
       set_dot(w - 1, h - 1);
-      std::vector<uint8_t> written(pat_store, pat_store + PATTERN_BYTES);
+      std::vector<uint8_t> written(pat_dots(), pat_dots() + PATTERN_BYTES);
       write_pattern(dir, "R.VEK");
 
       pat_clear();
@@ -303,12 +319,12 @@ TEST(pattern_file, every_size_reads_back_as_written) {
       ed_cursor_x = 1;
       DosFile* f = dos_open_read(path.c_str());
       ASSERT_NE(f, nullptr);
-      EXPECT_EQ(file_read_pattern(f), 0);
+      EXPECT_EQ(load_pattern(f), 0);
       dos_close(f);
       EXPECT_EQ(pat_size.xsize, xs);
       EXPECT_EQ(pat_size.ysize, ys);
       EXPECT_EQ(ed_cursor_x, 0);
-      EXPECT_EQ(std::memcmp(written.data(), pat_store, PATTERN_BYTES), 0);
+      EXPECT_EQ(std::memcmp(written.data(), pat_dots(), PATTERN_BYTES), 0);
     }
   }
 }

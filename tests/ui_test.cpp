@@ -328,13 +328,13 @@ TEST_F(ui, popup_results_for_hot_keys_and_cancels) {
 }
 
 TEST_F(ui, popup_puts_back_the_grid_and_the_pointer_it_covered) {
-  if (!pat_store) {
+  if (!pat_dots()) {
     ASSERT_EQ(pat_alloc(), 1);
   }
   pat_clear();
   pat_size = {2, 2};
-  pat_store[128 * 3 + 4] = 1;
-  pat_store[128 * 12 + 7] = 1;
+  pat_put(4, 3, 1);
+  pat_put(7, 12, 1);
   ed_cursor_home();
   grid_redraw_all();
   ed_cursor_move_to(3, 4);  // the pointer under the box

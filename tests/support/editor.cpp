@@ -4,6 +4,7 @@
 
 #include "display/gr.h"
 #include "display/pointer.h"
+#include "editor/block.h"
 #include "editor/grid.h"
 #include "editor/pattern.h"
 #include "input/events.h"
@@ -15,7 +16,7 @@ void test_start_view(int16_t xsize, int16_t ysize) {
   gr_reset_clip();
   gr_fill_box(0, 0, gr_max_x, gr_max_y, 0, GR_PSET);
   ms_pointer_shown = 0;
-  if (!pat_store) {
+  if (!pat_dots()) {
     ASSERT_EQ(pat_alloc(), 1);
   }
   pat_clear();
