@@ -17,6 +17,8 @@ void file_recover() {
 }
 
 int file_write_recovery() {
+  static Pattern current;
+  pat_get(&current);
   int error = 0;
   for (int i = 0; i < FILE_RECOVERY_NAMES; i++) {
     char name[16];
@@ -26,7 +28,7 @@ int file_write_recovery() {
     if (dos_exists(name)) continue;
     std::string text;
     DosFile* f = dos_open_memory_write(&text);
-    int written = file_write_pattern(f, name);
+    int written = file_write_pattern(f, name, current);
     dos_close(f);
     if (!written) {
       error = EIO;

@@ -24,7 +24,9 @@ namespace {
 std::string saved_text(const char* name) {
   std::string text;
   DosFile* f = dos_open_memory_write(&text);
-  file_write_pattern(f, name);
+  static Pattern current;
+  pat_get(&current);
+  file_write_pattern(f, name, current);
   dos_close(f);
   return text;
 }
@@ -32,7 +34,7 @@ std::string saved_text(const char* name) {
 TEST(recovery, takes_the_first_free_name_and_never_an_existing_file) {
   std::string dir = make_test_dir("recovery_names");
   test_start_view(1, 1);
-  pat_store[0] = 1;
+  pat_put(0, 0, 1);
   write_file(dir + "/recover2.vek", "someone's file");  // taken, whatever its letter case
   InDirectory in(dir);
 
