@@ -24,6 +24,12 @@ int kbd_press(HostKey key, char ch, bool shift, bool ctrl) {
   return kbd_push_word(word);
 }
 
+int kbd_press_alt(HostKey key, char ch) {
+  uint16_t word = kbd_map_alt_key(key, ch);
+  if (word == 0) return 0;
+  return kbd_push_word(word);
+}
+
 void kbd_set_modifiers(bool shift, bool ctrl) { kbd.shift_state = kbd_map_shift(shift, ctrl); }
 
 int kbd_buffer_count() { return kbd.count; }
@@ -54,8 +60,7 @@ uint16_t kbd_bios_key_read() {
   return word;
 }
 
-// The scan code of the key that gives ch, with Shift or without; 0 when none does.
-static uint8_t kbd_row_scan(const KbdRow* rows, int row_count, char ch) {
+uint8_t kbd_row_scan(const KbdRow* rows, int row_count, char ch) {
   for (int r = 0; r < row_count; r++) {
     for (int i = 0; rows[r].plain[i] != '\0'; i++) {
       if (rows[r].plain[i] == ch || rows[r].shifted[i] == ch) {

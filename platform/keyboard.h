@@ -24,6 +24,8 @@ constexpr int KBD_BUFFER_WORDS = 16;
 // Host side.
 // One key word into the buffer; 1 when a word went in, 0 when the key gives none or the buffer is full.
 int kbd_press(HostKey key, char ch, bool shift, bool ctrl);
+// The key pressed with Alt (GRPH on the PC-9801), as the machine's keyboard gives it.
+int kbd_press_alt(HostKey key, char ch);
 int kbd_push_word(uint16_t word);              // a ready key word; 1 stored, 0 buffer full
 void kbd_set_modifiers(bool shift, bool ctrl);  // keys held now
 int kbd_buffer_count();
@@ -62,8 +64,11 @@ struct KbdRow {
 // and this space bar, 0 when no key gives it. Ctrl with a letter or one of @ [ \ ] ^ _ gives the
 // control character 00h..1Fh; other keys give nothing with Ctrl.
 uint16_t kbd_char_word(const KbdRow* rows, int row_count, uint8_t space_scan, char ch, bool ctrl);
+// The scan code of the key that gives ch, with Shift or without; 0 when none does.
+uint8_t kbd_row_scan(const KbdRow* rows, int row_count, char ch);
 
 // The machine's map (one per deliverable): the key word of a host key, 0 if it gives none.
 uint16_t kbd_map_key(HostKey key, char ch, bool shift, bool ctrl);
+uint16_t kbd_map_alt_key(HostKey key, char ch);  // with Alt (GRPH) held
 // The machine's shift-state bits for the modifiers held.
 uint8_t kbd_map_shift(bool shift, bool ctrl);

@@ -1,7 +1,10 @@
-# The window host's own pieces that need no window: key translation. Built with the programs.
+# The window host's own pieces that need no window: key translation and the title. Built with
+# the programs.
 if(TARGET yarvo_window)
   add_executable(tests_window ${CMAKE_CURRENT_SOURCE_DIR}/window/window_keys_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/window/window_title_test.cpp
     ${CMAKE_SOURCE_DIR}/platform/host/window_keys.cpp
+    ${CMAKE_SOURCE_DIR}/platform/host/window_title.cpp
     ${CMAKE_SOURCE_DIR}/platform/host/host_keys.cpp)
   target_include_directories(tests_window PRIVATE ${SDL2_INCLUDE_DIRS})
   target_link_libraries(tests_window PRIVATE GTest::gtest GTest::gtest_main)

@@ -15,6 +15,8 @@
 #include "platform/host/window_audio.h"
 #include "platform/host/window_frame.h"
 #include "platform/host/window_keys.h"
+#include "platform/host/window_mouse.h"
+#include "platform/host/window_title.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
@@ -26,7 +28,7 @@
 namespace {
 
 constexpr int DEFAULT_SCALE = 2;
-constexpr Uint64 BUTTON_HOLD_MS = 100;  // longest wait for the program to see a button change
+constexpr size_t TITLE_BYTES = 256;
 
 struct WindowHost {
   SDL_Window* window = nullptr;
@@ -34,7 +36,9 @@ struct WindowHost {
   WindowFrame frame;
   Uint32 frame_ms = 16;  // one display refresh
   int x11_fd = -1;       // the X server connection, when the window is on X11
-  bool server_gone = false;
+  unsigned long x_window = 0;  // the X11 window, to know when it is destroyed
+  bool server_gone = false;    // the X server went away: nothing may be asked of it
+  bool window_gone = false;    // the window was destroyed under the program
   char video_drivers[256] = {};
 
   // What is on the window now.
@@ -43,16 +47,11 @@ struct WindowHost {
   bool must_present = true;  // exposed, resized, or never drawn
   Uint64 last_present = 0;
 
+  char title[TITLE_BYTES] = {};  // as the window shows it
+
   // Input.
   bool focus = false;
-  bool grabbed = false;
   bool in_shell = false;
-  bool left = false, right = false;
-  // A button change waits to be seen: the program reads the buttons' state, not their events, so
-  // a click whose press and release came in one pump would be lost.
-  bool button_unseen = false;
-  uint64_t button_reads = 0;  // the driver's status reads when the change went in
-  Uint64 button_since = 0;
   bool mod_shift = false, mod_ctrl = false;
   Uint16 keydown_mod = 0;  // modifiers of the last key pressed, for the text it types
 };
@@ -115,15 +114,28 @@ const char* shown_drivers() {
 }
 
 #if WINDOW_X11
-// The X server went away (it ended, or the connection broke). Xlib ends the program when this
-// returns; nothing may be asked of the server on the way out.
+XErrorHandler sdl_x11_errors = nullptr;
+
+// The X server went away (it ended, or the connection broke). Xlib would end the program when
+// this returns; nothing may be asked of the server on the way out.
 int x11_connection_lost(Display*) {
   host.server_gone = true;
-  return 0;
+  ending_finish(1, "Display connection lost");
+}
+
+// Requests that meet the window after it was destroyed under the program fail; the program is
+// ending then, quietly. Every other error is SDL's to report.
+int x11_error(Display* display, XErrorEvent* e) {
+  if (host.window_gone || (e->error_code == BadWindow && e->resourceid == host.x_window)) {
+    host.window_gone = true;
+    return 0;
+  }
+  return sdl_x11_errors ? sdl_x11_errors(display, e) : 0;
 }
 #endif
 
-// Sleeping on the X server's connection needs its descriptor.
+// Sleeping on the X server's connection needs its descriptor; knowing that the window was
+// destroyed needs its X11 events.
 void watch_connection() {
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
@@ -132,7 +144,10 @@ void watch_connection() {
   if (wm.subsystem != SDL_SYSWM_X11) return;
   host.x11_fd = ConnectionNumber(wm.info.x11.display);
 #if WINDOW_X11
+  host.x_window = wm.info.x11.window;
   XSetIOErrorHandler(x11_connection_lost);
+  sdl_x11_errors = XSetErrorHandler(x11_error);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 #endif
 #endif
 }
@@ -160,6 +175,7 @@ void window_open() {
                                  SDL_WINDOW_RESIZABLE);
   if (!host.window) no_window();
   SDL_SetWindowMinimumSize(host.window, w, h);
+  window_mouse_open(host.window);
 
   SDL_DisplayMode mode;
   int display = SDL_GetWindowDisplayIndex(host.window);
@@ -213,42 +229,16 @@ void present_if_due() {
   if (frame_due_in() == 0) present();
 }
 
-// --- The mouse --------------------------------------------------------------------------------
+// --- The title ------------------------------------------------------------------------------
 
-void update_grab() {
-  bool want = host.focus && !host.in_shell;
-  if (want == host.grabbed) return;
-  host.grabbed = want;
-  SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
-}
-
-void set_button(Uint8 button, bool down) {
-  if (button == SDL_BUTTON_LEFT) host.left = down;
-  else if (button == SDL_BUTTON_RIGHT) host.right = down;
-  else return;
-  mouse_host_buttons(host.left, host.right);
-  if (!mouse_driver_installed()) return;
-  host.button_unseen = true;
-  host.button_reads = mouse_status_reads();
-  host.button_since = SDL_GetTicks64();
-}
-
-// The window no longer sees the mouse: whatever was held counts as let go.
-void release_buttons() {
-  if (!host.left && !host.right) return;
-  host.left = host.right = false;
-  mouse_host_buttons(false, false);
-}
-
-// True while the last button change has not been read by the program (for a short while at most):
-// the events after it wait in the queue meanwhile.
-bool button_unseen() {
-  if (!host.button_unseen) return false;
-  if (mouse_status_reads() != host.button_reads ||
-      SDL_GetTicks64() - host.button_since > BUTTON_HOLD_MS) {
-    host.button_unseen = false;
-  }
-  return host.button_unseen;
+// Checked at every poll: the program's name, the pattern's name and whether it is saved, and the
+// capture, each as it is now.
+void update_title() {
+  char title[TITLE_BYTES];
+  window_title(title, sizeof title, host_program_name(), host_document(), window_mouse_captured());
+  if (std::strcmp(title, host.title) == 0) return;
+  std::memcpy(host.title, title, sizeof title);
+  SDL_SetWindowTitle(host.window, title);
 }
 
 // --- The keyboard -----------------------------------------------------------------------------
@@ -256,7 +246,14 @@ bool button_unseen() {
 void key_down(const SDL_KeyboardEvent& e) {
   host.keydown_mod = e.keysym.mod;
   WindowKey k = window_key_press(e.keysym.sym, e.keysym.mod);
-  if (k.key != HK_NONE) kbd_press(k.key, k.ch, k.shift, k.ctrl);
+  if (k.toggles_capture) {
+    window_mouse_set_capture(!window_mouse_captured());
+    update_title();
+    return;
+  }
+  if (k.key == HK_NONE) return;
+  if (k.alt) kbd_press_alt(k.key, k.ch);
+  else kbd_press(k.key, k.ch, k.shift, k.ctrl);
 }
 
 void text_typed(const char* text) {
@@ -281,51 +278,104 @@ void sync_modifiers() {
 
 // --- Events -----------------------------------------------------------------------------------
 
+// The mouse is the machine's while the window has the focus and the editor the screen.
+void update_mouse() { window_mouse_enable(host.focus && !host.in_shell); }
+
+// The window manager's close (or the desktop's quit): at once without unsaved changes, else only
+// when the user says so. Cancel leaves everything as it was.
+void close_requested() {
+  HostDocument doc = host_document();
+  if (!doc.unsaved) window_exit(0);
+  window_mouse_let_go();
+  char text[512];
+  if (*doc.file_name) {
+    std::snprintf(text, sizeof text, "The pattern %s has unsaved changes.", doc.file_name);
+  } else {
+    std::snprintf(text, sizeof text, "The pattern has unsaved changes.");
+  }
+  char title[TITLE_BYTES];
+  std::snprintf(title, sizeof title, "%s: unsaved changes", host_program_name());
+  const SDL_MessageBoxButtonData buttons[] = {
+      {0, 1, "Quit without saving"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
+       "Cancel"},
+  };
+  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, host.window, title, text, 2, buttons,
+                                  nullptr};
+  int chosen = 0;
+  if (SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1) window_exit(0);
+  update_mouse();
+  host.must_present = host.frame.repaint = true;
+}
+
+// The window was destroyed under the program (not closed through the window manager): nothing
+// more can be shown, so the program ends as it would on a signal, after the recovery.
+[[noreturn]] void window_destroyed() {
+  host.window_gone = true;
+  ending_finish(1, nullptr);
+}
+
+// A window smaller than the screen at scale 1 would cut it: a window manager keeps to the
+// minimum size the window asks for, and without one the window takes it back.
+void keep_minimum_size(int w, int h) {
+  int min_w = host.frame.width, min_h = host.frame.height;
+  if (w >= min_w && h >= min_h) return;
+  SDL_SetWindowSize(host.window, w < min_w ? min_w : w, h < min_h ? min_h : h);
+}
+
+void handle_window_event(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE: close_requested(); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      host.focus = true;
+      update_mouse();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      host.focus = false;
+      update_mouse();
+      update_title();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      keep_minimum_size(e.data1, e.data2);
+      host.must_present = host.frame.repaint = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED: host.must_present = host.frame.repaint = true; break;
+    default: break;
+  }
+}
+
 void handle(const SDL_Event& e) {
+  if (window_mouse_event(e)) return;
   switch (e.type) {
-    case SDL_QUIT:
-      window_exit(0);
-    case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: window_exit(0);
-        case SDL_WINDOWEVENT_FOCUS_GAINED: host.focus = true; update_grab(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          host.focus = false;
-          update_grab();
-          release_buttons();
-          break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED: host.must_present = host.frame.repaint = true; break;
-        default: break;
+    case SDL_QUIT: close_requested(); break;
+    case SDL_WINDOWEVENT: handle_window_event(e.window); break;
+    case SDL_KEYDOWN: key_down(e.key); break;
+    case SDL_TEXTINPUT: text_typed(e.text.text); break;
+#if WINDOW_X11
+    case SDL_SYSWMEVENT:
+      if (e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+          e.syswm.msg->msg.x11.event.type == DestroyNotify &&
+          e.syswm.msg->msg.x11.event.xdestroywindow.window == host.x_window) {
+        window_destroyed();
       }
       break;
-    case SDL_KEYDOWN:
-      key_down(e.key);
-      break;
-    case SDL_TEXTINPUT:
-      text_typed(e.text.text);
-      break;
-    case SDL_MOUSEMOTION:
-      if (host.focus && !host.in_shell) mouse_host_motion(e.motion.xrel, e.motion.yrel);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (host.focus && !host.in_shell) set_button(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
-      break;
-    default:
-      break;
+#endif
+    default: break;
   }
 }
 
 // One pump of the host's queue, then everything it holds (SDL_PollEvent would pump again for
-// each event, and once more to find the queue empty). Returns how many events there were.
+// each event, and once more to find the queue empty). Returns how many events there were. Events
+// behind mouse travel or a button change the program has not read yet wait for it.
 int pump() {
   int events = 0;
   SDL_PumpEvents();
+  if (host.window_gone) window_destroyed();
+  window_mouse_feed();
   SDL_Event e;
-  while (!button_unseen() &&
+  while (!window_mouse_busy() &&
          SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     handle(e);
     events++;
@@ -337,15 +387,17 @@ int pump() {
 // Sleeps until input may have arrived, at most ms; the next pump takes it. Called only right after
 // a pump that found nothing, so nothing waits unseen in the host's queues. On X11 this sleeps on
 // the server connection itself, which the pump has just flushed: SDL's own wait pumps twice more
-// around its sleep, which would be most of what an idle window costs.
+// around its sleep, which would be most of what an idle window costs. A signal ends the sleep
+// (its handler does not restart it) and the program then ends.
 void wait_for_input(int ms) {
   if (ms <= 0) return;
   if (host.x11_fd >= 0) {
     pollfd p = {host.x11_fd, POLLIN, 0};
     ::poll(&p, 1, ms);
-    return;
+  } else {
+    SDL_WaitEventTimeout(nullptr, ms);
   }
-  SDL_WaitEventTimeout(nullptr, ms);
+  ending_check();
 }
 
 // How long a poll that found nothing may sleep: input ends the sleep at once, so the bound only
@@ -363,8 +415,9 @@ int idle_wait_ms() {
 void window_poll() {
   ending_check();
   if (!host.window) return;
+  update_title();
   present_if_due();
-  if (pump() > 0 || kbd_buffer_count() > 0 || host.button_unseen) return;
+  if (pump() > 0 || kbd_buffer_count() > 0 || window_mouse_busy()) return;
   wait_for_input(idle_wait_ms());
 }
 
@@ -399,7 +452,8 @@ void window_display_changed() {
 void window_shell_begin() {
   host.in_shell = true;
   if (!host.window) return;
-  update_grab();
+  update_mouse();
+  update_title();
   present();
 }
 
@@ -410,9 +464,7 @@ void window_shell_end() {
   // for the editor.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
-  host.button_unseen = false;
-  release_buttons();
-  update_grab();
+  update_mouse();
   host.must_present = true;
 }
 

@@ -4,7 +4,11 @@
 // - Named keys (host_keys.h) come from the keycode, so the user's own layout and remappings hold.
 // - Printable characters come from the text the key types (the layout's own, Shift and Caps Lock
 //   applied), not from here: a plain character key gives HK_NONE and its text follows.
-// - With Ctrl a character key gives its character here (the text would be a control code).
+// - With Ctrl or Alt a character key gives its character here (the text would not be what the
+//   machine's key gives); with Alt the machine's keyboard gives its Alt (GRPH) form of the key.
+// - The keypad: with NumLock its digits type text; without, its keys are the cursor keys, Home,
+//   End, Page Up/Down, Insert and Delete. Its Enter is Enter.
+// - Ctrl+F10 is the window's own: it captures or releases the mouse and never reaches the machine.
 #include <cstdint>
 
 #include "platform/keyboard.h"
@@ -12,7 +16,8 @@
 struct WindowKey {
   HostKey key = HK_NONE;  // HK_NONE: nothing now
   char ch = 0;
-  bool shift = false, ctrl = false;
+  bool shift = false, ctrl = false, alt = false;
+  bool toggles_capture = false;
 };
 
 // keycode: an SDL_Keycode; mod: SDL_Keymod bits.

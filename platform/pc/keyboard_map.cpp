@@ -52,6 +52,45 @@ uint16_t kbd_map_key(HostKey key, char ch, bool shift, bool ctrl) {
   return 0;
 }
 
+// With Alt a key gives no character (00h) and a scan code of its own; Alt with the space bar
+// still gives the space. Letters and the punctuation keys keep their own scan codes.
+constexpr uint8_t PC_ALT_1 = 0x78;  // Alt+1 .. Alt+0, Alt+-, Alt+= : 78h..83h
+constexpr uint8_t PC_ALT_TAB = 0xA5, PC_ALT_UP = 0x98, PC_ALT_DOWN = 0xA0, PC_ALT_LEFT = 0x9B;
+constexpr uint8_t PC_ALT_RIGHT = 0x9D, PC_ALT_HOME = 0x97, PC_ALT_END = 0x9F, PC_ALT_PGUP = 0x99;
+constexpr uint8_t PC_ALT_PGDN = 0xA1, PC_ALT_INS = 0xA2, PC_ALT_DEL = 0xA3, PC_ALT_F1 = 0x68;
+
+uint16_t kbd_map_alt_key(HostKey key, char ch) {
+  switch (key) {
+    case HK_CHAR: {
+      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+      uint8_t scan = kbd_row_scan(pc_rows, 4, ch);
+      if (scan == 0) return 0;
+      if (scan >= 0x02 && scan <= 0x0D) return kbd_word(static_cast<uint8_t>(PC_ALT_1 + scan - 2), 0);
+      return kbd_word(scan, 0);
+    }
+    case HK_SPACE: return kbd_word(PC_SPACE, ' ');
+    case HK_ENTER: return kbd_word(PC_ENTER, 0);
+    case HK_ESC: return kbd_word(PC_ESC, 0);
+    case HK_BACKSPACE: return kbd_word(PC_BS, 0);
+    case HK_TAB: return kbd_word(PC_ALT_TAB, 0);
+    case HK_UP: return kbd_word(PC_ALT_UP, 0);
+    case HK_DOWN: return kbd_word(PC_ALT_DOWN, 0);
+    case HK_LEFT: return kbd_word(PC_ALT_LEFT, 0);
+    case HK_RIGHT: return kbd_word(PC_ALT_RIGHT, 0);
+    case HK_HOME: return kbd_word(PC_ALT_HOME, 0);
+    case HK_END: return kbd_word(PC_ALT_END, 0);
+    case HK_INSERT: return kbd_word(PC_ALT_INS, 0);
+    case HK_DELETE: return kbd_word(PC_ALT_DEL, 0);
+    case HK_PAGEUP: return kbd_word(PC_ALT_PGUP, 0);
+    case HK_PAGEDOWN: return kbd_word(PC_ALT_PGDN, 0);
+    case HK_F1: case HK_F2: case HK_F3: case HK_F4: case HK_F5:
+    case HK_F6: case HK_F7: case HK_F8: case HK_F9: case HK_F10:
+      return kbd_word(static_cast<uint8_t>(PC_ALT_F1 + (key - HK_F1)), 0);
+    case HK_NONE: return 0;
+  }
+  return 0;
+}
+
 // Shift-state byte: bit 0 right Shift, bit 1 left Shift, bit 2 Ctrl. A held Shift is the left one.
 uint8_t kbd_map_shift(bool shift, bool ctrl) {
   return static_cast<uint8_t>((shift ? 0x02 : 0) | (ctrl ? 0x04 : 0));

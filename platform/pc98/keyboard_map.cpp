@@ -49,6 +49,17 @@ uint16_t kbd_map_key(HostKey key, char ch, bool shift, bool ctrl) {
   return 0;
 }
 
+// GRPH (the host's Alt) turns the character keys into the machine's graphic characters, 80h..9Fh
+// and E1h..F4h here, one per key in key-code order; the keys without a character give what they
+// give without it.
+uint16_t kbd_map_alt_key(HostKey key, char ch) {
+  if (key != HK_CHAR) return kbd_map_key(key, ch, false, false);
+  uint8_t code = kbd_row_scan(pc98_rows, 4, ch);
+  if (code == 0) return 0;
+  uint8_t graphic = code < 0x20 ? static_cast<uint8_t>(0x80 + code) : static_cast<uint8_t>(0xE1 + code - 0x20);
+  return kbd_word(code, graphic);
+}
+
 // Shift-state byte: bit 0 SHIFT, bit 4 CTRL.
 uint8_t kbd_map_shift(bool shift, bool ctrl) {
   return static_cast<uint8_t>((shift ? 0x01 : 0) | (ctrl ? 0x10 : 0));

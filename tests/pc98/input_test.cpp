@@ -45,6 +45,28 @@ TEST(input_pc98, host_keys_give_the_pc98_key_words) {
   expect_key_words(cases);
 }
 
+// GRPH (the host's Alt) makes the character keys give graphic characters, which the program
+// drops: GRPH+F opens no menu. The keys without a character are the same as without GRPH.
+TEST(input_pc98, grph_keys_give_graphic_characters_the_program_drops) {
+  host_install(nullptr);
+  mouse_driver_install(false);
+  for (char ch : {'f', 'F', '1', 'q', '_', '@'}) {
+    SCOPED_TRACE(ch);
+    uint16_t word = kbd_map_alt_key(HK_CHAR, ch);
+    EXPECT_EQ(word >> 8, kbd_map_key(HK_CHAR, ch, false, false) >> 8) << "the key's own code";
+    uint8_t graphic = word & 0xFF;
+    EXPECT_TRUE((graphic >= 0x80 && graphic <= 0x9F) || (graphic > 0xE0 && graphic <= 0xFF));
+    kbd_reset();
+    ASSERT_EQ(kbd_press_alt(HK_CHAR, ch), 1);
+    InputEvent e;
+    EXPECT_EQ(ev_poll(&e) & (EV_CHAR | EV_MOVE), 0);
+    EXPECT_EQ(kbd_buffer_count(), 0);
+  }
+  EXPECT_EQ(kbd_map_alt_key(HK_DOWN, 0), 0x3D00);
+  EXPECT_EQ(kbd_map_alt_key(HK_ENTER, 0), 0x1C0D);
+  kbd_reset();
+}
+
 TEST(input_pc98, int18_reads_the_buffer_and_the_shift_byte) {
   host_install(nullptr);
   kbd_reset();

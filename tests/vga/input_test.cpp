@@ -52,6 +52,39 @@ TEST(input_vga, host_keys_give_the_pc_key_words) {
   expect_key_words(cases);
 }
 
+// With Alt the PC's keyboard gives no character and a scan code of its own, which the program
+// drops: Alt+F opens no menu, Alt+Down moves nothing.
+TEST(input_vga, alt_keys_give_their_alt_codes_and_the_program_drops_them) {
+  const struct {
+    const char* name;
+    HostKey key;
+    char ch;
+    uint16_t word;
+  } cases[] = {
+      {"Alt+F", HK_CHAR, 'f', 0x2100},     {"Alt+Shift+F", HK_CHAR, 'F', 0x2100},
+      {"Alt+1", HK_CHAR, '1', 0x7800},     {"Alt+=", HK_CHAR, '=', 0x8300},
+      {"Alt+[", HK_CHAR, '[', 0x1A00},     {"Alt+/", HK_CHAR, '/', 0x3500},
+      {"Alt+Enter", HK_ENTER, 0, 0x1C00},  {"Alt+Esc", HK_ESC, 0, 0x0100},
+      {"Alt+Tab", HK_TAB, 0, 0xA500},      {"Alt+Up", HK_UP, 0, 0x9800},
+      {"Alt+Down", HK_DOWN, 0, 0xA000},    {"Alt+Left", HK_LEFT, 0, 0x9B00},
+      {"Alt+Right", HK_RIGHT, 0, 0x9D00},  {"Alt+Delete", HK_DELETE, 0, 0xA300},
+      {"Alt+F1", HK_F1, 0, 0x6800},        {"Alt+F10", HK_F10, 0, 0x7100},
+  };
+  host_install(nullptr);
+  mouse_driver_install(false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(kbd_map_alt_key(c.key, c.ch), c.word);
+    kbd_reset();
+    ASSERT_EQ(kbd_press_alt(c.key, c.ch), 1);
+    InputEvent e;
+    EXPECT_EQ(ev_poll(&e) & (EV_CHAR | EV_MOVE), 0);
+    EXPECT_EQ(kbd_buffer_count(), 0) << "taken and dropped";
+  }
+  EXPECT_EQ(kbd_map_alt_key(HK_SPACE, ' '), 0x3920) << "Alt with the space bar is a space";
+  kbd_reset();
+}
+
 TEST(input_vga, int16_reads_the_buffer_and_the_shift_byte) {
   host_install(nullptr);
   kbd_reset();

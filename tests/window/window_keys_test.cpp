@@ -17,31 +17,51 @@ struct KeyCase {
   uint16_t mod;
   HostKey key;
   char ch;
-  bool shift, ctrl;
+  bool shift, ctrl, alt;
 };
 
 constexpr KeyCase key_cases[] = {
-    {"a letter types its text", SDLK_a, KMOD_NONE, HK_NONE, 0, false, false},
-    {"Shift with a letter types its text", SDLK_a, KMOD_LSHIFT, HK_NONE, 0, true, false},
-    {"Ctrl with a letter is the letter", SDLK_a, KMOD_LCTRL, HK_CHAR, 'a', false, true},
+    {"a letter types its text", SDLK_a, KMOD_NONE, HK_NONE, 0, false, false, false},
+    {"Shift with a letter types its text", SDLK_a, KMOD_LSHIFT, HK_NONE, 0, true, false, false},
+    {"Ctrl with a letter is the letter", SDLK_a, KMOD_LCTRL, HK_CHAR, 'a', false, true, false},
     {"Ctrl+Shift with a letter is the capital", SDLK_z, KMOD_RCTRL | KMOD_RSHIFT, HK_CHAR, 'Z',
-     true, true},
-    {"Ctrl with a digit", SDLK_5, KMOD_LCTRL, HK_CHAR, '5', false, true},
-    {"Enter", SDLK_RETURN, KMOD_NONE, HK_ENTER, 0, false, false},
-    {"keypad Enter is Enter", SDLK_KP_ENTER, KMOD_NONE, HK_ENTER, 0, false, false},
-    {"Esc with Ctrl", SDLK_ESCAPE, KMOD_LCTRL, HK_ESC, 0, false, true},
-    {"Shift+Esc", SDLK_ESCAPE, KMOD_LSHIFT, HK_ESC, 0, true, false},
-    {"Backspace", SDLK_BACKSPACE, KMOD_NONE, HK_BACKSPACE, 0, false, false},
-    {"Tab", SDLK_TAB, KMOD_NONE, HK_TAB, 0, false, false},
-    {"Space comes from its key", SDLK_SPACE, KMOD_NONE, HK_SPACE, ' ', false, false},
-    {"Delete", SDLK_DELETE, KMOD_NONE, HK_DELETE, 0, false, false},
-    {"Up", SDLK_UP, KMOD_NONE, HK_UP, 0, false, false},
-    {"Ctrl+Left", SDLK_LEFT, KMOD_LCTRL, HK_LEFT, 0, false, true},
-    {"Page Down", SDLK_PAGEDOWN, KMOD_NONE, HK_PAGEDOWN, 0, false, false},
-    {"F1", SDLK_F1, KMOD_NONE, HK_F1, 0, false, false},
-    {"Shift+F10", SDLK_F10, KMOD_LSHIFT, HK_F10, 0, true, false},
-    {"F11 gives nothing", SDLK_F11, KMOD_NONE, HK_NONE, 0, false, false},
-    {"a bare modifier gives nothing", SDLK_LSHIFT, KMOD_LSHIFT, HK_NONE, 0, true, false},
+     true, true, false},
+    {"Ctrl with a digit", SDLK_5, KMOD_LCTRL, HK_CHAR, '5', false, true, false},
+    {"Enter", SDLK_RETURN, KMOD_NONE, HK_ENTER, 0, false, false, false},
+    {"keypad Enter is Enter", SDLK_KP_ENTER, KMOD_NONE, HK_ENTER, 0, false, false, false},
+    {"Esc with Ctrl", SDLK_ESCAPE, KMOD_LCTRL, HK_ESC, 0, false, true, false},
+    {"Shift+Esc", SDLK_ESCAPE, KMOD_LSHIFT, HK_ESC, 0, true, false, false},
+    {"Backspace", SDLK_BACKSPACE, KMOD_NONE, HK_BACKSPACE, 0, false, false, false},
+    {"Tab", SDLK_TAB, KMOD_NONE, HK_TAB, 0, false, false, false},
+    {"Space comes from its key", SDLK_SPACE, KMOD_NONE, HK_SPACE, ' ', false, false, false},
+    {"Delete", SDLK_DELETE, KMOD_NONE, HK_DELETE, 0, false, false, false},
+    {"Up", SDLK_UP, KMOD_NONE, HK_UP, 0, false, false, false},
+    {"Ctrl+Left", SDLK_LEFT, KMOD_LCTRL, HK_LEFT, 0, false, true, false},
+    {"Page Down", SDLK_PAGEDOWN, KMOD_NONE, HK_PAGEDOWN, 0, false, false, false},
+    {"F1", SDLK_F1, KMOD_NONE, HK_F1, 0, false, false, false},
+    {"Shift+F10", SDLK_F10, KMOD_LSHIFT, HK_F10, 0, true, false, false},
+    {"F11 gives nothing", SDLK_F11, KMOD_NONE, HK_NONE, 0, false, false, false},
+    {"a bare modifier gives nothing", SDLK_LSHIFT, KMOD_LSHIFT, HK_NONE, 0, true, false, false},
+    {"Alt with a letter is the key with Alt", SDLK_f, KMOD_LALT, HK_CHAR, 'f', false, false, true},
+    {"Alt+Shift with a letter is still the key", SDLK_f, KMOD_LALT | KMOD_LSHIFT, HK_CHAR, 'f',
+     true, false, true},
+    {"Alt with a cursor key", SDLK_DOWN, KMOD_RALT, HK_DOWN, 0, false, false, true},
+    {"AltGr types its text", SDLK_q, KMOD_RALT | KMOD_MODE, HK_NONE, 0, false, false, false},
+    {"keypad 8 without NumLock is Up", SDLK_KP_8, KMOD_NONE, HK_UP, 0, false, false, false},
+    {"keypad 2 without NumLock is Down", SDLK_KP_2, KMOD_NONE, HK_DOWN, 0, false, false, false},
+    {"keypad 4 without NumLock is Left", SDLK_KP_4, KMOD_NONE, HK_LEFT, 0, false, false, false},
+    {"keypad 6 without NumLock is Right", SDLK_KP_6, KMOD_NONE, HK_RIGHT, 0, false, false, false},
+    {"keypad 7 without NumLock is Home", SDLK_KP_7, KMOD_NONE, HK_HOME, 0, false, false, false},
+    {"keypad 3 without NumLock is Page Down", SDLK_KP_3, KMOD_NONE, HK_PAGEDOWN, 0, false, false,
+     false},
+    {"keypad . without NumLock is Delete", SDLK_KP_PERIOD, KMOD_NONE, HK_DELETE, 0, false, false,
+     false},
+    {"keypad 5 without NumLock gives nothing", SDLK_KP_5, KMOD_NONE, HK_NONE, 0, false, false,
+     false},
+    {"keypad 8 with NumLock types its digit", SDLK_KP_8, KMOD_NUM, HK_NONE, 0, false, false,
+     false},
+    {"keypad Enter with NumLock is Enter", SDLK_KP_ENTER, KMOD_NUM, HK_ENTER, 0, false, false,
+     false},
 };
 
 TEST(window_keys, a_key_press_gives_the_machine_its_key) {
@@ -52,13 +72,27 @@ TEST(window_keys, a_key_press_gives_the_machine_its_key) {
     EXPECT_EQ(k.ch, c.ch);
     EXPECT_EQ(k.shift, c.shift);
     EXPECT_EQ(k.ctrl, c.ctrl);
+    EXPECT_EQ(k.alt, c.alt);
+    EXPECT_FALSE(k.toggles_capture);
   }
 }
 
-TEST(window_keys, text_is_taken_unless_ctrl_made_it) {
+TEST(window_keys, ctrl_f10_is_the_windows_own) {
+  for (int mod : {int{KMOD_LCTRL}, KMOD_RCTRL | KMOD_LSHIFT}) {
+    WindowKey k = window_key_press(SDLK_F10, static_cast<uint16_t>(mod));
+    EXPECT_TRUE(k.toggles_capture);
+    EXPECT_EQ(k.key, HK_NONE);
+  }
+  EXPECT_FALSE(window_key_press(SDLK_F10, KMOD_NONE).toggles_capture);
+  EXPECT_FALSE(window_key_press(SDLK_F9, KMOD_LCTRL).toggles_capture);
+}
+
+TEST(window_keys, text_is_taken_unless_ctrl_or_alt_made_it) {
   EXPECT_TRUE(window_text_wanted(KMOD_NONE));
-  EXPECT_TRUE(window_text_wanted(KMOD_LSHIFT | KMOD_CAPS));
+  EXPECT_TRUE(window_text_wanted(KMOD_LSHIFT | KMOD_CAPS | KMOD_NUM));
+  EXPECT_TRUE(window_text_wanted(KMOD_RALT | KMOD_MODE));
   EXPECT_FALSE(window_text_wanted(KMOD_RCTRL));
+  EXPECT_FALSE(window_text_wanted(KMOD_LALT));
 }
 
 // One table names the keys for the script and gives the window their USB usages.
