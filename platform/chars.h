@@ -8,7 +8,9 @@ constexpr uint8_t CH_BACKSPACE = 0x08;
 constexpr uint8_t CH_ENTER = 0x0D;
 constexpr uint8_t CH_ESC = 0x1B;
 
-constexpr uint8_t ch_upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
+constexpr uint8_t ch_upper(uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c;
+}
 constexpr char ch_upper(char c) { return static_cast<char>(ch_upper(static_cast<uint8_t>(c))); }
 
 // Upper-cases a zero-terminated string in place.

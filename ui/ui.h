@@ -1,6 +1,7 @@
 #pragma once
 // Screen furniture shared by every menu: the two-line menu bar, the prompt line, the pop-up menu
-// (also a scrolling list), the one-line text field, the message box and the Yes/No question.
+// (also a scrolling list), the one-line text field, the message box and the Yes/No question, and
+// the one loop that runs every menu from its table of commands.
 // All of them draw with the whole screen as clip and put the caller's clip back.
 #include <cstddef>
 #include <cstdint>
@@ -102,12 +103,21 @@ struct UiMenuText {
   char hotkeys[N];
 };
 
+// Defined nowhere and not constexpr: a table whose hot key is no upper-case letter or digit, or
+// stands twice, reaches it and fails to compile.
+void ui_menu_hotkey_must_be_upper_case_and_unique();
+
 template <size_t N>
 constexpr UiMenuText<N> ui_menu_text(const UiCommand (&commands)[N]) {
   UiMenuText<N> text{};
   for (size_t i = 0; i < N; i++) {
+    const char c = commands[i].hotkey;
+    const bool upper = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!upper) ui_menu_hotkey_must_be_upper_case_and_unique();
+    for (size_t j = 0; j < i; j++)
+      if (commands[j].hotkey == c) ui_menu_hotkey_must_be_upper_case_and_unique();
     text.labels[i] = commands[i].label;
-    text.hotkeys[i] = commands[i].hotkey;
+    text.hotkeys[i] = c;
   }
   return text;
 }
