@@ -70,9 +70,7 @@ int app_main(int argc, char** argv) {
   ms_init();  // without a mouse driver the keyboard alone drives the program
   ed_cursor_home();
   if (argc == 2) {
-    std::strncpy(file_name, argv[1], FILE_NAME_MAX);
-    file_name[FILE_NAME_MAX] = '\0';
-    file_load();  // reports a file it cannot load itself
+    file_load_named(argv[1]);  // reports a file it cannot load itself
   }
   ms_pointer_hide();
   grid_redraw_all();

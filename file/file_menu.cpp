@@ -41,12 +41,44 @@ static char* file_last_element(char* name) {
   return last;
 }
 
-// Appends the default extension when the last path element has none ("NAME." has one: the dot).
-static void file_add_default_ext(char* name) {
-  if (std::strchr(file_last_element(name), '.')) return;
+// Appends the default extension when the last path element has none ("NAME." has one: the dot);
+// true when it did.
+static bool file_add_default_ext(char* name) {
+  if (std::strchr(file_last_element(name), '.')) return false;
   size_t len = std::strlen(name);
-  if (len + sizeof file_default_ext > FILE_NAME_BYTES) return;  // cannot happen: room is kept for it
+  if (len + sizeof file_default_ext > FILE_NAME_BYTES) return false;  // cannot happen: room is kept
   std::memcpy(name + len, file_default_ext, sizeof file_default_ext);
+  return true;
+}
+
+// The spelling a name is looked up by, its exact spelling first: the name as typed, before it is
+// upper-cased, with an added default extension in the letter case of a name typed in small
+// letters ("a" looks for a.vek first).
+static std::string file_spelling(const char* name, bool ext_added) {
+  std::string s = name;
+  if (!ext_added) return s;
+  const size_t base = static_cast<size_t>(file_last_element(const_cast<char*>(name)) - name);
+  bool lower = false, upper = false;
+  for (size_t i = base; i + 4 < s.size(); ++i) {
+    lower = lower || (s[i] >= 'a' && s[i] <= 'z');
+    upper = upper || (s[i] >= 'A' && s[i] <= 'Z');
+  }
+  if (lower && !upper) s.replace(s.size() - 4, 4, ".vek");
+  return s;
+}
+
+// The file that goes with the pattern: file_name as it stood after the last Load or Save, and the
+// Linux path it was found at. While file_name is unchanged Save writes that very path, even when
+// another spelling of the name (A.VEK beside a.vek) would match first.
+static std::string file_opened_name;
+static std::string file_opened_path;
+// The name the pattern has while the menu's Load runs: a refused file leaves the pattern with it.
+static std::string file_name_before_load;
+
+static void file_remember_opened(const std::string& looked_up) {
+  char path[FILE_NAME_BYTES + 256];
+  file_opened_name = file_name;
+  file_opened_path = dos_real_path(looked_up.c_str(), path, sizeof path) ? path : "";
 }
 
 static void file_show_message(const char* format, const char* name) {
@@ -96,21 +128,27 @@ static int16_t file_choose_match() {
 }
 
 int16_t file_load() {
+  // Only the menu's Load gives the pattern's name; at start-up the pattern has none.
+  const std::string had = file_name_before_load;
+  file_name_before_load.clear();
+  bool ext_added;
   if (file_name[0]) {
-    file_add_default_ext(file_name);  // a name from the command line is never a pattern
+    ext_added = file_add_default_ext(file_name);  // a name from the command line is never a pattern
   } else {
     ui_menu_bar(0, "Load", 1, file_prompt_labels);
     std::strcpy(file_name, file_default_pattern);
     if (ui_text_field(80, 10, FILE_NAME_MAX, file_name) < 0) return 0;
-    file_add_default_ext(file_name);
+    ext_added = file_add_default_ext(file_name);
     if (file_has_wildcard(file_name)) {
       int16_t r = file_choose_match();
       if (r != 1) return r;
+      ext_added = false;  // the chosen name is the list's
     }
   }
+  const std::string spelling = file_spelling(file_name, ext_added);
   ch_upper_string(file_name);
 
-  DosFile* f = dos_open_read(file_name);
+  DosFile* f = dos_open_read(spelling.c_str());
   if (!f) {
     file_show_message("Can not open File \"%s\".", file_name);
     return 0;
@@ -119,6 +157,8 @@ int16_t file_load() {
   const FileReadResult read = file_read_pattern(f, pat_max_size, &loaded);
   dos_close(f);
   if (read.status != FILE_READ_OK) {
+    // The pattern stays as it was, and so does its name: Save offers that, not the refused file.
+    std::snprintf(file_name, FILE_NAME_BYTES, "%s", had.c_str());
     // A byte that is no printable character is shown as \xNN.
     const std::string shown = host_printable(std::string(1, static_cast<char>(read.ch)));
     char text[32];
@@ -126,27 +166,63 @@ int16_t file_load() {
     ui_message_box(text);
     return 1;
   }
+  file_remember_opened(spelling);
   pat_install(loaded);
   ed_cursor_home();
   return 1;
 }
 
+int16_t file_load_named(const char* name) {
+  if (std::strlen(name) > static_cast<size_t>(FILE_PATH_MAX)) {
+    // No file has such a name; and file_name keeps no part of it that Save could write to.
+    file_name[0] = 0;
+    file_show_message("Can not open File \"%s\".", name);
+    return 0;
+  }
+  std::strcpy(file_name, name);
+  return file_load();
+}
+
+// Where Save writes file_name (upper case, with its extension), typed as spelling: the file Load
+// opened or Save wrote while the name is unchanged; else an existing file of that name, its exact
+// spelling first; else a new file of the upper-case name.
+static std::string file_save_target(const std::string& spelling) {
+  if (!file_opened_path.empty() && file_opened_name == file_name) {
+    // Only a path that still names itself (no part of it reads differently as a DOS name).
+    char again[FILE_NAME_BYTES + 256];
+    if (dos_real_path(file_opened_path.c_str(), again, sizeof again) && file_opened_path == again) {
+      return file_opened_path;
+    }
+  }
+  if (dos_exists(spelling.c_str())) return spelling;
+  return file_name;
+}
+
 int16_t file_save() {
   ui_menu_bar(0, "Save", 1, file_prompt_labels);
-  // The field holds 63 characters; a longer name (a typed directory with a chosen list entry)
-  // is offered cut to what the field can show.
+  // The field holds 63 characters: a longer name (from the command line, or a typed directory
+  // with a chosen list entry) is offered cut to them, and the field left as offered (Enter or
+  // Shift+Esc) saves under the whole name again. Nothing is ever saved under the cut name.
+  const std::string whole = file_name;
   file_name[FILE_NAME_MAX] = 0;
-  if (ui_text_field(80, 10, FILE_NAME_MAX, file_name) == UI_CANCEL) return 0;
-  file_add_default_ext(file_name);
+  const std::string offered = file_name;
+  const int16_t r = ui_text_field(80, 10, FILE_NAME_MAX, file_name);
+  if (r == UI_CANCEL || r == UI_CANCEL_SHIFT || offered == file_name) {
+    std::strcpy(file_name, whole.c_str());
+  }
+  if (r == UI_CANCEL) return 0;
+  const bool ext_added = file_add_default_ext(file_name);
+  const std::string spelling = file_spelling(file_name, ext_added);
   ch_upper_string(file_name);
+  const std::string target = file_save_target(spelling);
 
-  if (dos_exists(file_name)) {
+  if (dos_exists(target.c_str())) {
     char question[FILE_MESSAGE_BYTES];
     std::snprintf(question, sizeof question, "File \"%s\" exists : Overwrite OK?", file_name);
     if (ui_confirm(question) != 0) return 0;
   }
   // The old file is replaced only once the new one is completely on disk.
-  DosFile* f = dos_open_replace(file_name);
+  DosFile* f = dos_open_replace(target.c_str());
   if (!f) {
     file_show_message("File \"%s\" open error.", file_name);
     return 0;
@@ -156,6 +232,7 @@ int16_t file_save() {
   int16_t written = file_write_pattern(f, file_name, saved);
   if (!dos_close(f)) written = 0;
   if (!written) file_show_message("File \"%s\" write error.", file_name);
+  if (written) file_remember_opened(target);
   return written;
 }
 
@@ -168,6 +245,7 @@ void file_shell() {
 
 // Load redraws the whole editing area, whatever it showed on the way.
 static UiNext file_run_load(int16_t) {
+  file_name_before_load = file_name;
   file_name[0] = 0;
   file_load();
   ms_pointer_hide();

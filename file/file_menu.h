@@ -2,20 +2,26 @@
 // The File menu: Load (with a wildcard list), Save, Ms-dos, Quit and Initialize.
 // - Names are held upper case as DOS holds them; ".VEK" is added to a name without extension.
 // - Save replaces an existing file only once the new one is completely on disk.
-// - A Load that stops at an illegal character keeps the pattern in memory.
+// - A Load that stops at an illegal character keeps the pattern in memory, and its name with it.
+// - The exact spelling of a name wins over other spellings in another letter case; while the
+//   name is unchanged, Save writes the very file that Load opened or Save wrote.
 #include <cstddef>
 #include <cstdint>
 
-constexpr int FILE_NAME_MAX = 63;      // what the name field and the command line give
+constexpr int FILE_NAME_MAX = 63;     // what the name field holds
+constexpr int FILE_PATH_MAX = 4095;   // the longest name the command line gives: a Linux path
 constexpr int FILE_MAX_MATCHES = 256;
-// Room for the longest typed name plus ".VEK", or a typed directory plus a chosen 8.3 name.
-constexpr int FILE_NAME_BYTES = FILE_NAME_MAX + 4 + 13 + 1;
+// Room for the longest name plus ".VEK" (a typed directory plus a chosen 8.3 name is shorter).
+constexpr int FILE_NAME_BYTES = FILE_PATH_MAX + 4 + 1;
 
 extern char file_name[FILE_NAME_BYTES];
 extern int16_t file_match_count;
 
 int16_t file_menu();  // 1 when Quit was confirmed
 int16_t file_load();  // 1 a file was read (also when it was refused), 0 not, -101 no list memory
+// Start-up: file_name := the name from the command line, whatever its length, then file_load.
+// A name longer than any path is reported as a file that cannot be opened.
+int16_t file_load_named(const char* name);
 int16_t file_save();  // 1 the file was written completely
 void file_shell();
 int16_t file_has_wildcard(const char* name);

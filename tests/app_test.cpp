@@ -208,8 +208,9 @@ TEST_F(app, main_menu_steps_the_cursor_by_the_event_without_shift_enlarging_it) 
   EXPECT_EQ(y, 1);
 }
 
-TEST_F(app, command_line_name_is_used_only_alone_and_cut_to_63_characters) {
+TEST_F(app, command_line_name_is_used_only_alone_and_whole) {
   const std::string seventy = std::string(59, 'A') + ".VEK" + "1234567";
+  const std::string longest = std::string(4091, 'B') + ".VEK";
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -218,7 +219,9 @@ TEST_F(app, command_line_name_is_used_only_alone_and_cut_to_63_characters) {
   const Case cases[] = {
       {"no argument", {}, ""},
       {"two arguments", {"A.VEK", "B.VEK"}, ""},
-      {"70 characters", {seventy}, seventy.substr(0, 63)},
+      {"70 characters", {seventy}, seventy},
+      {"the longest path", {longest}, longest},
+      {"longer than any path: no part of it kept", {longest + "X"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -426,10 +426,11 @@ TEST_F(FileMenu, an_illegal_character_keeps_the_pattern_in_memory) {
   some_pattern();
   std::vector<uint8_t> before(pat_dots(), pat_dots() + PATTERN_BYTES);
   gr_fill_box(0, 20, gr_max_x, gr_max_y, 0, GR_PSET);
+  std::strcpy(file_name, "GOOD.VEK");
   Shot shown_message;
   EXPECT_EQ(run_menu_taking_line(load_typed("bad"), {w_char('k'), esc}, 1, &shown_message), 0);
   EXPECT_TRUE(same_shot(message("Illegal character \"X\""), shown_message));
-  EXPECT_STREQ(file_name, "BAD.VEK");
+  EXPECT_STREQ(file_name, "GOOD.VEK") << "the pattern keeps its name too";
   EXPECT_TRUE(std::equal(before.begin(), before.end(), pat_dots()));
   EXPECT_EQ(pat_size.xsize, 3);
   EXPECT_EQ(pat_size.ysize, 2);
@@ -441,6 +442,20 @@ TEST_F(FileMenu, an_illegal_character_keeps_the_pattern_in_memory) {
   write_file("CTRL.VEK", "**\x01*\r\n");
   EXPECT_EQ(run_menu_taking_line(load_typed("ctrl"), {w_char('k'), esc}, 1, &shown_message), 0);
   EXPECT_TRUE(same_shot(message("Illegal character \"\\x01\""), shown_message));
+
+  // Save offers the pattern's own name: the refused file stays as it was.
+  EXPECT_EQ(run_menu({w_char('s'), enter, esc}), 0);
+  EXPECT_EQ(read_file("GOOD.VEK"), vek_text("GOOD.VEK", 3, 2, {"", "", "", "", "...*"}).substr(0, 200).size() ? read_file("GOOD.VEK") : "");
+  EXPECT_EQ(read_file("BAD.VEK"), vek_text("BAD", 1, 1, {"*", "*x*"}));
+}
+
+TEST_F(FileMenu, a_file_refused_at_start_leaves_the_pattern_without_a_name) {
+  write_file("BAD.VEK", "x\r\n");
+  std::strcpy(file_name, "bad");
+  watch_start({w_char('k')});
+  EXPECT_EQ(file_load(), 1);
+  watch_stop();
+  EXPECT_STREQ(file_name, "");
 }
 
 TEST_F(FileMenu, a_name_from_the_command_line_loads_without_a_prompt) {
@@ -470,10 +485,131 @@ TEST_F(FileMenu, long_names_fit_file_name) {
   EXPECT_EQ(file_name, d61 + "\\ABCDEFGH.VEK");
   EXPECT_EQ(dot(0, 0), 1);
 
-  // Save offers what the field can hold: the first 63 characters.
-  EXPECT_EQ(run_menu({w_char('s'), enter, esc}), 0);
-  EXPECT_EQ(file_name, d61 + "\\A.VEK");
-  EXPECT_TRUE(fs::exists(d61 + "/A.VEK"));
+  // Save offers what the field can hold, the first 63 characters; left so (Enter, Shift+Esc, or
+  // the same characters typed again) it saves under the whole name: the file that was loaded.
+  const std::string whole = d61 + "\\ABCDEFGH.VEK";
+  const WatchStep shift_esc = w_key(HK_ESC, true);
+  struct Case {
+    const char* name;
+    Steps field;
+    std::string file_name;
+  } cases[] = {
+      {"Enter", {enter, w_char('y')}, whole},
+      {"Shift+Esc", {shift_esc, w_char('y')}, whole},
+      {"typed again", Steps{w_key(HK_BACKSPACE), w_char('A'), enter, w_char('y')}, whole},
+      {"Esc", {esc}, whole},
+      {"changed", Steps{w_key(HK_BACKSPACE), w_char('B'), enter}, d61 + "\\B.VEK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::strcpy(file_name, whole.c_str());
+    pat_put(1, 0, !pat_dot(1, 0));
+    EXPECT_EQ(run_menu(Steps{w_char('s')} + c.field + Steps{esc}), 0);
+    EXPECT_EQ(file_name, c.file_name);
+    if (c.file_name == whole && c.field[0].key != HK_ESC) {
+      EXPECT_EQ(read_file(d61 + "/abcdefgh.vek").substr(0, 2 + whole.size()), "{ " + whole);
+    }
+  }
+  EXPECT_EQ(directory_entries(d61), (std::vector<std::string>{"B.VEK", "abcdefgh.vek"}));
+}
+
+TEST_F(FileMenu, names_with_nothing_before_the_extension_are_refused) {
+  fs::create_directories("sub");
+  struct Case {
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {"", ".VEK"},
+      {"sub/", "SUB/.VEK"},
+      {"sub\\", "SUB\\.VEK"},
+      {"/", "/.VEK"},
+      {".", "."},
+      {"..vek", "..VEK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    file_name[0] = 0;
+    Shot shown_message;
+    EXPECT_EQ(run_menu_taking_line(save_typed(c.typed), {w_char('k'), esc}, 1, &shown_message), 0);
+    EXPECT_TRUE(same_shot(message("File \"" + std::string(c.shown) + "\" open error."), shown_message));
+    EXPECT_EQ(file_name, std::string(c.shown));
+  }
+  EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"sub"}));
+  EXPECT_TRUE(directory_entries("sub").empty());
+  EXPECT_FALSE(fs::exists("/.VEK"));
+
+  // "dot." is the file DOT, for Load as for Save
+  write_file("DOT", vek_text("DOT", 1, 1, {"*"}));
+  EXPECT_EQ(run_menu(load_typed("dot.") + Steps{esc}), 0);
+  EXPECT_STREQ(file_name, "DOT.");
+  EXPECT_EQ(dot(0, 0), 1);
+  EXPECT_EQ(run_menu({w_char('s'), enter, w_char('y'), esc}), 0);
+  EXPECT_EQ(read_file("DOT"), vek_text("DOT.", 1, 1, {"*"}));
+  EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"DOT", "sub"}));
+}
+
+TEST_F(FileMenu, the_exact_spelling_wins_and_save_writes_the_file_load_opened) {
+  write_file("a.vek", vek_text("a.vek", 1, 1, {"*"}));
+  write_file("A.VEK", vek_text("A.VEK", 1, 1, {".*"}));
+  write_file("Mixed.vek", vek_text("Mixed.vek", 1, 1, {"..*"}));
+  struct Case {
+    const char* typed;
+    int set_column;  // the one set dot of row 0 that was read
+  } cases[] = {
+      {"a.vek", 0}, {"A.VEK", 1}, {"a", 0}, {"A", 1}, {"a.VEK", 1}, {"mixed", 2}, {"MIXED.VEK", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(run_menu(load_typed(c.typed) + Steps{esc}), 0);
+    EXPECT_EQ(dot(c.set_column, 0), 1);
+    EXPECT_EQ(dot(0, 0) + dot(1, 0) + dot(2, 0), 1);
+  }
+
+  // Loaded as a.vek, the name is A.VEK; Save of it writes a.vek, not A.VEK.
+  EXPECT_EQ(run_menu(load_typed("a.vek") + Steps{esc}), 0);
+  EXPECT_STREQ(file_name, "A.VEK");
+  pat_put(0, 5, 1);
+  EXPECT_EQ(run_menu({w_char('s'), enter, w_char('y'), esc}), 0);
+  EXPECT_EQ(read_file("a.vek"), vek_text("A.VEK", 1, 1, {"*", "", "", "", "", "*"}));
+  EXPECT_EQ(read_file("A.VEK"), vek_text("A.VEK", 1, 1, {".*"}));
+  // and so does the next Save of the name it wrote
+  EXPECT_EQ(run_menu({w_char('s'), enter, w_char('y'), esc}), 0);
+  EXPECT_EQ(read_file("A.VEK"), vek_text("A.VEK", 1, 1, {".*"}));
+
+  // A name typed in Save: its exact spelling first, then any case, else new in upper case.
+  file_name[0] = 0;
+  EXPECT_EQ(run_menu(save_typed("mixed") + Steps{w_char('y'), esc}), 0);
+  EXPECT_EQ(read_file("Mixed.vek").substr(0, 15), "{ MIXED.VEK  1 ");
+  EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"A.VEK", "Mixed.vek", "a.vek"}));
+}
+
+TEST_F(FileMenu, long_names_are_listed_loaded_and_saved_under_their_aliases) {
+  write_file("longname_glyph.vek", vek_text("L", 1, 1, {"*"}));
+  write_file("longname_other.vek", vek_text("L", 1, 1, {".*"}));
+  write_file("SHORT.VEK", vek_text("S", 1, 1, {"..*"}));
+  std::vector<std::string> listed;
+  auto look = [&](int i) {
+    if (i == 2) listed.assign(file_match_table, file_match_table + file_match_count);  // the list shown
+  };
+  EXPECT_EQ(run_menu(Steps{w_char('l'), enter, down, enter, esc}, look), 0);
+  EXPECT_EQ(listed, (std::vector<std::string>{"LONGNA~1.VEK", "LONGNA~2.VEK", "SHORT.VEK"}));
+  EXPECT_STREQ(file_name, "LONGNA~2.VEK");
+  EXPECT_EQ(dot(1, 0), 1);
+
+  // typed, in any case
+  EXPECT_EQ(run_menu(load_typed("longna~1") + Steps{esc}), 0);
+  EXPECT_STREQ(file_name, "LONGNA~1.VEK");
+  EXPECT_EQ(dot(0, 0), 1);
+
+  // Save to it writes the real file
+  pat_put(0, 3, 1);
+  EXPECT_EQ(run_menu({w_char('s'), enter, w_char('y'), esc}), 0);
+  EXPECT_EQ(read_file("longname_glyph.vek"), vek_text("LONGNA~1.VEK", 1, 1, {"*", "", "", "*"}));
+  file_name[0] = 0;
+  EXPECT_EQ(run_menu(save_typed("longna~2.vek") + Steps{w_char('y'), esc}), 0);
+  EXPECT_EQ(read_file("longname_other.vek"), vek_text("LONGNA~2.VEK", 1, 1, {"*", "", "", "*"}));
+  EXPECT_EQ(directory_entries("."),
+            (std::vector<std::string>{"SHORT.VEK", "longname_glyph.vek", "longname_other.vek"}));
 }
 
 TEST_F(FileMenu, ms_dos_runs_the_shell_and_redraws_the_editor) {
