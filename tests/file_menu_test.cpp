@@ -587,12 +587,11 @@ TEST_F(FileMenu, long_names_are_listed_loaded_and_saved_under_their_aliases) {
   write_file("longname_glyph.vek", vek_text("L", 1, 1, {"*"}));
   write_file("longname_other.vek", vek_text("L", 1, 1, {".*"}));
   write_file("SHORT.VEK", vek_text("S", 1, 1, {"..*"}));
-  std::vector<std::string> listed;
-  auto look = [&](int i) {
-    if (i == 2) listed.assign(file_match_table, file_match_table + file_match_count);  // the list shown
-  };
-  EXPECT_EQ(run_menu(Steps{w_char('l'), enter, down, enter, esc}, look), 0);
-  EXPECT_EQ(listed, (std::vector<std::string>{"LONGNA~1.VEK", "LONGNA~2.VEK", "SHORT.VEK"}));
+  char block[4000];
+  ASSERT_EQ(file_find_matches("*.VEK", block), 3);
+  EXPECT_EQ((std::vector<std::string>{block, block + 13, block + 26}),
+            (std::vector<std::string>{"LONGNA~1.VEK", "LONGNA~2.VEK", "SHORT.VEK"}));
+  EXPECT_EQ(run_menu(Steps{w_char('l'), enter, down, enter, esc}), 0);
   EXPECT_STREQ(file_name, "LONGNA~2.VEK");
   EXPECT_EQ(dot(1, 0), 1);
 
