@@ -3,18 +3,24 @@
 if(TARGET yarvo98 AND TARGET yarvovga)
   find_program(YARVO_PYTHON3 python3)
   set(xvfb_dir ${CMAKE_CURRENT_SOURCE_DIR}/xvfb)
-  foreach(check start banner events idle)
+  # The checks that show the screen run on both presentation paths: rows straight to X11, and
+  # SDL's window surface (YARVO_SURFACE=1, the path off X11).
+  foreach(check start banner events desktop idle banner.surface events.surface desktop.surface)
+    string(REGEX REPLACE "\\.surface$" "" script ${check})
     foreach(prog yarvo98 yarvovga)
       set(name xvfb.${check}.${prog})
       if(YARVO_PYTHON3)
         add_test(NAME ${name}
-          COMMAND ${YARVO_PYTHON3} ${xvfb_dir}/${check}.py $<TARGET_FILE:${prog}>)
+          COMMAND ${YARVO_PYTHON3} ${xvfb_dir}/${script}.py $<TARGET_FILE:${prog}>)
       else()
         add_test(NAME ${name}
           COMMAND ${CMAKE_COMMAND} -E echo "FAIL: python3 is needed for the X server checks")
         set_tests_properties(${name} PROPERTIES WILL_FAIL TRUE)
       endif()
       set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS xvfb)
+      if(NOT script STREQUAL check)
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "YARVO_SURFACE=1")
+      endif()
     endforeach()
   endforeach()
   # The idle figure is a measurement of the process's own time: keep it off a machine busy with

@@ -62,7 +62,9 @@ WindowHost host;
 
 void window_shutdown() {
   window_audio_close();
-  if (host.server_gone) return;  // SDL would wait for the server's answers for ever
+  // SDL would wait for a server that is gone for ever, and would put its own error handler back
+  // before it meets the window that is gone.
+  if (host.server_gone || host.window_gone) return;
   host.window = nullptr;
   SDL_Quit();
 }
@@ -184,7 +186,10 @@ void window_open() {
   }
   watch_connection();
   // The first path that can show the window; a window that can show nothing is no window.
-  if (window_x11_presenter && window_x11_presenter->open(host.window)) {
+  // YARVO_SURFACE=1 takes SDL's window surface even where the rows could go straight to X11.
+  const char* surface = std::getenv("YARVO_SURFACE");
+  bool surface_only = surface && std::strcmp(surface, "1") == 0;
+  if (!surface_only && window_x11_presenter && window_x11_presenter->open(host.window)) {
     host.presenter = window_x11_presenter;
   } else if (window_surface_presenter.open(host.window)) {
     host.presenter = &window_surface_presenter;

@@ -83,10 +83,14 @@ class Xvfb:
 
     def env(self, extra=None):
         env = dict(os.environ)
-        for name in ("YARVO_SCRIPT", "YARVO_NO_MOUSE", "YARVO_SCALE", "WAYLAND_DISPLAY"):
+        for name in ("YARVO_SCRIPT", "YARVO_NO_MOUSE", "YARVO_SCALE", "YARVO_SURFACE",
+                     "WAYLAND_DISPLAY", "TERMINAL"):
             env.pop(name, None)
         env["DISPLAY"] = self.display
         env["SDL_VIDEODRIVER"] = "x11"
+        # The checks run on either presentation path: the test names the one it wants.
+        if os.environ.get("YARVO_SURFACE") == "1":
+            env["YARVO_SURFACE"] = "1"
         env.update(extra or {})
         return env
 
@@ -119,14 +123,14 @@ class Program:
             return f.read()
 
     def wait_window(self, timeout=10):
-        """The window's id once it is mapped, with the program's name as its title."""
+        """The window's id once it is mapped, its title the program's name (and maybe more)."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if self.proc.poll() is not None:
                 fail("%s ended with status %d before its window showed: %s"
                      % (self.name, self.proc.returncode, self.output().strip()))
             r = self.xvfb.tool("xdotool", "search", "--onlyvisible", "--name",
-                               "^%s$" % self.name)
+                               "^%s( - .*| \\*)?$" % self.name)
             ids = r.stdout.split()
             if ids:
                 self.window = ids[0]
@@ -214,6 +218,26 @@ class Program:
         x11.XSendEvent(dpy, int(self.window), 0, 0, ctypes.byref(e))
         x11.XFlush(dpy)
         x11.XCloseDisplay(dpy)
+
+    def title(self):
+        return self.xvfb.tool("xdotool", "getwindowname", self.window).stdout.rstrip("\n")
+
+    def wait_title(self, want, timeout=10):
+        """Until the window's title is want."""
+        deadline = time.monotonic() + timeout
+        got = None
+        while time.monotonic() < deadline:
+            got = self.title()
+            if got == want:
+                return
+            time.sleep(0.03)
+        fail("%s: title %r, expected %r" % (self.name, got, want))
+
+    def geometry(self):
+        """The window's size in pixels (width, height)."""
+        r = self.xvfb.tool("xdotool", "getwindowgeometry", "--shell", self.window)
+        values = dict(line.split("=", 1) for line in r.stdout.split() if "=" in line)
+        return int(values.get("WIDTH", 0)), int(values.get("HEIGHT", 0))
 
     def stop(self):
         if self.proc.poll() is None:
