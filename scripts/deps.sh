@@ -4,8 +4,8 @@
 set -e
 want="cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev"
 case "${1:-build}" in
-  test) want="$want python3 xvfb xdotool imagemagick x11-apps groff-base man-db" ;;
-  ci)   want="$want python3 xvfb xdotool imagemagick x11-apps groff-base man-db clang-14 libclang-rt-14-dev" ;;
+  test) want="$want python3 xvfb xdotool imagemagick x11-apps groff-base man-db passwd" ;;
+  ci)   want="$want python3 xvfb xdotool imagemagick x11-apps groff-base man-db passwd clang-14 libclang-rt-14-dev" ;;
 esac
 missing=""
 for p in $want; do

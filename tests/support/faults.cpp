@@ -1,0 +1,129 @@
+#include "support/faults.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "support/files.h"
+
+FileFacts file_facts(const std::string& path) {
+  FileFacts f;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return f;
+  f.exists = true;
+  f.is_link = S_ISLNK(st.st_mode);
+  if (stat(path.c_str(), &st) != 0) return f;
+  f.mode = st.st_mode;
+  f.uid = st.st_uid;
+  f.gid = st.st_gid;
+  f.nlink = st.st_nlink;
+  f.ino = st.st_ino;
+  if (S_ISREG(st.st_mode)) f.bytes = read_file(path);
+  return f;
+}
+
+std::string facts_differ(const FileFacts& before, const FileFacts& after, bool same_file) {
+  std::string d;
+  auto differ = [&](const char* what, long a, long b) {
+    if (a != b) d += std::string(what) + " " + std::to_string(a) + " became " + std::to_string(b) + "; ";
+  };
+  differ("exists", before.exists, after.exists);
+  differ("link", before.is_link, after.is_link);
+  differ("mode", before.mode, after.mode);
+  differ("owner", before.uid, after.uid);
+  differ("group", before.gid, after.gid);
+  differ("links", static_cast<long>(before.nlink), static_cast<long>(after.nlink));
+  if (same_file) differ("inode", static_cast<long>(before.ino), static_cast<long>(after.ino));
+  return d;
+}
+
+std::optional<TestUser> test_user(std::string* why) {
+  if (geteuid() != 0) {
+    *why = "needs root to act as another user";
+    return std::nullopt;
+  }
+  const char* name = "yarvo-test";
+  if (!getpwnam(name)) {
+    // Two test programs may get here at once: the loser's useradd fails, the user is there.
+    std::system("useradd --system --no-create-home --shell /usr/sbin/nologin yarvo-test >/dev/null 2>&1");
+  }
+  struct passwd* pw = getpwnam(name);
+  if (!pw) {
+    *why = "no user yarvo-test and useradd could not make one";
+    return std::nullopt;
+  }
+  return TestUser{pw->pw_uid, pw->pw_gid};
+}
+
+std::string in_child(const ChildSetting& setting, const std::function<std::string()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    alarm(60);  // a child that hangs fails its row instead of the whole run
+    std::string problems;
+    if (setting.user) {
+      gid_t gid = setting.user->gid;
+      if (setgroups(1, &gid) != 0 || setgid(gid) != 0 || setuid(setting.user->uid) != 0) problems = "cannot become the test user";
+    }
+    if (setting.size_limit) {
+      rlimit lim = {setting.size_limit, setting.size_limit};
+      if (setrlimit(RLIMIT_FSIZE, &lim) != 0) problems = "cannot set the size limit";
+    }
+    if (problems.empty()) problems = body();
+    size_t done = 0;
+    while (done < problems.size()) {
+      ssize_t n = write(fds[1], problems.data() + done, problems.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string said;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) said.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status)) said += "the child ended by signal " + std::to_string(WTERMSIG(status));
+  return said;
+}
+
+SmallFs::SmallFs(const std::string& d, long size_kib) : dir(d) {
+  if (geteuid() != 0) return;
+  std::string options = "size=" + std::to_string(size_kib) + "k,mode=0755";
+  mounted = mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+SmallFs::~SmallFs() {
+  if (mounted) umount2(dir.c_str(), MNT_DETACH);
+}
+
+void SmallFs::fill(long leave_bytes) {
+  struct statvfs vs;
+  if (statvfs(dir.c_str(), &vs) != 0) return;
+  long free_bytes = static_cast<long>(vs.f_bavail * vs.f_frsize);
+  long want = free_bytes - leave_bytes;
+  if (want <= 0) return;
+  int fd = open((dir + "/FILLER").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return;
+  std::string block(4096, 'f');
+  while (want > 0) {
+    ssize_t n = write(fd, block.data(), static_cast<size_t>(want < 4096 ? want : 4096));
+    if (n <= 0) break;
+    want -= n;
+  }
+  close(fd);
+}

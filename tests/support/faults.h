@@ -1,0 +1,53 @@
+#pragma once
+// What the fault-injection tables share: the facts of a file to compare before and after, a
+// child process that runs a piece of the test as another user or under a file-size limit, an
+// unprivileged user made for the tests, and a small file system that fills up.
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+// What must survive a save: the bytes, mode, owner, group and links of a name (through a
+// symbolic link, which must stay a link).
+struct FileFacts {
+  bool exists = false;
+  bool is_link = false;  // the name itself is a symbolic link
+  std::string bytes;
+  mode_t mode = 0;  // file type and permission bits
+  uid_t uid = 0;
+  gid_t gid = 0;
+  nlink_t nlink = 0;
+  ino_t ino = 0;
+};
+FileFacts file_facts(const std::string& path);
+// "" when they agree in all but the bytes (and the file, when same_file is false); else what differs.
+std::string facts_differ(const FileFacts& before, const FileFacts& after, bool same_file);
+
+struct TestUser {
+  uid_t uid;
+  gid_t gid;
+};
+// The unprivileged user "yarvo-test" (made with useradd when missing); none unless running as
+// root. *why says why there is none.
+std::optional<TestUser> test_user(std::string* why);
+
+// How a child runs: as the test user, under a file-size limit (0: none).
+struct ChildSetting {
+  std::optional<TestUser> user;
+  rlim_t size_limit = 0;
+};
+// Runs body in a child process as set; returns what body returned (a list of problems, "" when
+// none), or a line saying how the child ended otherwise.
+std::string in_child(const ChildSetting& setting, const std::function<std::string()>& body);
+
+// A tmpfs of a few KiB mounted on dir for as long as it lives (root only); filled up to
+// leave_bytes by a file named FILLER.
+struct SmallFs {
+  std::string dir;
+  bool mounted = false;
+  SmallFs(const std::string& dir, long size_kib);
+  ~SmallFs();
+  void fill(long leave_bytes);
+};
