@@ -38,18 +38,20 @@ const std::string OLD_TEXT = "{ OLD.VEK  0 X 0 }\r\n      {0}\r\n{000}  *\r\n";
 
 // The pattern saved in every row: the largest, so that it needs more room than the old file.
 void arrange_pattern() {
-  if (!pat_store) pat_alloc();
+  if (!pat_dots()) pat_alloc();
   pat_clear();
   pat_size = pat_max_size;
-  pat_store[0] = 1;
-  pat_store[PATTERN_STRIDE * 7 + 30] = 1;
-  pat_store[PATTERN_STRIDE * (10 * pat_max_size.ysize) + 120] = 1;
+  pat_put(0, 0, 1);
+  pat_put(30, 7, 1);
+  pat_put(120, static_cast<int16_t>(10 * pat_max_size.ysize), 1);
 }
 
 std::string saved_text(const char* name) {
+  static Pattern current;
+  pat_get(&current);
   std::string text;
   DosFile* f = dos_open_memory_write(&text);
-  file_write_pattern(f, name);
+  file_write_pattern(f, name, current);
   dos_close(f);
   return text;
 }
@@ -73,7 +75,7 @@ Shot message_line(const std::string& text) {
 std::string save_in(const std::string& dir, bool asks_overwrite, const std::string& want_message) {
   if (chdir(dir.c_str()) != 0) return "cannot enter the directory";
   arrange_pattern();
-  std::vector<uint8_t> before(pat_store, pat_store + PATTERN_STRIDE * (10 * pat_max_size.ysize + 1));
+  std::vector<uint8_t> before(pat_dots(), pat_dots() + PATTERN_BYTES);
   std::strcpy(file_name, "OLD.VEK");
   mouse_driver_install(false);
   ms_init();
@@ -102,7 +104,7 @@ std::string save_in(const std::string& dir, bool asks_overwrite, const std::stri
   } else if (!same_shot(message_line(want_message), line)) {
     problems += "not the message \"" + want_message + "\"; ";
   }
-  if (!std::equal(before.begin(), before.end(), pat_store)) problems += "the pattern changed; ";
+  if (!std::equal(before.begin(), before.end(), pat_dots())) problems += "the pattern changed; ";
   if (pat_size.xsize != pat_max_size.xsize || pat_size.ysize != pat_max_size.ysize) problems += "the size changed; ";
   if (std::strcmp(file_name, "OLD.VEK") != 0) problems += std::string("file_name became ") + file_name + "; ";
   return problems;
