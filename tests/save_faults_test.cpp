@@ -260,8 +260,11 @@ TEST(save_faults, a_signal_during_a_save_loop_leaves_a_whole_file_and_nothing_el
         execl(YARVO_PROGRAM, YARVO_PROGRAM, static_cast<char*>(nullptr));
         _exit(127);
       }
-      // Into the loop at a different point each run: its saves take about a millisecond each.
-      std::this_thread::sleep_for(std::chrono::milliseconds(20 + 7 * run));
+      // Once the loop runs (the first save is there), at a different point each run: its saves
+      // take about a millisecond each.
+      for (int wait = 0; wait < 20000 && read_file(dir + "/OLD.VEK") != new_text; wait++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::microseconds(700 * run));
       kill(pid, sig);
       int status = 0;
       waitpid(pid, &status, 0);
