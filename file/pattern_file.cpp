@@ -10,7 +10,7 @@
 uint8_t file_on_char = '*';
 uint8_t file_off_char = '.';
 
-constexpr int FILE_LINE_BYTES = 256;  // a line is read in parts of at most 255 characters
+constexpr int FILE_LINE_BYTES = 256;  // the parts a line is read in
 
 // The header's copy of the name stands in a comment on one line: a character that would end the
 // comment or the line there ("{", "}", CR, LF, Ctrl+Z, any other control character) is written
@@ -53,19 +53,40 @@ int16_t file_write_pattern(DosFile* stream, const char* name, const Pattern& p) 
   return 1;
 }
 
-void file_clean_line(char* line) {
-  char* out = line;
-  for (char* in = line; *in; ++in) {
+// Cleans one part of a line in place as file_clean_line does, a comment carried over from the
+// part before: *in_comment says whether the part starts inside a comment, and afterwards whether
+// it ends inside one (a "{" whose "}" has not come yet).
+static void file_clean_part(char* part, bool* in_comment) {
+  char* in = part;
+  if (*in_comment) {
+    in = std::strchr(in, '}');
+    if (!in) {
+      *part = 0;
+      return;
+    }
+    *in_comment = false;
+    ++in;
+  }
+  char* out = part;
+  for (; *in; ++in) {
     char c = ch_upper(*in);
     if (c == '\n') break;
     if (c == '{') {
       in = std::strchr(in, '}');
-      if (!in) break;
+      if (!in) {
+        *in_comment = true;
+        break;
+      }
       continue;
     }
     *out++ = c == '\t' ? ' ' : c;
   }
   *out = 0;
+}
+
+void file_clean_line(char* line) {
+  bool in_comment = false;
+  file_clean_part(line, &in_comment);
 }
 
 FileReadResult file_read_pattern(DosFile* stream, PatternSize largest, Pattern* out) {
@@ -76,23 +97,31 @@ FileReadResult file_read_pattern(DosFile* stream, PatternSize largest, Pattern* 
   if (max_rows > PATTERN_BYTES / PATTERN_STRIDE) max_rows = PATTERN_BYTES / PATTERN_STRIDE;
   std::memset(out->dots, 0, sizeof out->dots);
 
-  char line[FILE_LINE_BYTES];
+  // A line is read in parts of the buffer's size and taken whole, whatever its length: a comment
+  // may span parts, and a row's dots past the largest width are not looked at.
+  char part[FILE_LINE_BYTES];
   int rows = 0;
   int widest = 0;
   int32_t line_number = 1;
-  while (rows < max_rows && dos_read_line(stream, line, FILE_LINE_BYTES)) {
-    // A part of an over-long line stands on the same line of the file as the part before it.
+  bool in_comment = false;  // the line so far ends inside a comment
+  bool is_row = false;      // the line so far holds something other than blanks
+  int j = 0;                // dots of the row so far
+  while (rows < max_rows) {
+    // Cleared first, so that a line feed in the buffer is one that was read (a NUL byte ends
+    // what is looked at of a part).
+    std::memset(part, 0, sizeof part);
+    if (!dos_read_line(stream, part, FILE_LINE_BYTES)) break;
     const int32_t this_line = line_number;
-    const size_t length = std::strlen(line);
-    if (length > 0 && line[length - 1] == '\n') ++line_number;
-    file_clean_line(line);
-    const char* dots = line;
-    while (*dots == ' ') ++dots;
-    if (!*dots) continue;  // header, ruler, blank and comment lines are no rows
-
-    int j = 0;
-    for (; dots[j] && j < max_width; ++j) {
-      const uint8_t c = static_cast<uint8_t>(dots[j]);
+    const bool line_end = std::memchr(part, '\n', sizeof part) != nullptr;
+    if (line_end) ++line_number;
+    file_clean_part(part, &in_comment);
+    const char* dots = part;
+    if (!is_row) {
+      while (*dots == ' ') ++dots;  // header, ruler, blank and comment lines are no rows
+      is_row = *dots != 0;
+    }
+    for (; *dots && j < max_width; ++dots, ++j) {
+      const uint8_t c = static_cast<uint8_t>(*dots);
       if (c == file_on_char) {
         pat_put_in(out, j, rows, 1);
       } else if (c == file_off_char) {
@@ -101,6 +130,17 @@ FileReadResult file_read_pattern(DosFile* stream, PatternSize largest, Pattern* 
         return {FILE_READ_ILLEGAL, c, static_cast<int16_t>(rows), static_cast<int16_t>(j), this_line};
       }
     }
+    if (line_end) {
+      if (is_row) {
+        if (j > widest) widest = j;
+        ++rows;
+      }
+      in_comment = false;
+      is_row = false;
+      j = 0;
+    }
+  }
+  if (is_row) {  // the last line, without a line end
     if (j > widest) widest = j;
     ++rows;
   }

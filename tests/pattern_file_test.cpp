@@ -236,8 +236,16 @@ TEST(pattern_file, cuts_long_rows_long_lines_and_long_files_at_the_largest_size)
   } cases[] = {
       {"130 dots: nine illegal ones after the 121st are not looked at",
        std::string(max_width, '*') + "XXXXXXXXX\n", 0, 1, max_width},
-      {"a line of 300 dots continues as a further row after 255 characters",
-       std::string(300, '*') + "\n", 0, 2, max_width},
+      {"a line of 300 dots is one row; what follows the 121st dot is not looked at",
+       std::string(300, '*') + "\n" + std::string(max_width, '.') + std::string(200, 'X') + "\n*\n", 0, 3,
+       max_width},
+      {"a line of 1 MB is one row", std::string(1 << 20, '*') + "\n*\n", 0, 2, max_width},
+      {"a comment of any length is a comment",
+       "{ " + std::string(1000, 'x') + " }\n  {" + std::string(500, '*') + "}  *{" + std::string(300, '?') +
+           "}*{\n*\n",
+       0, 2, 2},
+      {"a comment left open at a part's end ends with its line",
+       std::string(250, ' ') + "*{" + std::string(600, 'x') + "\n*\n", 0, 2, 1},
       {"200 rows: the rest of the file is not read",
        [] { std::string s; for (int i = 0; i < 200; ++i) s += "**\n"; return s + "X\n"; }(), 0,
        max_rows, 2},

@@ -95,7 +95,8 @@ TEST(pattern_file, an_illegal_character_is_placed_by_row_column_and_line) {
   } cases[] = {
       {"header and ruler are no rows", "{ A.VEK  1 X 1 }\n      {012}\n{000}  *.*\n{001}  *x\n", 'X', 1, 1, 4},
       {"blank lines count as lines", "\n\n  **-\n", '-', 0, 2, 3},
-      {"the rest of an over-long line stays on its line", std::string(260, '*') + "\n.#\n", '#', 2, 1, 2},
+      {"an over-long line is one row", std::string(260, '*') + "\n.#\n", '#', 1, 1, 2},
+      {"a comment over several parts of a line", "{" + std::string(600, 'c') + "} *.#\n", '#', 0, 2, 1},
       {"CR LF line ends", "*\r\n*\r\n*?\r\n", '?', 2, 1, 3},
   };
   for (const Case& c : cases) {
