@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Each program in its window ended from outside, after an edit:
+- the X server killed under it: "Display connection lost", status 1;
+- SIGTERM: status 143 (128 + 15), without a word of its own;
+and in both cases, when the edit marks the pattern unsaved, the pattern written to RECOVER.VEK
+first ("Unsaved pattern written to RECOVER.VEK"); without unsaved changes nothing is written.
+
+Usage: ending.py PROGRAM...
+"""
+import os
+import signal
+import sys
+import time
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+from desktop import cells_set, xdo
+from xvfb_support import Program, Xvfb, fail, pointer_check
+
+
+def edit(prog):
+    """Sets cell (1, 0) in Dot mode; whether the title then marks the pattern unsaved."""
+    prog.wait_window()
+    prog.wait_for("the pointer on cell (0, 0) after the banner", pointer_check(prog, 0, 0))
+    xdo(prog, "key", "--delay", "30", "d", "Right", "Return", "Escape")
+    prog.wait_for("the dot set", cells_set(prog, 0, 1, 1))
+    deadline = time.monotonic() + 2
+    while time.monotonic() < deadline:
+        if prog.title().endswith(" *"):
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def ended(prog, how, want_status, first_line, unsaved):
+    try:
+        status = prog.proc.wait(10)
+    except Exception:
+        fail("%s still runs 10 s after %s" % (prog.name, how))
+    want = first_line + ("Unsaved pattern written to RECOVER.VEK\n" if unsaved else "")
+    out = prog.output()
+    if status != want_status or out != want:
+        fail("%s after %s: status %d and output %r, not %d and %r"
+             % (prog.name, how, status, out, want_status, want))
+    path = os.path.join(prog.dir, "RECOVER.VEK")
+    if not unsaved:
+        if os.path.exists(path):
+            fail("%s wrote RECOVER.VEK without unsaved changes" % prog.name)
+        print("%s: %s ends it with status %d (SKIP the recovery file: the edit is not marked "
+              "unsaved)" % (prog.name, how, status))
+        return
+    with open(path, "rb") as f:
+        text = f.read()
+    if not text.startswith(b"{ RECOVER.VEK  ") or b"\r\n{000}  .*" not in text:
+        fail("%s: RECOVER.VEK does not hold the edited pattern: %r" % (prog.name, text[:200]))
+    print("%s: %s ends it with status %d after writing RECOVER.VEK" % (prog.name, how, status))
+
+
+def display_lost(program):
+    xvfb = Xvfb()
+    prog = Program(xvfb, program)
+    try:
+        unsaved = edit(prog)
+        xvfb.proc.kill()
+        xvfb.proc.wait()
+        ended(prog, "the X server went away", 1, "Display connection lost\n", unsaved)
+    finally:
+        prog.stop()
+        xvfb.stop()
+
+
+def terminated(program):
+    xvfb = Xvfb()
+    prog = Program(xvfb, program)
+    try:
+        unsaved = edit(prog)
+        os.kill(prog.proc.pid, signal.SIGTERM)
+        ended(prog, "SIGTERM", 128 + signal.SIGTERM, "", unsaved)
+    finally:
+        prog.stop()
+        xvfb.stop()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        fail("no program given")
+    for program in sys.argv[1:]:
+        if not os.access(program, os.X_OK):
+            fail(program + " is not built")
+        display_lost(program)
+        terminated(program)
+    print("ok", flush=True)
