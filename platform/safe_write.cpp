@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <ctime>
 
+bool safe_unnamed_temporaries = true;
+int (*safe_reserve_hook)(int fd, off_t size) = nullptr;
+
 namespace {
 
 constexpr off_t SAFE_KEEP_OLD_MAX = 64L * 1024 * 1024;  // larger old files are not kept for undoing a failed rewrite
@@ -71,7 +74,13 @@ std::string fresh_name(const std::string& dir) {
 // The temporary file: unnamed where the file system allows it, else named (in *named).
 int temp_create(const std::string& dir, bool unnamed, std::string* named) {
   named->clear();
-  if (unnamed) return open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (unnamed) {
+    if (!safe_unnamed_temporaries) {
+      errno = EOPNOTSUPP;
+      return -1;
+    }
+    return open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  }
   for (int tries = 0; tries < 100; tries++) {
     std::string name = fresh_name(dir);
     int fd = open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -232,7 +241,7 @@ bool in_place(SafeTarget* t, const void* bytes, size_t size) {
   bool have_old = old_size <= SAFE_KEEP_OLD_MAX && read_all(fd, &old_bytes, old_size);
 
   // Reserve the space first: growing the file is what can run out of room or hit the size limit.
-  if (new_size > 0 && fallocate(fd, 0, 0, new_size) != 0) {
+  if (new_size > 0 && (safe_reserve_hook ? safe_reserve_hook(fd, new_size) : fallocate(fd, 0, 0, new_size)) != 0) {
     int e = errno;
     if (e == EOPNOTSUPP || e == ENOSYS || e == EINVAL) {
       // No reservation on this file system: writing the new tail with zeros reserves it as well.

@@ -54,3 +54,9 @@ int safe_temp_fd(const SafeTarget* t);
 SafeResult safe_finish(SafeTarget* t);
 // Releases everything without writing: the old file stays as it was, no temporary is left.
 void safe_close(SafeTarget* t);
+
+// Test hooks for the paths of file systems that lack a feature: with safe_unnamed_temporaries
+// false no O_TMPFILE is tried; with safe_reserve_hook set it stands in for fallocate (return 0 or
+// -1 with errno, as fallocate does).
+extern bool safe_unnamed_temporaries;
+extern int (*safe_reserve_hook)(int fd, off_t size);

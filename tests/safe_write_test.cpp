@@ -1,0 +1,156 @@
+// The safe write on each kind of file system it meets: with and without unnamed temporaries,
+// with and without a way to reserve space. New files, replaced files, files rewritten in place
+// (growing and shrinking), a size limit in place, a file that must not be replaced, and a signal
+// that comes while the bytes go out.
+#include "platform/safe_write.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+
+namespace {
+
+int no_reservation(int, off_t) {
+  errno = EOPNOTSUPP;
+  return -1;
+}
+
+SafeResult write_whole(const std::string& path, const std::string& bytes, bool replace = true) {
+  SafeTarget t;
+  SafeResult r = safe_open(&t, path.c_str(), replace);
+  if (r != SAFE_DONE) return r;
+  if (!safe_put(&t, bytes.data(), bytes.size())) {
+    safe_close(&t);
+    return SAFE_WRITE_FAILED;
+  }
+  return safe_finish(&t);
+}
+
+struct Kind {
+  const char* name;
+  bool unnamed;
+  bool reserve;
+};
+const Kind kinds[] = {
+    {"unnamed temporaries and reservation", true, true},
+    {"named temporaries only", false, true},
+    {"no reservation", true, false},
+    {"neither", false, false},
+};
+
+struct KindScope {
+  explicit KindScope(const Kind& k) {
+    safe_unnamed_temporaries = k.unnamed;
+    safe_reserve_hook = k.reserve ? nullptr : no_reservation;
+  }
+  ~KindScope() {
+    safe_unnamed_temporaries = true;
+    safe_reserve_hook = nullptr;
+  }
+};
+
+TEST(safe_write, writes_new_replaced_and_linked_files_on_every_kind_of_file_system) {
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    KindScope scope(k);
+    std::string dir = make_test_dir("safe_write_kinds");
+    InDirectory in(dir);
+
+    mode_t mask = umask(027);
+    EXPECT_EQ(write_whole("NEW", "new file"), SAFE_DONE);
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(stat("NEW", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(read_file("NEW"), "new file");
+    EXPECT_EQ(write_whole("NEW", "again", false), SAFE_EXISTS);
+    EXPECT_EQ(read_file("NEW"), "new file");
+
+    chmod("NEW", 0604);
+    EXPECT_EQ(write_whole("NEW", "replaced"), SAFE_DONE);
+    ASSERT_EQ(stat("NEW", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(read_file("NEW"), "replaced");
+
+    // Two names: rewritten in place, longer and then shorter than before.
+    ASSERT_EQ(link("NEW", "TWIN"), 0);
+    const std::string longer(10000, 'L');
+    for (const std::string& text : {longer, std::string("short")}) {
+      EXPECT_EQ(write_whole("TWIN", text), SAFE_DONE);
+      EXPECT_TRUE(read_file("NEW") == text && read_file("TWIN") == text);
+    }
+    ASSERT_EQ(stat("NEW", &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u);
+
+    // In place under a size limit: refused before anything of the old file is touched.
+    {
+      FileSizeLimit limit(4096);
+      EXPECT_EQ(write_whole("NEW", longer), SAFE_WRITE_FAILED);
+    }
+    EXPECT_EQ(read_file("TWIN"), "short");
+    ASSERT_EQ(stat("TWIN", &st), 0);
+    EXPECT_EQ(st.st_size, 5);
+    EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"NEW", "TWIN"}));
+  }
+}
+
+// A signal that would end the program waits until the new file is in place, then ends it: the
+// file is whole and no temporary is left, on either kind of temporary.
+TEST(safe_write, a_signal_while_writing_waits_for_the_end_of_the_write) {
+  for (bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "named");
+    std::string dir = make_test_dir("safe_write_signal");
+    write_file(dir + "/OLD", "old");
+    pid_t pid = fork();
+    if (pid == 0) {
+      signal(SIGTERM, SIG_DFL);
+      safe_unnamed_temporaries = unnamed;
+      if (chdir(dir.c_str()) != 0) _exit(2);
+      SafeTarget t;
+      if (safe_open(&t, "OLD", true) != SAFE_DONE) _exit(3);
+      safe_put(&t, "new ", 4);
+      raise(SIGTERM);
+      safe_put(&t, "text", 4);
+      safe_finish(&t);  // the signal is taken here, once the file is in place
+      _exit(4);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_EQ(read_file(dir + "/OLD"), "new text");
+    EXPECT_EQ(directory_entries(dir), std::vector<std::string>{"OLD"});
+  }
+}
+
+TEST(safe_write, refuses_what_is_not_a_file_and_what_cannot_be_written) {
+  std::string dir = make_test_dir("safe_write_refusals");
+  InDirectory in(dir);
+  ASSERT_EQ(mkfifo("FIFO", 0644), 0);
+  ASSERT_EQ(symlink("/dev/null", "DEVICE"), 0);
+  ASSERT_EQ(symlink("missing/file", "DANGLING"), 0);
+  struct Case {
+    const char* path;
+    SafeResult want;
+  } cases[] = {
+      {"FIFO", SAFE_NOT_REGULAR},
+      {"DEVICE", SAFE_NOT_REGULAR},
+      {".", SAFE_NOT_REGULAR},
+      {"DANGLING", SAFE_CANNOT_OPEN},
+      {"nodir/NEW", SAFE_CANNOT_OPEN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(write_whole(c.path, "x"), c.want);
+  }
+  EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"DANGLING", "DEVICE", "FIFO"}));
+}
+
+}  // namespace
