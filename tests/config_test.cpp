@@ -260,6 +260,14 @@ TEST(config, line_functions) {
   EXPECT_EQ(cfg_find_keyword("MOUSE_", cfg_keywords, 10), -1);
 }
 
+TEST(config, a_long_comment_in_the_program_is_a_comment) {
+  std::string dir = make_test_dir("config_e2e_long_comment");
+  write_file(dir + "/YARVO.CFG", "XSIZE 3 ;" + std::string(300, '-') + "\r\nYSIZE 1\r\n");
+  RunResult r = run_program(dir, "key f s\ntype w\nkey Enter q y\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(read_file(dir + "/W.VEK").substr(0, 18), "{ W.VEK  3 X 1 }\r\n");
+}
+
 TEST(config, an_unknown_keyword_ends_the_program_with_255_before_any_window) {
   std::string dir = make_test_dir("config_e2e_unknown");
   write_file(dir + "/YARVO.CFG", "XSIZE 3\r\nfoo\r\n");

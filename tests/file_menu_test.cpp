@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -653,6 +654,55 @@ key q y
   EXPECT_EQ(read_file(dir + "/NEW.VEK"),
             vek_text("NEW.VEK", 1, 1, {"**", "", "", "", "", "", "", "", "", "", "..........*"}));
   EXPECT_TRUE(screen_matches(reference_image("file_round_trip"), dir + "/loaded.png"));
+}
+
+// The File menu's names as a user meets them, each in a run of the program of its own.
+TEST(file_menu_e2e, names_keep_the_users_files) {
+  const std::string dir = make_test_dir("file_menu_e2e_names");
+  const std::string erase = "key" + [] { std::string k; for (int i = 0; i < 5; ++i) k += " Backspace"; return k; }() + "\n";
+  // a pattern whose rows say which file it came from
+  auto pattern_of = [](const std::string& name, const std::string& row) { return vek_text(name, 1, 1, {row}); };
+
+  // A command-line name of 80 characters is the file loaded, and Save (Enter) writes that file.
+  const std::string deep = std::string(40, 'a') + "/" + std::string(24, 'b');
+  fs::create_directories(dir + "/" + deep);
+  const std::string path = deep + "/glyph_file.vek";
+  ASSERT_EQ(path.size(), 80u);
+  write_file(dir + "/" + path, pattern_of("X", "*.*"));
+  RunResult r = run_program(dir, "key f s Enter y q y\n", {path});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  std::string upper = path;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(read_file(dir + "/" + path), pattern_of(upper, "*.*"));
+  EXPECT_EQ(directory_entries(dir + "/" + deep), (std::vector<std::string>{"glyph_file.vek"}));
+  fs::remove_all(dir + "/" + std::string(40, 'a'));
+
+  // A refused Load keeps the pattern and its name: Save writes GOOD.VEK, not BAD.VEK.
+  write_file(dir + "/GOOD.VEK", pattern_of("GOOD.VEK", "**"));
+  write_file(dir + "/BAD.VEK", "{ BAD }\r\n*x\r\n");
+  r = run_program(dir, "key f l\n" + erase + "type bad\nkey Enter Space s Enter y q y\n", {"good"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(read_file(dir + "/GOOD.VEK"), pattern_of("GOOD.VEK", "**"));
+  EXPECT_EQ(read_file(dir + "/BAD.VEK"), "{ BAD }\r\n*x\r\n");
+
+  // An empty name is refused and creates nothing; a name with "}" is written so that it reads back.
+  const std::string erase_good = erase + "key Backspace Backspace Backspace\n";  // GOOD.VEK
+  r = run_program(dir, "key f s\n" + erase_good + "key Enter Space q y\n", {"good"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  r = run_program(dir, "key f s\n" + erase_good + "type a}b\nkey Enter q y\n", {"good"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(read_file(dir + "/A}B.VEK"), pattern_of("A?B.VEK", "**"));
+  r = run_program(dir, "key f s Enter y q y\n", {"A}B.VEK"});
+  EXPECT_EQ(read_file(dir + "/A}B.VEK"), pattern_of("A?B.VEK", "**")) << "loaded and saved again";
+
+  // A long name is listed under its alias, loaded from the list and saved to the real file.
+  write_file(dir + "/longname_glyph.vek", pattern_of("L", "*.*.*"));
+  r = run_program(dir, "key f l Enter Down Down Down Enter s Enter y q y\n");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(read_file(dir + "/longname_glyph.vek"), pattern_of("LONGNA~1.VEK", "*.*.*"));
+  EXPECT_EQ(directory_entries(dir),
+            (std::vector<std::string>{".script.txt", ".stderr.txt", ".stdout.txt", "A}B.VEK", "BAD.VEK",
+                                      "GOOD.VEK", "longname_glyph.vek"}));
 }
 
 // Runs one program in dir with the name on its command line and saves the pattern again under
