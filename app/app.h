@@ -9,7 +9,6 @@ extern const char* const (&app_main_labels)[4];
 extern const char (&app_main_hotkeys)[4];
 extern const char* const (&app_option_labels)[3];
 extern const char (&app_option_hotkeys)[3];
-extern const char* const app_size_prompts[2];  // the machine's: the height prompt names its limit
 
 int app_main(int argc, char** argv);
 int16_t app_option_menu();

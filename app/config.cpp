@@ -15,6 +15,7 @@
 #include "platform/chars.h"
 #include "platform/dos.h"
 #include "platform/host/printable.h"
+#include "platform/machine.h"
 
 const char* const cfg_keywords[10] = {"XSIZE",  "YSIZE",      "MOUSE",    "ON_CHAR",   "OFF_CHAR",
                                       "NOBEEP", "RB_DOT_OFF", "MS_MOUSE", "MOUSE_COM", "MOUSE_SYS"};
@@ -165,6 +166,10 @@ static int cfg_read_line(DosFile* f, std::string* line) {
     if (feed) break;
   }
   return any;
+}
+
+void cfg_set_mouse_form(int16_t microsoft) {
+  if (machine.nec_mouse) ms_is_microsoft = microsoft;
 }
 
 int16_t cfg_read() {

@@ -13,6 +13,7 @@ void cfg_normalize_line(char* line);
 char* cfg_next_word(char* p, char* word);
 int16_t cfg_find_keyword(const char* word, const char* const* table, int16_t count);
 
-// The machine's: MS_MOUSE and MOUSE_COM (1) and MOUSE_SYS (0) choose the mouse driver's form on
-// the PC-9801; the VGA machine has only the Microsoft form and ignores them.
+// MS_MOUSE and MOUSE_COM (1) and MOUSE_SYS (0) choose the mouse driver's form on a machine whose
+// driver also has NEC's interface (the PC-9801); elsewhere there is only the Microsoft form and
+// they change nothing.
 void cfg_set_mouse_form(int16_t microsoft);

@@ -6,6 +6,7 @@
 #include "editor/pattern.h"
 #include "input/events.h"
 #include "platform/chars.h"
+#include "platform/machine.h"
 #include "ui/ui.h"
 
 static constexpr UiCommand app_option_commands[] = {
@@ -43,7 +44,7 @@ int16_t app_size_dialog(int16_t which) {
   int i = which == 0 ? 0 : 1;
   int16_t* value = i == 0 ? &pat_size.xsize : &pat_size.ysize;
   int16_t largest = i == 0 ? pat_max_size.xsize : pat_max_size.ysize;
-  ui_menu_bar(0, app_size_prompts[i], 0, nullptr);
+  ui_menu_bar(0, machine.size_prompts[i], 0, nullptr);
   int16_t n;
   for (;;) {
     // The field always opens on the current value; a refused number is simply offered again.

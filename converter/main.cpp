@@ -9,6 +9,7 @@
 #include "converter/output.h"
 #include "file/pattern_file.h"
 #include "platform/chars.h"
+#include "platform/machine.h"
 
 #ifndef YARVO_VERSION
 #define YARVO_VERSION "1.0"
@@ -175,7 +176,8 @@ int main(int argc, char** argv) {
 
   file_on_char = static_cast<uint8_t>(opt.on_char);
   file_off_char = static_cast<uint8_t>(opt.off_char);
-  const ImageLimits limits = {121, opt.pc98 ? 91 : 101};
+  const Machine& target = opt.pc98 ? machine_pc98 : machine_vga;
+  const ImageLimits limits = {machine_max_width(target), machine_max_height(target)};
 
   std::string problem;
   if (!conv_output_check(opt.out, opt.force, &problem)) return conv_fail(opt.out, problem);

@@ -7,6 +7,7 @@
 
 #include "display/gr_backend.h"
 #include "platform/beep.h"
+#include "platform/machine.h"
 
 int16_t gr_max_x = 639;
 int16_t gr_max_y = 399;
@@ -157,10 +158,10 @@ void gr_save_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* buf) 
   buf[1] = static_cast<uint8_t>(width >> 8);
   buf[2] = static_cast<uint8_t>(height);
   buf[3] = static_cast<uint8_t>(height >> 8);
-  buf[4] = static_cast<uint8_t>(gr_plane_count);
+  buf[4] = static_cast<uint8_t>(machine.planes);
   buf[5] = 0;
   gr_be_save_begin();
-  for (int p = 0; p < gr_plane_count; ++p)
+  for (int p = 0; p < machine.planes; ++p)
     gr_be_save_plane(p, row_offset(y1) + a, n, height, buf + 6 + p * n * height);
 }
 

@@ -6,7 +6,6 @@
 // gr_init and gr_exit are the backend's own.
 #include <cstdint>
 
-extern const int gr_plane_count;  // planes drawn and saved: 3 (PC-9801) or 4 (VGA)
 constexpr int GR_MAX_PLANES = 4;  // planes a PlaneImage may be restored into
 
 // Set up the combines and fills that follow: the colour (only bits the planes have count) and

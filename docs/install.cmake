@@ -2,7 +2,7 @@
 # desktop entries in share/applications, all under the chosen prefix.
 include(GNUInstallDirs)
 
-foreach(prog yarvo98 yarvovga yarvo-convert)
+foreach(prog ${YARVO_PROGRAMS} yarvo-convert)
   if(TARGET ${prog})
     install(TARGETS ${prog} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
@@ -15,7 +15,7 @@ install(FILES
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # A desktop entry only for an editor that is built (the window host may be left out).
-foreach(prog yarvo98 yarvovga)
+foreach(prog ${YARVO_PROGRAMS})
   if(TARGET ${prog})
     install(FILES ${CMAKE_SOURCE_DIR}/docs/${prog}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   endif()

@@ -3,11 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/machine.h"
+
 // Both blocks are taken from the heap once and kept until the program ends.
 static uint8_t* pat_store = nullptr;         // cell (x, y) at pat_store[128 * y + x]
 static uint8_t* pat_block_buffer = nullptr;  // a block, packed row after row, while it is carried
 
 PatternSize pat_size = {2, 2};
+const PatternSize pat_max_size = {machine.max_xsize, machine.max_ysize};
 
 int16_t ed_cursor_x = 0, ed_cursor_y = 0;
 CursorLimits ed_limits = {0, 0, 21, 21};

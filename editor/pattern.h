@@ -42,7 +42,7 @@ enum PlaceMode : int16_t {
 };
 
 extern PatternSize pat_size;
-extern const PatternSize pat_max_size;  // the machine's: 12 x 9 or 12 x 10
+extern const PatternSize pat_max_size;  // the machine's largest: 12 x 9 or 12 x 10
 
 extern int16_t ed_cursor_x, ed_cursor_y;
 extern CursorLimits ed_limits;

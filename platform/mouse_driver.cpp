@@ -1,5 +1,7 @@
 #include "platform/mouse_driver.h"
 
+#include "platform/machine.h"
+
 // Driver state. The position is in the driver's coordinates; the mickey remainders keep travel
 // that has not yet made a whole dot at the current ratio.
 static struct {
@@ -90,12 +92,12 @@ void int33(MouseRegs* r) {
       mdrv.rest_y = 0;
       break;
     case 0x0010:  // NEC form: horizontal range CX..DX
-      if (!mouse_driver_knows_nec) break;
+      if (!machine.nec_mouse) break;
       set_range(&mdrv.min_x, &mdrv.max_x, r->cx, r->dx);
       mdrv.nec_form = true;
       break;
     case 0x0011:  // NEC form: vertical range CX..DX
-      if (!mouse_driver_knows_nec) break;
+      if (!machine.nec_mouse) break;
       set_range(&mdrv.min_y, &mdrv.max_y, r->cx, r->dx);
       mdrv.nec_form = true;
       break;

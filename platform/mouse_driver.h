@@ -5,8 +5,9 @@
 //   set-up) and set by function 0004h.
 // - Status (0003h): CX = x, DX = y; buttons in the Microsoft form (BX bit 0 left, bit 1 right) or
 //   the NEC form (AX = FFFFh while left is down, BX = FFFFh while right is down, else 0).
-// - The PC-9801's driver understands both interfaces and answers in the form of the range functions
-//   the program used last; the PC's driver is a Microsoft one and ignores 0010h/0011h.
+// - A driver that understands both interfaces (the machine's nec_mouse: the PC-9801's) answers in
+//   the form of the range functions the program used last; the PC's driver is a Microsoft one and
+//   ignores 0010h/0011h.
 // - Not installed: function 0000h answers AX = 0 and every other call leaves the registers alone.
 #include <cstdint>
 
@@ -22,6 +23,3 @@ bool mouse_driver_installed();
 void mouse_host_motion(int dx, int dy);   // relative travel in mickeys
 void mouse_host_buttons(bool left, bool right);
 uint64_t mouse_status_reads();  // how many 0003h calls so far
-
-// The machine's driver: 1 when it also understands the NEC interface (one per deliverable).
-extern const int mouse_driver_knows_nec;

@@ -11,6 +11,7 @@
 #include "editor/pattern.h"
 #include "file/file_menu.h"
 #include "input/mouse.h"
+#include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "support/run.h"
 #include "support/watch.h"
@@ -257,7 +258,7 @@ TEST_F(app, failed_pattern_memory_ends_with_255_before_graphics) {
 // ---- Option menu and size dialogs ----------------------------------------------------------
 
 TEST_F(app, size_dialog_stores_only_values_in_range) {
-  const bool vga = !YARVO_TEST_PC98;
+  const bool vga = machine.max_ysize >= 10;  // the VGA's largest pattern is ten units high
   struct Case {
     const char* name;
     int16_t which;
@@ -324,7 +325,7 @@ TEST_F(app, size_dialog_prompts_and_opens_again_on_the_current_value) {
   };
   const Case cases[] = {
       {"width", 0, "Xsize (1-12)"},
-      {"height", 1, YARVO_TEST_PC98 ? "Ysize (1-9)" : "Ysize (1-10)"},
+      {"height", 1, machine.size_prompts[1]},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

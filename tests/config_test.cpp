@@ -11,6 +11,7 @@
 #include "file/pattern_file.h"
 #include "input/mouse.h"
 #include "platform/beep.h"
+#include "platform/machine.h"
 #include "support/run.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST(config, applies_each_line_of_the_table) {
       {"XSIZE -3\n", defaults},
       {"XSIZE 12\n", with([](Settings& s) { s.xsize = 12; })},
       {"YSIZE 9\n", with([](Settings& s) { s.ysize = 9; })},
-      {"YSIZE 10\n", with([](Settings& s) { s.ysize = YARVO_TEST_PC98 ? 2 : 10; })},  // 1-9 on the PC-9801
+      {"YSIZE 10\n", with([](Settings& s) { s.ysize = machine.max_ysize >= 10 ? 10 : 2; })},  // 1-9 on the PC-9801
       {"YSIZE 11\n", defaults},
       {"XSIZE 65537\n", with([](Settings& s) { s.xsize = 1; })},
       {"XSIZE 99999999999\n", defaults},
@@ -107,8 +108,8 @@ TEST(config, applies_each_line_of_the_table) {
       {"NOBEEP\n", with([](Settings& s) { s.nobeep = 1; })},
       {"NOBEEP and other words\n", with([](Settings& s) { s.nobeep = 1; })},
       {"RB_DOT_OFF\n", with([](Settings& s) { s.rb_dot_off = 1; })},
-      {"MS_MOUSE\n", with([](Settings& s) { s.microsoft = YARVO_TEST_PC98; })},  // yarvo98 only
-      {"MOUSE_COM\n", with([](Settings& s) { s.microsoft = YARVO_TEST_PC98; })},
+      {"MS_MOUSE\n", with([](Settings& s) { s.microsoft = machine.nec_mouse; })},  // yarvo98 only
+      {"MOUSE_COM\n", with([](Settings& s) { s.microsoft = machine.nec_mouse; })},
       {"MS_MOUSE\nMOUSE_SYS\n", defaults},
       {"\n", defaults},
       {"   \t  \n", defaults},

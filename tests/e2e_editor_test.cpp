@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host/snapshot.h"
+#include "platform/machine.h"
 #include "support/run.h"
 #include "support/screen.h"
 
@@ -86,7 +87,7 @@ TEST(e2e_editor, glyph_drawn_copied_and_mirrored) {
   std::vector<uint32_t> rgb;
   ASSERT_TRUE(image_read(snap.c_str(), &width, &height, &rgb)) << r.err;
   ASSERT_EQ(width, 640);
-  ASSERT_EQ(height, YARVO_TEST_PC98 ? 400 : 480);
+  ASSERT_EQ(height, machine.screen_height);
   auto at = [&](int x, int y) { return rgb[y * width + x]; };
   // Every cell's centre and preview dot against the pattern; the cells under the pointer's
   // cross (around the cursor at (20, 20)) are left out.

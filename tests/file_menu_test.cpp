@@ -20,6 +20,7 @@
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
 #include "input/mouse.h"
+#include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "support/run.h"
 #include "support/screen.h"
@@ -726,7 +727,7 @@ std::string dots_script(const std::vector<std::pair<int, int>>& dots) {
 }
 
 TEST(file_menu_e2e, files_pass_between_the_two_programs) {
-  if (YARVO_TEST_PC98) GTEST_SKIP() << "runs both programs once, from tests_vga";
+  if (&machine != &machine_vga) GTEST_SKIP() << "runs both programs once, from tests_vga";
   ASSERT_TRUE(fs::exists(program_path("yarvo98")) && fs::exists(program_path("yarvovga")))
       << "both programs must be built";
   const std::string dir = make_test_dir("file_menu_e2e_between");

@@ -8,6 +8,7 @@
 #include "display/gr.h"
 #include "display/pointer.h"
 #include "editor/pattern.h"
+#include "platform/machine.h"
 #include "support/editor.h"
 #include "support/vram.h"
 
@@ -48,7 +49,7 @@ std::vector<Size> sizes() {
 
 TEST(grid, largest_size_is_the_machines) {
   EXPECT_EQ(pat_max_size.xsize, 12);
-  EXPECT_EQ(pat_max_size.ysize, YARVO_TEST_PC98 ? 9 : 10);
+  EXPECT_EQ(pat_max_size.ysize, machine.max_ysize);
 }
 
 TEST(grid, lines_at_each_size_match_the_geometry) {
@@ -164,7 +165,7 @@ TEST(grid, last_cell_of_the_largest_size) {
   ms_pointer_hide();
   const int16_t x = static_cast<int16_t>(pat_width() - 1), y = static_cast<int16_t>(pat_height() - 1);
   ed_set_dot(x, y);
-  EXPECT_EQ(pat_dots()[YARVO_TEST_PC98 ? 11640 : 12920], 1);
+  EXPECT_EQ(pat_dots()[PATTERN_STRIDE * 10 * machine.max_ysize + 120], 1);
   EXPECT_EQ(test_dot_color(152 + 4 * x, 32 + 4 * y), test_color_shown(14));
   EXPECT_EQ(test_dot_color(PREVIEW_LEFT + x, PREVIEW_TOP + y), test_color_shown(14));
   EXPECT_TRUE(test_screen_is(expected_color));
@@ -174,7 +175,7 @@ TEST(grid, redraw_all_clears_the_editing_area_only) {
   test_start_view(0, 0);
   gr_fill_box(0, 0, gr_max_x, gr_max_y, 15, GR_PSET);
   grid_redraw_all();
-  EXPECT_EQ(gr_max_y, YARVO_TEST_PC98 ? 399 : 479);
+  EXPECT_EQ(gr_max_y, machine.screen_height - 1);
   EXPECT_EQ(ms_pointer_shown, 1);
   ms_pointer_hide();
   EXPECT_TRUE(test_screen_is([](int x, int y) { return y < 20 ? 15 : expected_color(x, y); }));
@@ -290,7 +291,7 @@ TEST(grid, limits_200_give_the_whole_largest_pattern_back) {
   EXPECT_EQ(ed_limits.xmin, 0);
   EXPECT_EQ(ed_limits.ymin, 0);
   EXPECT_EQ(ed_limits.xend, 121);
-  EXPECT_EQ(ed_limits.yend, YARVO_TEST_PC98 ? 91 : 101);
+  EXPECT_EQ(ed_limits.yend, machine_max_height(machine));
   const int16_t last_y = static_cast<int16_t>(ed_limits.yend - 1);
   ed_cursor_step(120, 0);
   ed_cursor_step(0, last_y);

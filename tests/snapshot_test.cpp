@@ -6,6 +6,7 @@
 
 #include "display/gr.h"
 #include "platform/host/snapshot.h"
+#include "platform/machine.h"
 #include "support/run.h"
 #include "support/vram.h"
 
@@ -74,7 +75,7 @@ TEST(snapshot, shows_the_visible_screen_one_pixel_per_dot) {
   ASSERT_EQ(image_read(path.c_str(), &w, &h, &rgb), 1);
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, test_screen_height());
-  EXPECT_EQ(rgb[150 * 640 + 100], YARVO_TEST_PC98 ? 0xFFFF00u : 0xFFFF55u);
+  EXPECT_EQ(rgb[150 * 640 + 100], &machine == &machine_pc98 ? 0xFFFF00u : 0xFFFF55u);  // colour 14
   EXPECT_EQ(rgb[150 * 640 + 101], 0u);
   gr_exit();
   ASSERT_EQ(snapshot_write((dir + "/shell.ppm").c_str()), 1);

@@ -2,13 +2,13 @@
 
 #include "display/gr.h"
 #include "display/gr_backend.h"
+#include "platform/machine.h"
 #include "platform/pc98/crt_bios.h"
 #include "platform/pc98/ports.h"
 #include "platform/pc98/text_screen.h"
 #include "platform/pc98/video_memory.h"
 
 const uint16_t gr_plane_segments[4] = {PC98_SEG_BLUE, PC98_SEG_GREEN, PC98_SEG_RED, PC98_SEG_PLANE4};
-const int gr_plane_count = 3;
 int16_t gr_graphics_state = 0;
 int16_t gr_saved_state = 0;
 
@@ -159,10 +159,10 @@ void gr_set_graphics(int16_t on) {
 void gr_init() {
   gr_saved_state = gr_graphics_state;
   gr_set_graphics(1);
-  gr_clip = {0, 0, 639, 399};
-  gr_max_x = 639;
-  gr_max_y = 399;
-  gr_bytes_per_line = 80;
+  gr_max_x = static_cast<int16_t>(machine.screen_width - 1);
+  gr_max_y = static_cast<int16_t>(machine.screen_height - 1);
+  gr_clip = {0, 0, gr_max_x, gr_max_y};
+  gr_bytes_per_line = static_cast<int16_t>(machine.screen_width / 8);
 }
 
 void gr_exit() {

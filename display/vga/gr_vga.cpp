@@ -4,11 +4,11 @@
 
 #include "display/gr.h"
 #include "display/gr_backend.h"
+#include "platform/machine.h"
 #include "platform/vga/vga_memory.h"
 #include "platform/vga/vga_ports.h"
 #include "platform/vga/video_bios.h"
 
-const int gr_plane_count = 4;
 int16_t gr_saved_state = 0x03;
 
 namespace {
@@ -134,9 +134,9 @@ void gr_init() {
   gr_clip.x1 = 0;
   gr_clip.y1 = 0;
   gr_set_video_mode(0x12);
-  gr_max_x = gr_clip.x2 = 639;
-  gr_max_y = gr_clip.y2 = 479;
-  gr_bytes_per_line = 80;
+  gr_max_x = gr_clip.x2 = static_cast<int16_t>(machine.screen_width - 1);
+  gr_max_y = gr_clip.y2 = static_cast<int16_t>(machine.screen_height - 1);
+  gr_bytes_per_line = static_cast<int16_t>(machine.screen_width / 8);
 }
 
 void gr_exit() {

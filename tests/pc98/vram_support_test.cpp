@@ -17,7 +17,3 @@ int test_dot_color(int x, int y) {
     if (test_plane_byte(k, y * 80 + x / 8) & (0x80 >> (x % 8))) color |= 1 << k;
   return color;
 }
-
-int test_color_shown(int c) { return c & 7; }
-int test_screen_height() { return 400; }
-int test_planes_drawn() { return 3; }

@@ -1,3 +1,4 @@
+#include "platform/machine.h"
 #include "support/files.h"
 
 #include <signal.h>
@@ -19,8 +20,7 @@ void write_file(const std::string& path, const std::string& bytes) {
 }
 
 std::string make_test_dir(const std::string& name) {
-  std::string machine = YARVO_TEST_PC98 ? "pc98" : "vga";
-  std::filesystem::path p = std::filesystem::path(YARVO_BINARY_DIR) / "test-dirs" / machine / name;
+  std::filesystem::path p = std::filesystem::path(YARVO_BINARY_DIR) / "test-dirs" / machine.name / name;
   std::error_code ec;
   if (std::filesystem::exists(p)) {
     std::filesystem::permissions(p, std::filesystem::perms::owner_all,

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/host/snapshot.h"
+#include "platform/machine.h"
 
 std::string reference_image(const std::string& name) {
-  std::string machine = YARVO_TEST_PC98 ? "pc98" : "vga";
-  return std::string(YARVO_SOURCE_DIR) + "/tests/e2e/refs/" + machine + "/" + name + ".png";
+  return std::string(YARVO_SOURCE_DIR) + "/tests/e2e/refs/" + machine.name + "/" + name + ".png";
 }
 
 static std::string actual_beside(const std::string& reference_path) {

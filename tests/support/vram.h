@@ -9,7 +9,8 @@
 // The colour number of dot (x, y) as the planes store it: bit k from plane k (PC-9801: blue A800h,
 // green B800h, red B000h, E000h; VGA: planes 0-3), 0..15. The PC-9801 build draws planes 0-2
 // only, so colour c drawn there reads back as c % 8 (see test_color_shown). Dots off the screen
-// read as -1.
+// read as -1. The two reads are the machine's (tests/pc98, tests/vga); the rest follows the
+// machine's description.
 int test_dot_color(int x, int y);
 
 // Byte offset of one plane (offset = y * 80 + x / 8); -1 outside the plane.

@@ -7,6 +7,7 @@
 #include "input/events.h"
 #include "input/mouse.h"
 #include "platform/host/host.h"
+#include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "support/vram.h"
 
@@ -156,7 +157,7 @@ Shot shot_screen() { return shot(0, 0, gr_max_x, gr_max_y); }
   return ::testing::AssertionSuccess();
 }
 
-int shown(int c) { return YARVO_TEST_PC98 ? (c & 7) : (c & 15); }
+int shown(int c) { return c & ((1 << machine.planes) - 1); }
 
 void text_at(int x, int y, const char* text, int color) {
   gr_set_color(static_cast<int16_t>(color));

@@ -14,7 +14,3 @@ int test_dot_color(int x, int y) {
     if (planes >> (8 * k + bit) & 1) color |= 1 << k;
   return color;
 }
-
-int test_color_shown(int c) { return c & 15; }
-int test_screen_height() { return 480; }
-int test_planes_drawn() { return 4; }
