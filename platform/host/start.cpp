@@ -12,7 +12,9 @@
 #include <string>
 
 #include "platform/host/ending.h"
+#include "platform/host/host.h"
 #include "platform/host/headless.h"
+#include "platform/host/notices.h"
 #include "platform/host/printable.h"
 #include "platform/host/window.h"
 #include "platform/keyboard.h"
@@ -60,15 +62,56 @@ void start_headless(const char* path) {
   if (!headless_start(text, &error)) start_fail(error);
 }
 
+#ifndef YARVO_VERSION
+#define YARVO_VERSION "1.0"
+#endif
+
+void print_usage(const char* program) {
+  std::printf(
+      "Usage: %s [FILE]\n"
+      "Edits the dot pattern FILE (.VEK added when it has no extension) in a window.\n"
+      "\n"
+      "  -h, --help     show this help and end\n"
+      "  -V, --version  show the version and end\n"
+      "\n"
+      "Environment:\n"
+      "  YARVO_SCRIPT=FILE  run without a window, driven by the input script FILE\n"
+      "  YARVO_NO_MOUSE=1   run without a mouse driver\n"
+      "  YARVO_SCALE=N      the window's scale (2 by default, or what fits the desktop)\n"
+      "  YARVO_SURFACE=1    draw through SDL's window surface, not straight to X11\n"
+      "  TERMINAL           the terminal that Ms-dos opens for the shell when there is none\n"
+      "\n"
+      "In the window Ctrl+F10 captures the mouse and releases it again.\n"
+      "The manual: man %s\n",
+      program, program);
+}
+
+// --help and --version, in any place on the command line, before anything else happens.
+void answer_options(int argc, char** argv) {
+  for (int i = 1; i < argc; i++) {
+    const char* a = argv[i];
+    if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
+      print_usage(host_program_name());
+    } else if (!std::strcmp(a, "--version") || !std::strcmp(a, "-V")) {
+      std::printf("%s %s\n", host_program_name(), YARVO_VERSION);
+    } else {
+      continue;
+    }
+    std::fflush(stdout);
+    std::exit(0);
+  }
+}
+
 }  // namespace
 
 void plat_start(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
+  answer_options(argc, argv);
   ending_install();
   kbd_reset();
   const char* script = std::getenv("YARVO_SCRIPT");
-  if (script && *script) {
+  bool headless = script && *script;
+  if (notices_wanted(headless)) notices_begin();
+  if (headless) {
     start_headless(script);
   } else {
     window_host_install();

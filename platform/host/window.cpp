@@ -12,6 +12,7 @@
 
 #include "platform/host/ending.h"
 #include "platform/host/host.h"
+#include "platform/host/notices.h"
 #include "platform/host/window_audio.h"
 #include "platform/host/window_frame.h"
 #include "platform/host/window_keys.h"
@@ -447,6 +448,7 @@ void window_delay_ms(int ms) {
 void window_display_changed() {
   if (!host.window) {
     if (!video_graphics_shown()) return;
+    notices_show();  // what start-up said, before the window hides it
     window_open();
   }
   // Shown at the program's next poll or wait: what it draws right after a change (the banner)

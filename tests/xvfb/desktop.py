@@ -190,7 +190,7 @@ def title_and_close(xvfb, program):
             for key in ("Escape", "Return"):
                 prog.close_window()
                 dialog = wait_dialog(prog)
-                xdo(prog, "key", "--window", dialog, key)
+                xdo(prog, "windowfocus", dialog, "key", key)
                 gone = time.monotonic() + 5
                 while dialog_ids(prog) and time.monotonic() < gone:
                     time.sleep(0.05)
@@ -216,9 +216,7 @@ def title_and_close(xvfb, program):
 
 
 def dialog_ids(prog):
-    r = prog.xvfb.tool("xdotool", "search", "--onlyvisible", "--name",
-                       "^%s: unsaved changes$" % prog.name)
-    return r.stdout.split()
+    return prog.xvfb.windows_named("%s: unsaved changes" % prog.name)
 
 
 def wait_dialog(prog):

@@ -94,6 +94,34 @@ class Xvfb:
         env.update(extra or {})
         return env
 
+    def windows_named(self, name):
+        """The ids of the root's mapped children titled name (xdotool's search misses some, such
+        as SDL's message boxes)."""
+        x11 = _xlib()
+        dpy = x11.XOpenDisplay(self.display.encode())
+        if not dpy:
+            fail("cannot connect to " + self.display)
+        found = []
+        try:
+            root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+            children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+            x11.XQueryTree(dpy, x11.XDefaultRootWindow(dpy), ctypes.byref(root),
+                           ctypes.byref(parent), ctypes.byref(children), ctypes.byref(count))
+            for i in range(count.value):
+                window = children[i]
+                prop = _TextProperty()
+                if not x11.XGetWMName(dpy, window, ctypes.byref(prop)) or not prop.value:
+                    continue
+                title = ctypes.string_at(prop.value, prop.nitems)
+                x11.XFree(prop.value)
+                if title.decode(errors="replace") == name:
+                    found.append(str(window))
+            if children:
+                x11.XFree(children)
+        finally:
+            x11.XCloseDisplay(dpy)
+        return found
+
     def tool(self, *args):
         return subprocess.run(list(args), env=self.env(), capture_output=True, text=True,
                               timeout=20)
@@ -189,15 +217,7 @@ class Program:
 
     def close_window(self):
         """What the window manager sends when the user closes the window."""
-        x11 = ctypes.CDLL("libX11.so.6")
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XInternAtom.restype = ctypes.c_ulong
-        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                   ctypes.c_void_p]
-        x11.XFlush.argtypes = [ctypes.c_void_p]
-        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x11 = _xlib()
 
         class ClientMessage(ctypes.Structure):
             _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
@@ -244,6 +264,30 @@ class Program:
             self.proc.kill()
             self.proc.wait()
         shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class _TextProperty(ctypes.Structure):
+    _fields_ = [("value", ctypes.c_void_p), ("encoding", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("nitems", ctypes.c_ulong)]
+
+
+def _xlib():
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p, ctypes.c_void_p,
+                               ctypes.c_void_p, ctypes.c_void_p]
+    x11.XGetWMName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x11
 
 
 class Image:

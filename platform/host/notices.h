@@ -1,0 +1,16 @@
+#pragma once
+// Start-up messages in view on the desktop. What the program writes on standard output before its
+// window opens ("Unknown keyword : FOO", "Memory allocation error", "Cannot open a window: ...",
+// the ON_CHAR/OFF_CHAR notice) still goes there, and is also shown in a message box when nobody
+// would see it otherwise: the program was not started from a terminal (none of standard input,
+// output and error is one), a display is there (DISPLAY or WAYLAND_DISPLAY), and it is no headless
+// run. A run from a terminal, a headless run and the tests (whose output goes to files and pipes
+// they read, with a terminal or without a display) never wait on such a box.
+
+// Whether the rule above holds for this run (hosts: headless or not).
+bool notices_wanted(bool headless);
+// Starts keeping a copy of standard output for the box; the box shows at the window's opening or
+// at the program's end, whichever comes first.
+void notices_begin();
+// Shows what was kept, if anything, and keeps nothing more.
+void notices_show();
