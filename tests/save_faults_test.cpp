@@ -154,6 +154,12 @@ void user_file_read_only(const Arranged& a) {
   chmod((a.dir + "/OLD.VEK").c_str(), 0444);
   chown(a.dir.c_str(), a.user.uid, a.user.gid);
 }
+void user_file_own_dir(const Arranged& a) {
+  plain(a);
+  chown((a.dir + "/OLD.VEK").c_str(), a.user.uid, a.user.gid);
+  chmod((a.dir + "/OLD.VEK").c_str(), 0604);
+  chown(a.dir.c_str(), a.user.uid, a.user.gid);
+}
 void symbolic_link(const Arranged& a) {
   fs::create_directory(a.dir + "/real");
   write_file(a.dir + "/real/old.vek", OLD_TEXT);
@@ -175,6 +181,8 @@ const SaveFault save_faults[] = {
     {"a writable file in a read-only directory", user_file_read_only_dir, OTHER_USER, 0, 0, true, "", true, true, ""},
     {"a file of another user and group, writable through the group", root_file_group_writable, OTHER_USER, 0, 0,
      true, "", true, true, ""},
+    {"a user's own file (replaced by rename, no fault)", user_file_own_dir, OTHER_USER, 0, 0, true, "", true, false,
+     ""},
     {"a read-only file", user_file_read_only, OTHER_USER, 0, 0, true, OPEN_ERROR, false, true, ""},
     {"a hard link", hard_linked, ROOT, 0, 0, true, "", true, true, "OTHER.VEK"},
     {"a symbolic link", symbolic_link, ROOT, 0, 0, true, "", true, false, ""},
@@ -343,6 +351,11 @@ void conv_root_file_group_writable(const Arranged& a) {
   chmod((a.dir + "/OLD.pbm").c_str(), 0664);
   chown(a.dir.c_str(), a.user.uid, a.user.gid);
 }
+void conv_user_file_own_dir(const Arranged& a) {
+  conv_plain(a);
+  chown((a.dir + "/OLD.pbm").c_str(), a.user.uid, a.user.gid);
+  chown(a.dir.c_str(), a.user.uid, a.user.gid);
+}
 void conv_symbolic_link(const Arranged& a) {
   fs::create_directory(a.dir + "/real");
   write_file(a.dir + "/real/old.pbm", OLD_PBM);
@@ -381,6 +394,8 @@ const ConvertFault convert_faults[] = {
      true, ""},
     {"a file of another user and group, writable through the group", conv_root_file_group_writable, OTHER_USER, 0,
      0, "exit 0: ", true, true, ""},
+    {"a user's own file (replaced by rename, no fault)", conv_user_file_own_dir, OTHER_USER, 0, 0, "exit 0: ", true,
+     false, ""},
     {"a hard link", conv_hard_linked, ROOT, 0, 0, "exit 0: ", true, true, "OTHER.pbm"},
     {"a symbolic link", conv_symbolic_link, ROOT, 0, 0, "exit 0: ", true, false, ""},
     {"a FIFO", conv_fifo, ROOT, 0, 0,
