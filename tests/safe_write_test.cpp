@@ -130,6 +130,33 @@ TEST(safe_write, a_signal_while_writing_waits_for_the_end_of_the_write) {
   }
 }
 
+// SIGKILL cannot wait: killed while the bytes go out, an unnamed temporary leaves nothing, for a
+// new file and for one replaced. (Replacing, the temporary has a name between its link and the
+// rename over the old file: two system calls in which SIGKILL would leave it.)
+TEST(safe_write, killed_while_writing_an_unnamed_temporary_leaves_nothing) {
+  for (bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "replacing" : "new");
+    std::string dir = make_test_dir("safe_write_killed");
+    if (existing) write_file(dir + "/OLD", "old");
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(2);
+      SafeTarget t;
+      if (safe_open(&t, "OLD", true) != SAFE_DONE || safe_temp_fd(&t) < 0) _exit(3);
+      safe_put(&t, "new", 3);
+      raise(SIGKILL);
+      _exit(4);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(directory_entries(dir), existing ? std::vector<std::string>{"OLD"} : std::vector<std::string>{});
+    if (existing) {
+      EXPECT_EQ(read_file(dir + "/OLD"), "old");
+    }
+  }
+}
+
 TEST(safe_write, refuses_what_is_not_a_file_and_what_cannot_be_written) {
   std::string dir = make_test_dir("safe_write_refusals");
   InDirectory in(dir);

@@ -31,13 +31,23 @@ def edit(prog):
     return False
 
 
+def own_output(out):
+    """The program's own lines: a sanitizer build adds its leak summary after them."""
+    lines = []
+    for line in out.splitlines(keepends=True):
+        if line.startswith(("==", "-----", "Suppressions used")):
+            break
+        lines.append(line)
+    return "".join(lines).rstrip("\n") + ("\n" if lines else "")
+
+
 def ended(prog, how, want_status, first_line, unsaved):
     try:
         status = prog.proc.wait(10)
     except Exception:
         fail("%s still runs 10 s after %s" % (prog.name, how))
     want = first_line + ("Unsaved pattern written to RECOVER.VEK\n" if unsaved else "")
-    out = prog.output()
+    out = own_output(prog.output())
     if status != want_status or out != want:
         fail("%s after %s: status %d and output %r, not %d and %r"
              % (prog.name, how, status, out, want_status, want))
