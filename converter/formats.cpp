@@ -31,26 +31,47 @@ int cheader_write(const Image& img, const ConvWriteOptions& opt, std::string* by
   return 1;
 }
 
+int cheader_font_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, std::string*) {
+  *bytes = font_cheader_write(font, conv_identifier(opt.out));
+  return 1;
+}
+
+int bdf_write(const Font& font, const ConvWriteOptions&, std::string* bytes, std::string* error) {
+  return font_bdf_write(font, bytes, error);
+}
+
+int psf_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, std::string* error) {
+  return font_psf_write(font, opt.psf_version, bytes, error);
+}
+
 }  // namespace
 
 const ConvFormat conv_formats[] = {
-    {"vek", nullptr, conv_vek_read, vek_write, "the editor's pattern files (--on, --off)"},
-    {"pbm", conv_pbm_read, nullptr, pbm_write, "PBM, plain (P1) or raw (P4; --plain writes P1)"},
-    {"xbm", conv_xbm_read, nullptr, xbm_write, "XBM, the X bitmap as C text"},
-    {"png", conv_png_read, nullptr, png_write, "PNG (dots darker than half are set; written 1-bit)"},
-    {"h", nullptr, nullptr, cheader_write, "a C header of rows packed 8 dots a byte (OUT only)"},
+    {"vek", nullptr, conv_vek_read, vek_write, nullptr, nullptr, "the editor's pattern files (--on, --off)"},
+    {"pbm", conv_pbm_read, nullptr, pbm_write, nullptr, nullptr, "PBM, plain (P1) or raw (P4; --plain writes P1)"},
+    {"xbm", conv_xbm_read, nullptr, xbm_write, nullptr, nullptr, "XBM, the X bitmap as C text"},
+    {"png", conv_png_read, nullptr, png_write, nullptr, nullptr, "PNG (dots darker than half are set; written 1-bit)"},
+    {"h", nullptr, nullptr, cheader_write, nullptr, cheader_font_write,
+     "a C header of rows packed 8 dots a byte, or of a whole font (OUT only)"},
+    {"bdf", nullptr, nullptr, nullptr, font_bdf_read, bdf_write, "a whole BDF font (also .bdf.gz to read)"},
+    {"psf", nullptr, nullptr, nullptr, font_psf_read, psf_write, "a whole PSF font (also .psf.gz to read)"},
 };
 const int conv_format_count = sizeof conv_formats / sizeof conv_formats[0];
 
 const ConvFormat* conv_format_of(const char* path) {
   const char* slash = std::strrchr(path, '/');
   const char* base = slash ? slash + 1 : path;
-  const char* dot = std::strrchr(base, '.');
-  if (!dot) return nullptr;
-  std::string ext;
-  for (const char* p = dot + 1; *p; p++) ext += *p >= 'A' && *p <= 'Z' ? static_cast<char>(*p - 'A' + 'a') : *p;
+  std::string name;
+  for (const char* p = base; *p; p++) name += *p >= 'A' && *p <= 'Z' ? static_cast<char>(*p - 'A' + 'a') : *p;
+  bool gzip = false;
+  if (name.size() > 3 && name.compare(name.size() - 3, 3, ".gz") == 0) {
+    name.resize(name.size() - 3);
+    gzip = true;
+  }
+  const size_t at = name.rfind('.');
+  if (at == std::string::npos) return nullptr;
   for (const ConvFormat& f : conv_formats)
-    if (ext == f.extension) return &f;
+    if (name.compare(at + 1, std::string::npos, f.extension) == 0 && (!gzip || f.read_font)) return &f;
   return nullptr;
 }
 

@@ -10,12 +10,14 @@
 //   .VEK the editor's own pattern files, read and written by the editor's own reader and writer.
 #include <string>
 
+#include "converter/font.h"
 #include "converter/image.h"
 
 // What a writer is told besides the image.
 struct ConvWriteOptions {
   const char* out;  // the path given for OUT, for the names written into the file
   bool plain;       // --plain
+  int psf_version;  // --psf1 1, --psf2 2, else 0
 };
 
 // One row per format. A format is read either from the file's bytes or (.VEK) from its path, and
@@ -25,13 +27,17 @@ struct ConvFormat {
   int (*read_bytes)(const std::string& data, const ImageLimits& limits, Image* img, std::string* error);
   int (*read_path)(const char* path, const ImageLimits& limits, Image* img, std::string* error);
   int (*write_bytes)(const Image& img, const ConvWriteOptions& opt, std::string* bytes, std::string* error);
+  // Whole fonts: from the file's bytes (gzip already inflated), and to them.
+  int (*read_font)(const std::string& data, const ImageLimits& limits, Font* font, std::string* error);
+  int (*write_font)(const Font& font, const ConvWriteOptions& opt, std::string* bytes, std::string* error);
   const char* usage;  // its line in the usage text
 };
 
 extern const ConvFormat conv_formats[];
 extern const int conv_format_count;
 
-// The row for a path's extension, in any letter case; nullptr when there is none.
+// The row for a path's extension, in any letter case; nullptr when there is none. A font that is
+// read may have ".gz" after its extension.
 const ConvFormat* conv_format_of(const char* path);
 // The extensions of the rows that can be read (or written), as the usage text lists them:
 // ".vek, .pbm or .png".

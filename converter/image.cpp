@@ -24,3 +24,20 @@ int img_check_header_size(long width, long height, const ImageLimits& limits, st
   }
   return img_check_size(width, height, limits, error);
 }
+
+int img_fit(const Image& img, int width, int height, Image* out, std::string* error) {
+  for (int y = 0; y < img.height; y++)
+    for (int x = 0; x < img.width; x++)
+      if (img_dot(img, x, y) && (x >= width || y >= height)) {
+        char text[128];
+        std::snprintf(text, sizeof text, "the set dot at x %d, y %d lies outside %d x %d dots", x, y, width, height);
+        *error = text;
+        return 0;
+      }
+  Image fitted;
+  img_init(&fitted, width, height);
+  for (int y = 0; y < height && y < img.height; y++)
+    for (int x = 0; x < width && x < img.width; x++) img_set(&fitted, x, y, img_dot(img, x, y));
+  *out = std::move(fitted);
+  return 1;
+}

@@ -24,3 +24,6 @@ inline void img_set(Image* img, int x, int y, uint8_t on) { img->dots[img->width
 int img_check_size(long width, long height, const ImageLimits& limits, std::string* error);
 // The same for the size an image file's header gives, which must not be 0 either.
 int img_check_header_size(long width, long height, const ImageLimits& limits, std::string* error);
+// The image at exactly width x height from its top-left corner, padded with clear dots. 1 done;
+// 0 when a set dot would be cut off, with *error naming the first (row by row from the top).
+int img_fit(const Image& img, int width, int height, Image* out, std::string* error);

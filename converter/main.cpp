@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "converter/font_convert.h"
 #include "converter/formats.h"
 #include "converter/output.h"
 #include "file/pattern_file.h"
@@ -24,7 +25,9 @@ const char conv_usage_head[] =
     "Usage: yarvo-convert [options] IN OUT\n"
     "Converts a dot pattern between the Yarvo editor's .VEK files and PBM, XBM and PNG images,\n"
     "or writes it as a C header (.h). The formats follow the extensions of IN and OUT, in any\n"
-    "letter case:\n";
+    "letter case. A whole font (.bdf, .psf) is taken apart into a directory, one NNNN.VEK a glyph\n"
+    "named by its code point in hex and the font's facts in FONT.TXT (yarvo-convert FONT DIR/), and\n"
+    "a directory is put together into a font (yarvo-convert DIR/ FONT):\n";
 
 const char conv_usage_options[] =
     "\n"
@@ -32,6 +35,8 @@ const char conv_usage_options[] =
     "  --off C    the character of a clear dot in .VEK files (default .)\n"
     "  --pc98     the limits of yarvo98: at most 121 x 91 dots (otherwise 121 x 101)\n"
     "  --plain    write PBM as plain text (P1) instead of raw bytes (P4)\n"
+    "  --size WxH write exactly W x H dots (images, C headers), or the cell of a font put together\n"
+    "  --psf1, --psf2  the PSF version to write (otherwise the font's own, else 2)\n"
     "  -f         replace OUT when it exists\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
@@ -44,7 +49,21 @@ struct ConvOptions {
   int pc98 = 0;
   int plain = 0;
   int force = 0;
+  int psf_version = 0;
+  int width = 0, height = 0;  // --size
 };
+
+// "WxH", each side 1 to 4096.
+int conv_size(const char* value, int* width, int* height) {
+  int w = 0, h = 0, taken = 0;
+  char x = 0;
+  if (std::sscanf(value, "%5d%c%5d%n", &w, &x, &h, &taken) != 3 || value[taken] != 0 || (x != 'x' && x != 'X') ||
+      w < 1 || h < 1 || w > 4096 || h > 4096 || !(value[0] >= '0' && value[0] <= '9'))
+    return 0;
+  *width = w;
+  *height = h;
+  return 1;
+}
 
 int conv_usage_error(const std::string& problem) {
   std::fprintf(stderr, "yarvo-convert: %s (yarvo-convert --help shows the usage)\n", problem.c_str());
@@ -99,6 +118,14 @@ int conv_parse(int argc, char** argv, ConvOptions* opt, int* status) {
         opt->pc98 = 1;
       } else if (std::strcmp(a, "--plain") == 0) {
         opt->plain = 1;
+      } else if (std::strcmp(a, "--psf1") == 0 || std::strcmp(a, "--psf2") == 0) {
+        opt->psf_version = a[5] - '0';
+      } else if (std::strcmp(a, "--size") == 0) {
+        if (i + 1 >= argc || !conv_size(argv[i + 1], &opt->width, &opt->height)) {
+          *status = conv_usage_error("--size needs a width and height, as 8x16 (1 to 4096 each)");
+          return 0;
+        }
+        i++;
       } else if (std::strcmp(a, "--on") == 0 || std::strcmp(a, "--off") == 0) {
         if (i + 1 >= argc) {
           *status = conv_usage_error(std::string(a) + " needs a character");
@@ -153,7 +180,7 @@ int conv_read(const ConvFormat& format, const char* path, const ImageLimits& lim
 }
 
 int conv_write(const ConvFormat& format, const ConvOptions& opt, const Image& img, std::string* error) {
-  const ConvWriteOptions wopt = {opt.out, opt.plain != 0};
+  const ConvWriteOptions wopt = {opt.out, opt.plain != 0, opt.psf_version};
   std::string bytes;
   return format.write_bytes(img, wopt, &bytes, error) && conv_output_write(opt.out, opt.force, bytes, error);
 }
@@ -165,6 +192,14 @@ int main(int argc, char** argv) {
   int status = 0;
   if (conv_parse(argc, argv, &opt, &status) <= 0) return status;
 
+  file_on_char = static_cast<uint8_t>(opt.on_char);
+  file_off_char = static_cast<uint8_t>(opt.off_char);
+  const Machine& target = opt.pc98 ? machine_pc98 : machine_vga;
+  const ImageLimits limits = {machine_max_width(target), machine_max_height(target)};
+  const ConvFontJob font_job = {opt.in, opt.out, opt.force != 0, opt.psf_version, opt.width, opt.height, limits};
+  if (conv_font_run(font_job, &status)) return status;
+  if (opt.psf_version) return conv_usage_error("--psf1 and --psf2 choose the version of a .psf that is written");
+
   const ConvFormat* in_format = conv_format_of(opt.in);
   const ConvFormat* out_format = conv_format_of(opt.out);
   if (!in_format || !(in_format->read_bytes || in_format->read_path))
@@ -174,17 +209,14 @@ int main(int argc, char** argv) {
     return conv_usage_error(std::string(opt.out) + ": cannot write this kind of file (OUT must end in " +
                             conv_format_list(true) + ")");
 
-  file_on_char = static_cast<uint8_t>(opt.on_char);
-  file_off_char = static_cast<uint8_t>(opt.off_char);
-  const Machine& target = opt.pc98 ? machine_pc98 : machine_vga;
-  const ImageLimits limits = {machine_max_width(target), machine_max_height(target)};
-
   std::string problem;
   if (!conv_output_check(opt.out, opt.force, &problem)) return conv_fail(opt.out, problem);
 
   Image img;
   std::string error;
   if (!conv_read(*in_format, opt.in, limits, &img, &error)) return conv_fail(opt.in, error);
+  if (opt.width > 0 && !img_fit(img, opt.width, opt.height, &img, &error))
+    return conv_fail(opt.in, error + " (--size " + std::to_string(opt.width) + "x" + std::to_string(opt.height) + ")");
   if (!conv_write(*out_format, opt, img, &error)) return conv_fail(opt.out, error);
   return 0;
 }

@@ -8,8 +8,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 seconds=${FUZZ_SECONDS:-60}
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DYARVO_FUZZ=ON -DYARVO_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j "$jobs" --target fuzz_pattern_reader fuzz_config_parser fuzz_image
-for target in pattern_reader config_parser image; do
+cmake --build build-fuzz -j "$jobs" --target fuzz_pattern_reader fuzz_config_parser fuzz_image fuzz_font_reader
+for target in pattern_reader config_parser image font_reader; do
   echo "Fuzzing $target for $seconds s"
   mkdir -p "$root/build-fuzz/corpus/$target"
   "$root/build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \

@@ -16,85 +16,12 @@
 #include <vector>
 
 #include "converter/formats.h"
+#include "converter/tests/run_convert.h"
 #include "converter/tests/test_image.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::literals;
-
-struct RunResult {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A fresh directory for the files of one test, with the program's output kept beside it.
-class Convert : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char name[] = "/tmp/yarvo-convert-test-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    root_ = name;
-    dir_ = root_ / "work";
-    fs::create_directory(dir_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  // Runs yarvo-convert in the work directory; file_size_limit > 0 makes writes past it fail.
-  RunResult run(const std::vector<std::string>& args, long file_size_limit = 0) {
-    const std::string out_path = (root_ / "stdout").string(), err_path = (root_ / "stderr").string();
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(127);
-      int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(out, 1);
-      dup2(err, 2);
-      if (file_size_limit > 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = {static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
-        setrlimit(RLIMIT_FSIZE, &limit);
-      }
-      std::vector<char*> argv;
-      argv.push_back(const_cast<char*>(YARVO_CONVERT));
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(YARVO_CONVERT, argv.data());
-      _exit(127);
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    RunResult r;
-    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    r.out = read_bytes(out_path);
-    r.err = read_bytes(err_path);
-    return r;
-  }
-
-  std::string file(const std::string& name) { return read_bytes(dir_ / name); }
-  void put(const std::string& name, const std::string& bytes) { write_bytes(dir_ / name, bytes); }
-  std::vector<std::string> listing() {
-    std::vector<std::string> names;
-    for (const auto& e : fs::recursive_directory_iterator(dir_)) names.push_back(e.path().lexically_relative(dir_));
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path root_, dir_;
-};
-
-std::string first_line(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
 
 std::string png_of(const Image& img) {
   std::string png;
@@ -193,13 +120,6 @@ TEST_F(Convert, c_header_compiles_as_c_and_cpp_and_holds_the_rows) {
     EXPECT_EQ(std::system(build.c_str()), 0) << file("My-Icon.h");
   }
 }
-
-struct Refusal {
-  const char* name;
-  std::vector<std::string> args;
-  int status;
-  std::string message;  // the whole of standard error
-};
 
 TEST_F(Convert, refusals_name_the_file_and_write_nothing) {
   put("big.pbm", "P4 122 3\n" + std::string(48, '\0'));

@@ -1,0 +1,205 @@
+// A font as a directory of patterns, one .VEK for each glyph beside the facts file.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "converter/font.h"
+#include "converter/formats.h"
+#include "converter/output.h"
+
+namespace {
+
+// What a pattern file's name stands for: a code point (or an index, in a PSF without a table),
+// or with "G" in front a glyph without a code point.
+struct FontKey {
+  bool unnamed;
+  uint32_t value;
+  bool operator<(const FontKey& o) const { return unnamed != o.unnamed ? !unnamed : value < o.value; }
+};
+
+int font_key_of(const std::string& base, FontKey* key) {
+  const bool unnamed = !base.empty() && (base[0] == 'G' || base[0] == 'g');
+  const std::string digits = unnamed ? base.substr(1) : base;
+  if (digits.empty() || digits.size() > 6) return 0;
+  for (char c : digits)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return 0;
+  const unsigned long v = std::strtoul(digits.c_str(), nullptr, 16);
+  if (v > FONT_MAX_CODE) return 0;
+  *key = {unnamed, static_cast<uint32_t>(v)};
+  return 1;
+}
+
+std::string font_key_text(const FontKey& key) { return (key.unnamed ? "G" : "") + font_hex(key.value); }
+
+bool font_is_vek(const std::string& name) {
+  if (name.size() < 5) return false;
+  std::string ext = name.substr(name.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext == ".VEK";
+}
+
+std::string font_join(const std::string& dir, const std::string& name) {
+  return !dir.empty() && dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+}  // namespace
+
+int font_dir_write(const std::string& dir, const Font& font, bool force, std::string* where, std::string* error) {
+  struct stat st;
+  const bool exists = stat(dir.c_str(), &st) == 0;
+  if (exists && !S_ISDIR(st.st_mode)) {
+    *where = dir;
+    *error = "is not a directory";
+    return 0;
+  }
+  std::vector<std::string> names;
+  for (const FontGlyph& g : font.glyphs) names.push_back(g.file + ".VEK");
+  names.push_back(FONT_FACTS_FILE);
+  if (exists)
+    for (const std::string& n : names) {
+      *where = font_join(dir, n);
+      if (!conv_output_check(where->c_str(), force, error)) return 0;
+    }
+  if (!exists && mkdir(dir.c_str(), 0777) != 0) {
+    *where = dir;
+    *error = std::string("cannot make the directory (") + std::strerror(errno) + ")";
+    return 0;
+  }
+  for (size_t i = 0; i < names.size(); i++) {
+    *where = font_join(dir, names[i]);
+    std::string bytes = i < font.glyphs.size() ? std::string() : font_facts_write(font);
+    if (i < font.glyphs.size() && !conv_vek_write(font.glyphs[i].img, names[i].c_str(), &bytes, error)) return 0;
+    if (!conv_output_write(where->c_str(), 1, bytes, error)) return 0;
+  }
+  return 1;
+}
+
+int font_dir_read(const std::string& dir, const ImageLimits& limits, int cell_width, int cell_height, Font* font,
+                  std::string* where, std::string* error) {
+  *where = dir;
+  DIR* d = opendir(dir.c_str());
+  if (!d) {
+    *error = std::string("cannot open the directory (") + std::strerror(errno) + ")";
+    return 0;
+  }
+  std::vector<std::string> names;
+  while (dirent* e = readdir(d))
+    if (font_is_vek(e->d_name)) names.push_back(e->d_name);
+  closedir(d);
+  std::sort(names.begin(), names.end());
+
+  Font f;
+  const std::string facts_path = font_join(dir, FONT_FACTS_FILE);
+  struct stat facts_st;
+  if (lstat(facts_path.c_str(), &facts_st) == 0) {
+    std::string text;
+    *where = facts_path;
+    if (!conv_read_file(facts_path.c_str(), &text, error) || !font_facts_read(text, &f, error)) return 0;
+  } else if (cell_width <= 0) {
+    *error = std::string("no ") + FONT_FACTS_FILE + " in it to give the cell (--size WxH gives it)";
+    return 0;
+  }
+  *where = dir;
+  if (cell_width > 0) f.width = cell_width, f.height = cell_height;
+  if (f.width > limits.width || f.height > limits.height) {
+    char text[128];
+    std::snprintf(text, sizeof text, "a cell of %d x %d dots is larger than the largest pattern, %d x %d", f.width,
+                  f.height, limits.width, limits.height);
+    *error = text;
+    return 0;
+  }
+  const bool by_index = (f.kind == FONT_PSF1 || f.kind == FONT_PSF2) && !f.psf_table;
+
+  // Every file once, each key once.
+  std::map<FontKey, std::string> files;
+  for (const std::string& n : names) {
+    *where = font_join(dir, n);
+    FontKey key;
+    if (!font_key_of(n.substr(0, n.size() - 4), &key)) {
+      *error = "not named by a code point (as 0041.VEK is)";
+      return 0;
+    }
+    if (by_index && key.unnamed) {
+      *error = "not named by a glyph index (as 0041.VEK is)";
+      return 0;
+    }
+    auto [at, fresh] = files.emplace(key, n);
+    if (!fresh) {
+      *error = "a second file for " + std::string(key.unnamed ? "glyph " : "code point ") + font_key_text(key) +
+               " (beside " + at->second + ")";
+      return 0;
+    }
+  }
+  if (files.empty()) {
+    *where = dir;
+    *error = "no pattern files (NNNN.VEK) in it";
+    return 0;
+  }
+  if (!font_fits(by_index ? files.rbegin()->first.value + 1 : files.size(), f.width, f.height)) {
+    *where = font_join(dir, files.rbegin()->second);
+    *error = "more glyphs than can be taken";
+    return 0;
+  }
+
+  // The glyphs in order: those the facts list, then the others by code point; by index alone
+  // in a PSF without a table.
+  std::vector<FontGlyph> listed = std::move(f.glyphs);
+  std::map<FontKey, FontGlyph*> by_key;
+  std::map<uint32_t, std::string> claimed;  // code point -> the file whose glyph stands for it
+  for (FontGlyph& g : listed) {
+    FontKey key;
+    if (!font_key_of(g.file, &key) || !files.count(key) || by_key.count(key)) continue;
+    by_key[key] = &g;
+    for (uint32_t c : g.codes) claimed.emplace(c, files[key]);
+  }
+  f.glyphs.clear();
+  if (by_index) f.glyphs.resize(files.rbegin()->first.value + 1);
+  for (FontGlyph& g : listed) {
+    FontKey key;
+    if (by_index || !font_key_of(g.file, &key) || by_key.count(key) == 0 || by_key[key] != &g) continue;
+    f.glyphs.push_back(std::move(g));
+    f.glyphs.back().file = font_key_text(key);
+  }
+  for (const auto& [key, name] : files) {
+    if (by_key.count(key) && !by_index) continue;
+    FontGlyph g;
+    if (by_index && by_key.count(key)) g = std::move(*by_key[key]);
+    g.file = font_key_text(key);
+    if (!by_index && !key.unnamed) {
+      auto at = claimed.find(key.value);
+      if (at != claimed.end()) {
+        *where = font_join(dir, name);
+        *error = "a second file for code point " + font_hex(key.value) + " (beside " + at->second + ")";
+        return 0;
+      }
+      g.codes = {key.value};
+      g.has_code = true;
+    }
+    if (by_index) f.glyphs[key.value] = std::move(g);
+    else f.glyphs.push_back(std::move(g));
+  }
+
+  // The dots of each, which must lie in the cell.
+  for (FontGlyph& g : f.glyphs) {
+    if (g.file.empty()) {
+      img_init(&g.img, f.width, f.height);
+      continue;
+    }
+    FontKey key;
+    font_key_of(g.file, &key);
+    *where = font_join(dir, files[key]);
+    Image pattern;
+    if (!conv_vek_read(where->c_str(), limits, &pattern, error)) return 0;
+    if (!img_fit(pattern, f.width, f.height, &g.img, error)) return 0;
+  }
+  if (by_index)
+    for (size_t i = 0; i < f.glyphs.size(); i++) f.glyphs[i].file = font_hex(static_cast<uint32_t>(i));
+  *font = std::move(f);
+  return 1;
+}
