@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,17 +57,22 @@ void sync_dir(const std::string& dir) {
   close(dfd);
 }
 
-// A name in dir that nothing has yet: ".yarvo-" and six random letters.
+// A name in dir that is most likely free: ".yarvo-" and six random letters (creating or linking
+// it tells for sure).
 std::string fresh_name(const std::string& dir) {
   static unsigned counter = 0;
-  unsigned long v = static_cast<unsigned long>(std::time(nullptr)) ^ (static_cast<unsigned long>(getpid()) << 16) ^
-                    (++counter * 2654435761u);
+  unsigned long v = 0;
+  if (getrandom(&v, sizeof v, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof v)) {
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    v = static_cast<unsigned long>(now.tv_nsec) ^ (static_cast<unsigned long>(getpid()) << 20) ^ (++counter * 2654435761u);
+  }
   static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string name = dir == "." ? "" : dir;
   name += ".yarvo-";
   for (int i = 0; i < 6; i++) {
     name += letters[v % 36];
-    v = v / 36 + 7919u * (i + 1);
+    v /= 36;
   }
   return name;
 }
