@@ -188,9 +188,11 @@ int16_t file_load_named(const char* name) {
 // spelling first; else a new file of the upper-case name.
 static std::string file_save_target(const std::string& spelling) {
   if (!file_opened_path.empty() && file_opened_name == file_name) {
-    // Only a path that still names itself (no part of it reads differently as a DOS name).
+    // Only a file that is still there, at a path that still names itself (no part of it reads
+    // differently as a DOS name).
     char again[FILE_NAME_BYTES + 256];
-    if (dos_real_path(file_opened_path.c_str(), again, sizeof again) && file_opened_path == again) {
+    if (dos_exists(file_opened_path.c_str()) &&
+        dos_real_path(file_opened_path.c_str(), again, sizeof again) && file_opened_path == again) {
       return file_opened_path;
     }
   }
