@@ -240,9 +240,11 @@ int16_t file_save() {
 
 void file_shell() {
   gr_exit();
-  dos_run_shell();
+  int ran = dos_run_shell();
   gr_init();
   grid_redraw_all();
+  // A program without a terminal of its own found no terminal window to run the shell in.
+  if (!ran) ui_message_box("Can not run the shell.");
 }
 
 // Load redraws the whole editing area, whatever it showed on the way.

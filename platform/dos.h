@@ -47,5 +47,7 @@ DosFind* dos_find_first(const char* pattern, char* name);  // nullptr when nothi
 int dos_find_next(DosFind* f, char* name);                 // 1 found, 0 no more
 void dos_find_close(DosFind* f);
 
-void dos_run_shell();  // the command interpreter, waited for
+// The command interpreter, waited for: 1 when it ran (or may have: in the program's terminal
+// whether it started is not examined), 0 when no terminal window for it could be started.
+int dos_run_shell();
 void dos_delay_ms(int ms);

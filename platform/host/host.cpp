@@ -5,7 +5,16 @@
 
 static const HostOps* host_ops = nullptr;
 
-void host_install(const HostOps* ops) { host_ops = ops; }
+static bool host_window = false;
+
+void host_install(const HostOps* ops) {
+  host_ops = ops;
+  host_window = false;
+}
+
+void host_set_shows_window(bool shows) { host_window = shows; }
+
+bool host_shows_window() { return host_window; }
 
 void host_poll() {
   if (host_ops && host_ops->poll) host_ops->poll();

@@ -16,6 +16,10 @@ struct HostOps {
 };
 
 void host_install(const HostOps* ops);  // nullptr: no host (tests): nothing waits or shows
+// Whether the host shows a window (set by the window host): the command interpreter of a program
+// without a terminal then gets a terminal window of its own.
+void host_set_shows_window(bool shows);
+bool host_shows_window();
 void host_poll();
 void host_delay_ms(int ms);
 void host_tone(int hz);

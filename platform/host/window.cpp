@@ -482,4 +482,7 @@ const HostOps window_ops = {
 
 }  // namespace
 
-void window_host_install() { host_install(&window_ops); }
+void window_host_install() {
+  host_install(&window_ops);
+  host_set_shows_window(true);
+}

@@ -7,11 +7,16 @@
 - the window keeps the machine's screen size at least;
 - the title follows Load and Save, and an edit marks it; a close with unsaved changes asks, Esc
   and Enter keep the program and the pattern;
-- a window destroyed under the program ends it quietly with status 1.
+- a window destroyed under the program ends it quietly with status 1;
+- Ms-dos without a terminal runs the shell in $TERMINAL and waits for it, and when no terminal
+  window can be started says "Can not run the shell." on its own screen.
 
 Usage: desktop.py PROGRAM...
 """
+import os
+import stat
 import sys
+import tempfile
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
@@ -229,7 +234,59 @@ def wait_dialog(prog):
     fail("%s: no close question within 5 s" % prog.name)
 
 
+def line_one_text(prog, length):
+    """Line 1 holds a message of length characters, then 20 dots later "Hit any key.": white
+    dots in both, none between them."""
+    white = prog.colour(15)
+    spans = [(0, 8 * length, True), (8 * length, 8 * length + 20, False),
+             (8 * length + 20, 8 * length + 20 + 8 * 12, True)]
+
+    def test(image):
+        for x1, x2, inked in spans:
+            seen = any(prog.dot(image, x, y) == white for x in range(x1, x2)
+                       for y in range(10, 20))
+            if seen != inked:
+                return False, "line 1 from x %d to %d %s" % (x1, x2, "blank" if inked else "inked")
+        return True, ""
+    return test
+
+
+def shell_window(xvfb, program):
+    d = tempfile.mkdtemp(prefix="yarvo-terminal-")
+    marker = os.path.join(d, "ran")
+    terminal = os.path.join(d, "terminal")
+    with open(terminal, "w") as f:
+        f.write("#!/bin/sh\nsleep 0.5\necho \"$@\" > %s\n" % marker)
+    os.chmod(terminal, stat.S_IRWXU)
+    prog = Program(xvfb, program, env={"TERMINAL": terminal, "SHELL": "/bin/true"})
+    try:
+        prog.wait_window()
+        prog.wait_for("the pointer on cell (0, 0) after the banner", pointer_check(prog, 0, 0))
+        xdo(prog, "key", "--delay", "30", "f", "m")
+        prog.wait_for("the File menu after the shell", lambda image: (
+            os.path.exists(marker) and not bar_is_main(prog)(image)[0], "no shell yet"))
+        with open(marker) as f:
+            if f.read() != "-e /bin/true\n":
+                fail("%s: the terminal was not asked to run the shell" % prog.name)
+    finally:
+        prog.stop()
+    empty = os.path.join(d, "empty")
+    os.mkdir(empty)
+    prog = Program(xvfb, program, env={"PATH": empty, "SHELL": "/bin/true"})
+    try:
+        prog.wait_window()
+        prog.wait_for("the pointer on cell (0, 0) after the banner", pointer_check(prog, 0, 0))
+        xdo(prog, "key", "--delay", "30", "f", "m")
+        prog.wait_for("\"Can not run the shell.\" on line 1", line_one_text(prog, 22))
+        xdo(prog, "key", "--delay", "30", "space", "Escape")
+        prog.wait_for("the main bar after the File menu", bar_is_main(prog))
+    finally:
+        prog.stop()
+    print("%s: Ms-dos in a terminal window, or its message" % prog.name)
+
+
 def check(xvfb, program):
+    shell_window(xvfb, program)
     pointer_and_mouse(xvfb, program)
     keys_and_size(xvfb, program)
     title_and_close(xvfb, program)
