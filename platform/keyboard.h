@@ -53,6 +53,11 @@ void kbd_int16(KbdRegs* r);
 
 // For the machines' maps. A key word: scan code (key code) high, character low.
 constexpr uint16_t kbd_word(uint8_t scan, uint8_t ch) { return static_cast<uint16_t>(scan << 8 | ch); }
+// The key word of a function key (HK_F1..HK_F10): no character, and a scan code counted on from
+// f1_scan, F1's code in the row the modifiers choose (alone, with Shift, Ctrl or Alt).
+constexpr uint16_t kbd_function_word(HostKey key, uint8_t f1_scan) {
+  return kbd_word(static_cast<uint8_t>(f1_scan + (key - HK_F1)), 0);
+}
 // A row of the machine's keyboard: the scan code of its first key, then the characters of its keys
 // without and with Shift, left to right ('\1' where a key gives no character).
 struct KbdRow {

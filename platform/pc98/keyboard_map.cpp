@@ -40,10 +40,8 @@ uint16_t kbd_map_key(HostKey key, char ch, bool shift, bool ctrl) {
     case HK_PAGEUP: return kbd_word(PC98_ROLL_DOWN, 0);
     case HK_PAGEDOWN: return kbd_word(PC98_ROLL_UP, 0);
     case HK_F1: case HK_F2: case HK_F3: case HK_F4: case HK_F5:
-    case HK_F6: case HK_F7: case HK_F8: case HK_F9: case HK_F10: {
-      uint8_t first = ctrl ? PC98_CTRL_F1 : shift ? PC98_SHIFT_F1 : PC98_F1;
-      return kbd_word(static_cast<uint8_t>(first + (key - HK_F1)), 0);
-    }
+    case HK_F6: case HK_F7: case HK_F8: case HK_F9: case HK_F10:
+      return kbd_function_word(key, ctrl ? PC98_CTRL_F1 : shift ? PC98_SHIFT_F1 : PC98_F1);
     case HK_NONE: return 0;
   }
   return 0;

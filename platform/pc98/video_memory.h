@@ -5,6 +5,8 @@
 // (another segment, an offset past the plane) reads as FFh and is never written.
 #include <cstdint>
 
+#include "platform/video_generation.h"
+
 constexpr uint16_t PC98_SEG_BLUE = 0xA800;
 constexpr uint16_t PC98_SEG_RED = 0xB000;
 constexpr uint16_t PC98_SEG_GREEN = 0xB800;
@@ -18,8 +20,7 @@ constexpr unsigned PC98_PLANE_SLOTS = 0x87;  // bit n: slot n holds a plane
 
 struct Pc98GraphicsMemory {
   uint8_t slots[PC98_SLOTS][PC98_PLANE_BYTES];
-  bool changed;  // a byte changed since the generation was last read
-  uint64_t generation;
+  VideoGeneration generation;
 };
 
 extern Pc98GraphicsMemory pc98_gvram;
@@ -41,7 +42,7 @@ inline void pc98_vram_write(uint16_t segment, uint32_t offset, uint8_t value) {
   uint8_t* plane = pc98_plane_at(segment);
   if (!plane || offset >= PC98_PLANE_BYTES || plane[offset] == value) return;
   plane[offset] = value;
-  pc98_gvram.changed = true;
+  video_mark(&pc98_gvram.generation);
 }
 
 // A 16-bit store: the low byte at offset, the high byte after it.
@@ -52,11 +53,5 @@ inline void pc98_vram_write16(uint16_t segment, uint32_t offset, uint16_t value)
 
 inline const uint8_t* pc98_plane(uint16_t segment) { return pc98_plane_at(segment); }
 // Changes on every write that changes a byte, and on every display change.
-inline uint64_t pc98_video_generation() {
-  if (pc98_gvram.changed) {
-    pc98_gvram.changed = false;
-    ++pc98_gvram.generation;
-  }
-  return pc98_gvram.generation;
-}
-inline void pc98_video_touch() { pc98_gvram.changed = true; }
+inline uint64_t pc98_video_generation() { return video_generation_read(&pc98_gvram.generation); }
+inline void pc98_video_touch() { video_mark(&pc98_gvram.generation); }

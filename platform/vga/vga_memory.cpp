@@ -7,5 +7,5 @@ VgaLatches vga_latches = {0};
 
 void vga_planes_clear() {
   std::memset(vga_mem.planes, 0, sizeof vga_mem.planes);
-  vga_mem.changed = 1;
+  vga_memory_touch();
 }

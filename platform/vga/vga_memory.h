@@ -10,13 +10,13 @@
 #include "platform/vga/vga_latches.h"
 #include "platform/vga/vga_sequencer.h"
 #include "platform/vga/vga_write_modes.h"
+#include "platform/video_generation.h"
 
 constexpr uint32_t VGA_PLANE_BYTES = 0x10000;
 
 struct VgaMemory {
   uint32_t planes[VGA_PLANE_BYTES];  // plane k of byte offset i in bits 8k+7..8k of planes[i]
-  uint32_t changed;                  // not 0: a byte changed since the generation was last read
-  uint64_t generation;
+  VideoGeneration generation;        // marked with the plane bits a write flipped
 };
 
 extern VgaMemory vga_mem;
@@ -50,7 +50,7 @@ extern VgaMemory vga_mem;
   uint32_t old = vga_mem.planes[offset];
   uint32_t flipped = (vga_write_data(value, vga_latches.planes) ^ old) & vga_seq.plane_mask;
   vga_mem.planes[offset] = old ^ flipped;
-  vga_mem.changed |= flipped;
+  video_mark(&vga_mem.generation, flipped);
 }
 
 // Outside the CPU's view (the BIOS, the display, tests): the four plane bytes at an offset
@@ -66,11 +66,5 @@ inline const uint32_t* vga_planes() { return vga_mem.planes; }
 void vga_planes_clear();  // the BIOS clearing memory on a mode set
 
 // Changes on every write that changes a plane byte, and on every change of what is shown.
-inline uint64_t vga_memory_generation() {
-  if (vga_mem.changed) {
-    vga_mem.changed = 0;
-    ++vga_mem.generation;
-  }
-  return vga_mem.generation;
-}
-inline void vga_memory_touch() { vga_mem.changed = 1; }
+inline uint64_t vga_memory_generation() { return video_generation_read(&vga_mem.generation); }
+inline void vga_memory_touch() { video_mark(&vga_mem.generation); }
