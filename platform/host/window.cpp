@@ -15,6 +15,7 @@
 #include "platform/host/notices.h"
 #include "platform/host/window_audio.h"
 #include "platform/host/window_frame.h"
+#include "platform/host/window_icon.h"
 #include "platform/host/window_keys.h"
 #include "platform/host/window_mouse.h"
 #include "platform/host/window_title.h"
@@ -179,6 +180,7 @@ void window_open() {
   if (!host.window) no_window();
   SDL_SetWindowMinimumSize(host.window, w, h);
   window_mouse_open(host.window);
+  window_set_icon(host.window);
 
   SDL_DisplayMode mode;
   int display = SDL_GetWindowDisplayIndex(host.window);

@@ -4,7 +4,7 @@
 - Ctrl+F10 captures the mouse (the title says so) and releases it again;
 - a 400-dot move at speed 8 reaches column 50; a brisk stroke in Dot mode sets every cell;
 - Alt+F opens no menu (and on yarvovga Alt+Down moves nothing); the keypad's arrows move;
-- the window keeps the machine's screen size at least;
+- the window has Yarvo's icon and keeps the machine's screen size at least;
 - the title follows Load and Save, and an edit marks it; a close with unsaved changes asks, Esc
   and Enter keep the program and the pattern;
 - a window destroyed under the program ends it quietly with status 1;
@@ -129,6 +129,9 @@ def keys_and_size(xvfb, program):
     try:
         prog.wait_window()
         prog.wait_for("the pointer on cell (0, 0) after the banner", pointer_check(prog, 0, 0))
+        if xvfb.icon_size(prog.window) != (62, 62):
+            fail("%s: window icon %s, expected Yarvo's 31 x 31 pattern at 2 x 2 pixels a dot"
+                 % (prog.name, xvfb.icon_size(prog.window)))
         xdo(prog, "mousemove", "5", "5")  # the desktop's pointer out of the way
         # Alt+F is no hot key; on the PC Alt+Down is no cursor key either.
         keys = ["alt+f"] + (["alt+Down"] if prog.name == "yarvovga" else [])
@@ -158,7 +161,7 @@ def keys_and_size(xvfb, program):
         if status != 1 or out.strip():
             fail("%s: status %d and output %r after its window was destroyed" % (
                 prog.name, status, out))
-        print("%s: Alt keys, keypad, minimum size, destroyed window" % prog.name)
+        print("%s: icon, Alt keys, keypad, minimum size, destroyed window" % prog.name)
     finally:
         prog.stop()
 

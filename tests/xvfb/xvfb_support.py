@@ -122,6 +122,28 @@ class Xvfb:
             x11.XCloseDisplay(dpy)
         return found
 
+    def icon_size(self, window):
+        """The width and height of the window's icon (_NET_WM_ICON), or None without one."""
+        x11 = _xlib()
+        dpy = x11.XOpenDisplay(self.display.encode())
+        if not dpy:
+            fail("cannot connect to " + self.display)
+        try:
+            kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+            count, left = ctypes.c_ulong(), ctypes.c_ulong()
+            data = ctypes.POINTER(ctypes.c_long)()
+            atom = x11.XInternAtom(dpy, b"_NET_WM_ICON", 0)
+            ok = x11.XGetWindowProperty(dpy, int(window), atom, 0, 2, 0, 0, ctypes.byref(kind),
+                                        ctypes.byref(fmt), ctypes.byref(count),
+                                        ctypes.byref(left), ctypes.byref(data))
+            if ok != 0 or count.value < 2:
+                return None
+            size = (data[0], data[1])
+            x11.XFree(data)
+            return size
+        finally:
+            x11.XCloseDisplay(dpy)
+
     def tool(self, *args):
         return subprocess.run(list(args), env=self.env(), capture_output=True, text=True,
                               timeout=20)
@@ -281,6 +303,9 @@ def _xlib():
                                ctypes.c_void_p, ctypes.c_void_p]
     x11.XGetWMName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
     x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                       ctypes.c_long, ctypes.c_long, ctypes.c_int,
+                                       ctypes.c_ulong] + [ctypes.c_void_p] * 5
     x11.XInternAtom.restype = ctypes.c_ulong
     x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,

@@ -1,0 +1,5 @@
+#pragma once
+// The window's icon: Yarvo's own pattern (docs/YARVO.VEK), each dot 2 x 2 pixels, set dots in
+// the VGA's yellow on black.
+struct SDL_Window;
+void window_set_icon(SDL_Window* window);
