@@ -1,6 +1,7 @@
 # Yarvo's icon is a pattern of its own, docs/YARVO.VEK. At configure time its dot rows become
-# the window icon's rows (generated/window_icon_rows.h) and a scalable icon (yarvo.svg, installed
-# under share/icons/hicolor by docs/install.cmake), set dots in the VGA's yellow on black.
+# the window icon's rows (generated/window_icon_rows.cpp, declared in platform/host/window_icon.h)
+# and a scalable icon (yarvo.svg, installed under share/icons/hicolor by docs/install.cmake), set
+# dots in the VGA's yellow on black.
 set(YARVO_ICON_VEK ${CMAKE_SOURCE_DIR}/docs/YARVO.VEK)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${YARVO_ICON_VEK})
 file(STRINGS ${YARVO_ICON_VEK} yarvo_icon_lines)
@@ -18,9 +19,10 @@ list(GET yarvo_icon_rows 0 first)
 string(LENGTH "${first}" yarvo_icon_width)
 
 set(header "// Made from docs/YARVO.VEK by docs/icon.cmake: '*' a set dot.\n")
-string(APPEND header "constexpr int WINDOW_ICON_WIDTH = ${yarvo_icon_width};\n")
-string(APPEND header "constexpr int WINDOW_ICON_HEIGHT = ${yarvo_icon_height};\n")
-string(APPEND header "constexpr const char* window_icon_rows[WINDOW_ICON_HEIGHT] = {\n")
+string(APPEND header "#include \"platform/host/window_icon.h\"\n\n")
+string(APPEND header "const int window_icon_width = ${yarvo_icon_width};\n")
+string(APPEND header "const int window_icon_height = ${yarvo_icon_height};\n")
+string(APPEND header "const char* const window_icon_rows[] = {\n")
 # One dot of black margin round the pattern.
 math(EXPR svg_w "${yarvo_icon_width} + 2")
 math(EXPR svg_h "${yarvo_icon_height} + 2")
@@ -43,5 +45,5 @@ foreach(row ${yarvo_icon_rows})
 endforeach()
 string(APPEND header "};\n")
 string(APPEND svg "</g>\n</svg>\n")
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/window_icon_rows.h CONTENT "${header}")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/window_icon_rows.cpp CONTENT "${header}")
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/yarvo.svg CONTENT "${svg}")

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include "window_icon_rows.h"
-
 namespace {
 constexpr int ICON_DOT = 2;  // pixels a side for each dot
 constexpr Uint32 ICON_SET = 0xFFFFFF55, ICON_CLEAR = 0xFF000000;
@@ -11,8 +9,8 @@ constexpr Uint32 ICON_SET = 0xFFFFFF55, ICON_CLEAR = 0xFF000000;
 
 void window_set_icon(SDL_Window* window) {
   SDL_Surface* icon =
-      SDL_CreateRGBSurfaceWithFormat(0, WINDOW_ICON_WIDTH * ICON_DOT,
-                                     WINDOW_ICON_HEIGHT * ICON_DOT, 32, SDL_PIXELFORMAT_ARGB8888);
+      SDL_CreateRGBSurfaceWithFormat(0, window_icon_width * ICON_DOT,
+                                     window_icon_height * ICON_DOT, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!icon) return;  // a window without an icon is still a window
   for (int y = 0; y < icon->h; y++) {
     Uint32* line = reinterpret_cast<Uint32*>(static_cast<char*>(icon->pixels) + y * icon->pitch);

@@ -3,3 +3,7 @@
 // the VGA's yellow on black.
 struct SDL_Window;
 void window_set_icon(SDL_Window* window);
+
+// The pattern's rows, '*' a set dot (made by docs/icon.cmake from docs/YARVO.VEK).
+extern const int window_icon_width, window_icon_height;
+extern const char* const window_icon_rows[];
