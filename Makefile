@@ -1,4 +1,6 @@
 # The front door: `make run` and `make test`.
+# `make run` builds only the program it starts and the converter; `make test` builds everything
+# (the tests and the benchmarks too) and runs the whole suite.
 MACHINE ?= VGA
 FILE ?=
 BUILD ?= build
@@ -10,16 +12,22 @@ else
 PROGRAM := yarvovga
 endif
 
-.PHONY: run test build deps clean bench
+.PHONY: run test build configure deps clean bench
 
 deps:
 	@sh scripts/deps.sh $(DEPS_KIND)
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# One line while it builds; the compiler's words only when the build fails.
+run: configure
+	@echo "Building $(PROGRAM) and yarvo-convert in $(BUILD)/"
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM) yarvo-convert >$(BUILD)/make-run.log 2>&1 \
+		|| { cat $(BUILD)/make-run.log; exit 1; }
 	./$(BUILD)/$(PROGRAM) $(FILE)
 
 test: DEPS_KIND = test

@@ -14,8 +14,14 @@ for p in $want; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0
+# One line of what is installed; apt's own words go to a log, shown only when it fails.
 echo "Installing:$missing"
 if [ "$(id -u)" = 0 ]; then sudo=""; else sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends $missing
+log=$(mktemp "${TMPDIR:-/tmp}/yarvo-deps.XXXXXX")
+if ! { $sudo apt-get update -qq && $sudo apt-get install -y -qq --no-install-recommends $missing; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "Installing the packages failed (apt's output above, kept in $log)" >&2
+  exit 1
+fi
+rm -f "$log"
