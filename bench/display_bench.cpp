@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "display/gr.h"
+#include "platform/machine.h"
 
 namespace {
 
-// The largest pattern: 12 x 9 units on the 400-row screen, 12 x 10 on the 480-row one.
-int16_t largest_ysize() { return gr_max_y == 399 ? 9 : 10; }
+// The machine's largest pattern: 12 x 9 units on the PC-9801, 12 x 10 on VGA.
+int16_t largest_ysize() { return machine.max_ysize; }
 
 void clear_editing_area() { gr_fill_box(0, 20, gr_max_x, gr_max_y, 0, GR_PSET); }
 
@@ -39,7 +40,7 @@ BENCHMARK(BM_clear_editing_area);
 
 void BM_grid_lines_largest_pattern(benchmark::State& state) {
   gr_init();
-  for (auto _ : state) draw_grid_lines(12, largest_ysize());
+  for (auto _ : state) draw_grid_lines(machine.max_xsize, largest_ysize());
 }
 BENCHMARK(BM_grid_lines_largest_pattern);
 
@@ -47,7 +48,7 @@ void BM_full_redraw_of_the_editing_area(benchmark::State& state) {
   gr_init();
   for (auto _ : state) {
     clear_editing_area();
-    draw_grid_lines(12, largest_ysize());
+    draw_grid_lines(machine.max_xsize, largest_ysize());
   }
 }
 BENCHMARK(BM_full_redraw_of_the_editing_area);
@@ -55,7 +56,7 @@ BENCHMARK(BM_full_redraw_of_the_editing_area);
 // A pop-up's box: 31 byte columns by 110 rows.
 void BM_popup_save_and_restore(benchmark::State& state) {
   gr_init();
-  draw_grid_lines(12, largest_ysize());
+  draw_grid_lines(machine.max_xsize, largest_ysize());
   std::vector<uint8_t> buf(20000);
   for (auto _ : state) {
     gr_save_rect(160, 40, 160 + 31 * 8 - 1, 40 + 109, buf.data());
