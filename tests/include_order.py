@@ -15,6 +15,8 @@ Besides that:
   platform/host, host.h includes nothing of the tree, and a host includes no machine's header.
 - Only platform/host includes SDL or Xlib.
 - No two modules (a .h and its .cpp) include each other, round any number of steps.
+A header named without a folder that is not in the tree is one generated in the build tree (from
+data; it includes nothing of the program) and is passed over.
 Prints each fault as FILE:LINE: reason and ends with 1 when there is one.
 """
 import os
@@ -70,6 +72,8 @@ def check(root, machines):
                     fault(f"<{target}>: only the window host uses the window libraries")
                 continue
             target_top = target.split("/")[0]
+            if "/" not in target and not os.path.isfile(os.path.join(root, target)):
+                continue  # generated in the build tree from data (the window icon's rows)
             if target_top not in TOPS:
                 fault(f'"{target}": not a header of the program (include from the source folder)')
                 continue
@@ -164,6 +168,10 @@ def self_test():
          "display/gr.cpp:1: <SDL.h>: only the window host uses the window libraries"),
         ("missing header", {"editor/block.cpp": '#include "editor/blocks.h"\n'},
          'editor/block.cpp:1: "editor/blocks.h": no such header'),
+        ("generated in the build tree", {"platform/host/icon.cpp": '#include "icon_rows.h"\n'}, None),
+        ("outside the program", {"editor/block.cpp": '#include "tests/support/vram.h"\n'},
+         'editor/block.cpp:1: "tests/support/vram.h": not a header of the program (include from the '
+         'source folder)'),
         ("cycle in one folder", {"display/pointer.h": '#include "display/gr.h"\n',
                                  "display/gr.cpp": '#include "display/pointer.h"\n'},
          "cycle: display/gr -> display/pointer -> display/gr"),
