@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "platform/chars.h"
@@ -84,6 +85,9 @@ std::vector<DosEntry> dos_directory(const std::string& dir) {
       taken.insert(upper);
     }
   }
+  // The next number to try for each stem and extension, so that many long names of one start
+  // cost no more than a few.
+  std::map<std::string, long> next_number;
   for (DosEntry& e : entries) {
     if (!e.dos.empty()) continue;
     std::string stem = e.host;
@@ -93,7 +97,8 @@ std::vector<DosEntry> dos_directory(const std::string& dir) {
       stem = e.host.substr(0, dot);
       ext = dos_alias_part(e.host.substr(dot + 1), 3);
     }
-    for (long n = 1;; ++n) {
+    long& n = next_number[dos_alias_part(stem, 6) + "." + ext];
+    for (n = n < 1 ? 1 : n;; ++n) {
       const std::string number = "~" + std::to_string(n);
       const size_t room = number.size() < 8 ? 8 - number.size() : 0;
       std::string alias = dos_alias_part(stem, std::min<size_t>(6, room)) + number;
