@@ -9,11 +9,11 @@ foreach(prog ${YARVO_PROGRAMS} yarvo-convert)
   endif()
 endforeach()
 
-install(FILES
-  ${CMAKE_SOURCE_DIR}/docs/yarvo98.1
-  ${CMAKE_SOURCE_DIR}/docs/yarvovga.1
-  ${CMAKE_SOURCE_DIR}/docs/yarvo-convert.1
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(yarvo_pages)
+foreach(prog ${YARVO_PROGRAMS} yarvo-convert)
+  list(APPEND yarvo_pages ${CMAKE_SOURCE_DIR}/docs/${prog}.1)
+endforeach()
+install(FILES ${yarvo_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # A desktop entry only for an editor that is built (the window host may be left out), and the
 # icon they name with them (made by docs/icon.cmake).

@@ -8,7 +8,7 @@ if(TARGET yarvo98 AND TARGET yarvovga)
   foreach(check start banner events desktop notices idle ending banner.surface events.surface
     desktop.surface)
     string(REGEX REPLACE "\\.surface$" "" script ${check})
-    foreach(prog yarvo98 yarvovga)
+    foreach(prog ${YARVO_PROGRAMS})
       set(name xvfb.${check}.${prog})
       if(YARVO_PYTHON3)
         add_test(NAME ${name}
@@ -26,5 +26,7 @@ if(TARGET yarvo98 AND TARGET yarvovga)
   endforeach()
   # The idle figure is a measurement of the process's own time: keep it off a machine busy with
   # the other checks' X servers and screenshots.
-  set_tests_properties(xvfb.idle.yarvo98 xvfb.idle.yarvovga PROPERTIES RUN_SERIAL TRUE)
+  foreach(prog ${YARVO_PROGRAMS})
+    set_tests_properties(xvfb.idle.${prog} PROPERTIES RUN_SERIAL TRUE)
+  endforeach()
 endif()
