@@ -1,6 +1,7 @@
 // yarvo-convert: converts a dot pattern between the editor's .VEK files and PBM, XBM and PNG
-// images, and writes C headers. Reads IN whole, checks everything, and only then writes OUT
-// (through a temporary file renamed into place). Exit status 0 done, 1 failed, 2 usage.
+// images, and writes C headers; takes whole BDF and PSF fonts apart into directories of patterns
+// and puts them together (font_convert.h). Reads IN whole, checks everything, and only then
+// writes OUT (through the safe write). Exit status 0 done, 1 failed, 2 usage.
 #include <cstdio>
 #include <cstring>
 #include <string>
