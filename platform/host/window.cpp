@@ -163,6 +163,8 @@ void window_open() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A close is a question when work is unsaved: it comes as the window's close alone.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // Travel in desktop dots, one mickey each, whatever the window's scale.
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) no_window();

@@ -208,7 +208,20 @@ def title_and_close(xvfb, program):
                     fail("%s ended after %s in the close question" % (prog.name, key))
                 prog.wait_for("the pattern kept after %s" % key, cells_set(prog, 0, 1, 1))
                 prog.wait_title(unsaved)
-            print("%s: the close question keeps the program and the pattern" % prog.name)
+            # "Quit without saving", the left one of the two buttons, ends the program with 0.
+            prog.close_window()
+            dialog = wait_dialog(prog)
+            out = xdo(prog, "getwindowgeometry", "--shell", dialog)
+            box = dict(line.split("=", 1) for line in out.split() if "=" in line)
+            xdo(prog, "mousemove", str(int(box["X"]) + int(box["WIDTH"]) // 4),
+                str(int(box["Y"]) + int(box["HEIGHT"]) - 25), "click", "1")
+            try:
+                status = prog.proc.wait(5)
+            except Exception:
+                fail("%s still runs 5 s after \"Quit without saving\"" % prog.name)
+            if status != 0:
+                fail("%s ended with status %d after \"Quit without saving\"" % (prog.name, status))
+            print("%s: the close question keeps the program and the pattern, or quits" % prog.name)
             return
 
         prog.close_window()
