@@ -180,14 +180,7 @@ TEST_F(Convert, refusals_name_the_file_and_write_nothing) {
        "yarvo-convert: x.h: cannot read this kind of file (IN must end in .vek, .pbm, .xbm or .png) "
        "(yarvo-convert --help shows the usage)\n"},
   };
-  for (const Refusal& c : cases) {
-    SCOPED_TRACE(c.name);
-    RunResult r = run(c.args);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.err, c.message);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(listing(), inputs);
-  }
+  expect_refusals(cases, inputs);
 }
 
 TEST_F(Convert, an_existing_out_is_replaced_only_with_f_and_keeps_its_permissions) {

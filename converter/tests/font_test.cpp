@@ -10,21 +10,13 @@
 #include "converter/font.h"
 #include "converter/formats.h"
 #include "converter/tests/run_convert.h"
+#include "converter/tests/test_image.h"
 
 namespace {
 
 using namespace std::literals;
 
 constexpr ImageLimits kVga = {121, 101};
-
-std::string rows_of(const Image& img) {
-  std::string s;
-  for (int y = 0; y < img.height; y++) {
-    if (y) s += '/';
-    for (int x = 0; x < img.width; x++) s += img_dot(img, x, y) ? '#' : '.';
-  }
-  return s;
-}
 
 // A font the test owns: count glyphs of width x height, glyph i standing for code first + i and
 // its dots a pattern of i, so that a glyph moved, shifted or cut shows.
@@ -382,14 +374,7 @@ TEST_F(ConvertFont, refusals_name_the_file_and_write_nothing) {
       {"bad size", {"--size", "8x", "p.pbm", "q.pbm"}, 2,
        "yarvo-convert: --size needs a width and height, as 8x16 (1 to 4096 each)" + usage},
   };
-  for (const Refusal& c : cases) {
-    SCOPED_TRACE(c.name);
-    RunResult r = run(c.args);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.err, c.message);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(listing(), before);
-  }
+  expect_refusals(cases, before);
 }
 
 }  // namespace

@@ -27,15 +27,6 @@ Image image_of(std::initializer_list<const char*> rows) {
   return img;
 }
 
-std::string rows_of(const Image& img) {
-  std::string s;
-  for (int y = 0; y < img.height; y++) {
-    if (y) s += '/';
-    for (int x = 0; x < img.width; x++) s += img_dot(img, x, y) ? '#' : '.';
-  }
-  return s;
-}
-
 // An 8-bit RGBA PNG made by libpng's own writer, for the reader's colour handling.
 std::string rgba_png(int width, int height, const std::vector<uint8_t>& rgba) {
   png_image image;

@@ -32,6 +32,13 @@ inline void write_bytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+struct Refusal {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  std::string message;  // the whole of standard error
+};
+
 // A fresh directory for the files of one test, with the program's output kept beside it.
 class Convert : public ::testing::Test {
  protected:
@@ -84,14 +91,25 @@ class Convert : public ::testing::Test {
     return names;
   }
 
+  // Each case refused with its exit status and whole message, nothing on standard output, and
+  // the files of the work directory still those listed.
+  template <size_t N>
+  void expect_refusals(const Refusal (&cases)[N], const std::vector<std::string>& files);
+
   fs::path root_, dir_;
 };
 
 inline std::string first_line(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
 
-struct Refusal {
-  const char* name;
-  std::vector<std::string> args;
-  int status;
-  std::string message;  // the whole of standard error
-};
+
+template <size_t N>
+void Convert::expect_refusals(const Refusal (&cases)[N], const std::vector<std::string>& files) {
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(listing(), files);
+  }
+}
