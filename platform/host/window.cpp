@@ -3,7 +3,6 @@
 #include "platform/host/window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <poll.h>
 
 #include <cstdio>
@@ -14,18 +13,15 @@
 #include "platform/host/host.h"
 #include "platform/host/notices.h"
 #include "platform/host/window_audio.h"
+#include "platform/host/window_close.h"
+#include "platform/host/window_connection.h"
 #include "platform/host/window_frame.h"
 #include "platform/host/window_icon.h"
-#include "platform/host/window_keys.h"
+#include "platform/host/window_keyboard.h"
 #include "platform/host/window_mouse.h"
 #include "platform/host/window_title.h"
 #include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
 #include "platform/video.h"
-
-#if defined(SDL_VIDEO_DRIVER_X11) && defined(YARVO_X11)
-#define WINDOW_X11 1
-#endif
 
 namespace {
 
@@ -37,10 +33,6 @@ struct WindowHost {
   const WindowPresenter* presenter = nullptr;
   WindowFrame frame;
   Uint32 frame_ms = 16;  // one display refresh
-  int x11_fd = -1;       // the X server connection, when the window is on X11
-  unsigned long x_window = 0;  // the X11 window, to know when it is destroyed
-  bool server_gone = false;    // the X server went away: nothing may be asked of it
-  bool window_gone = false;    // the window was destroyed under the program
   char video_drivers[256] = {};
 
   // What is on the window now.
@@ -54,8 +46,6 @@ struct WindowHost {
   // Input.
   bool focus = false;
   bool in_shell = false;
-  bool mod_shift = false, mod_ctrl = false;
-  Uint16 keydown_mod = 0;  // modifiers of the last key pressed, for the text it types
 };
 
 WindowHost host;
@@ -66,7 +56,7 @@ void window_shutdown() {
   window_audio_close();
   // SDL would wait for a server that is gone for ever, and would put its own error handler back
   // before it meets the window that is gone.
-  if (host.server_gone || host.window_gone) return;
+  if (window_connection_broken()) return;
   host.window = nullptr;
   SDL_Quit();
 }
@@ -117,45 +107,6 @@ const char* shown_drivers() {
   return list;
 }
 
-#if WINDOW_X11
-XErrorHandler sdl_x11_errors = nullptr;
-
-// The X server went away (it ended, or the connection broke). Xlib would end the program when
-// this returns; nothing may be asked of the server on the way out.
-int x11_connection_lost(Display*) {
-  host.server_gone = true;
-  ending_finish(1, "Display connection lost");
-}
-
-// Requests that meet the window after it was destroyed under the program fail; the program is
-// ending then, quietly. Every other error is SDL's to report.
-int x11_error(Display* display, XErrorEvent* e) {
-  if (host.window_gone || (e->error_code == BadWindow && e->resourceid == host.x_window)) {
-    host.window_gone = true;
-    return 0;
-  }
-  return sdl_x11_errors ? sdl_x11_errors(display, e) : 0;
-}
-#endif
-
-// Sleeping on the X server's connection needs its descriptor; knowing that the window was
-// destroyed needs its X11 events.
-void watch_connection() {
-  SDL_SysWMinfo wm;
-  SDL_VERSION(&wm.version);
-  if (!SDL_GetWindowWMInfo(host.window, &wm)) return;
-#if defined(SDL_VIDEO_DRIVER_X11)
-  if (wm.subsystem != SDL_SYSWM_X11) return;
-  host.x11_fd = ConnectionNumber(wm.info.x11.display);
-#if WINDOW_X11
-  host.x_window = wm.info.x11.window;
-  XSetIOErrorHandler(x11_connection_lost);
-  sdl_x11_errors = XSetErrorHandler(x11_error);
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-#endif
-#endif
-}
-
 void window_open() {
   // Drawing goes straight to the window (no GL start-up, no renderer). The user may still choose
   // otherwise through SDL's own environment variables, which take precedence.
@@ -189,7 +140,7 @@ void window_open() {
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
     host.frame_ms = static_cast<Uint32>(1000 / mode.refresh_rate);
   }
-  watch_connection();
+  window_connection_watch(host.window);
   // The first path that can show the window; a window that can show nothing is no window.
   // YARVO_SURFACE=1 takes SDL's window surface even where the rows could go straight to X11.
   const char* surface = std::getenv("YARVO_SURFACE");
@@ -251,41 +202,6 @@ void update_title() {
   SDL_SetWindowTitle(host.window, title);
 }
 
-// --- The keyboard -----------------------------------------------------------------------------
-
-void key_down(const SDL_KeyboardEvent& e) {
-  host.keydown_mod = e.keysym.mod;
-  WindowKey k = window_key_press(e.keysym.sym, e.keysym.mod);
-  if (k.toggles_capture) {
-    window_mouse_set_capture(!window_mouse_captured());
-    update_title();
-    return;
-  }
-  if (k.key == HK_NONE) return;
-  if (k.alt) kbd_press_alt(k.key, k.ch);
-  else kbd_press(k.key, k.ch, k.shift, k.ctrl);
-}
-
-void text_typed(const char* text) {
-  if (!window_text_wanted(host.keydown_mod)) return;  // taken from the key itself
-  bool shift = (host.keydown_mod & KMOD_SHIFT) != 0;
-  for (const char* p = text; *p; p++) {
-    unsigned char c = static_cast<unsigned char>(*p);
-    if (c <= 0x20 || c >= 0x7f) continue;  // space comes from its key; the text is single-byte
-    kbd_press(HK_CHAR, static_cast<char>(c), shift, false);
-  }
-}
-
-void sync_modifiers() {
-  SDL_Keymod mod = SDL_GetModState();
-  bool shift = (mod & KMOD_SHIFT) != 0;
-  bool ctrl = (mod & KMOD_CTRL) != 0;
-  if (shift == host.mod_shift && ctrl == host.mod_ctrl) return;
-  host.mod_shift = shift;
-  host.mod_ctrl = ctrl;
-  kbd_set_modifiers(shift, ctrl);
-}
-
 // --- Events -----------------------------------------------------------------------------------
 
 // The mouse is the machine's while the window has the focus and the editor the screen.
@@ -297,33 +213,14 @@ void close_requested() {
   HostDocument doc = host_document();
   if (!doc.unsaved) window_exit(0);
   window_mouse_let_go();
-  char text[512];
-  if (*doc.file_name) {
-    std::snprintf(text, sizeof text, "The pattern %s has unsaved changes.", doc.file_name);
-  } else {
-    std::snprintf(text, sizeof text, "The pattern has unsaved changes.");
-  }
-  char title[TITLE_BYTES];
-  std::snprintf(title, sizeof title, "%s: unsaved changes", host_program_name());
-  const SDL_MessageBoxButtonData buttons[] = {
-      {0, 1, "Quit without saving"},
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
-       "Cancel"},
-  };
-  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, host.window, title, text, 2, buttons,
-                                  nullptr};
-  int chosen = 0;
-  if (SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1) window_exit(0);
+  if (window_close_confirmed(host.window, doc)) window_exit(0);
   update_mouse();
   host.must_present = host.frame.repaint = true;
 }
 
 // The window was destroyed under the program (not closed through the window manager): nothing
 // more can be shown, so the program ends as it would on a signal, after the recovery.
-[[noreturn]] void window_destroyed() {
-  host.window_gone = true;
-  ending_finish(1, nullptr);
-}
+[[noreturn]] void window_destroyed() { ending_finish(1, nullptr); }
 
 // A window smaller than the screen at scale 1 would cut it: a window manager keeps to the
 // minimum size the window asks for, and without one the window takes it back.
@@ -361,17 +258,16 @@ void handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: close_requested(); break;
     case SDL_WINDOWEVENT: handle_window_event(e.window); break;
-    case SDL_KEYDOWN: key_down(e.key); break;
-    case SDL_TEXTINPUT: text_typed(e.text.text); break;
-#if WINDOW_X11
-    case SDL_SYSWMEVENT:
-      if (e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
-          e.syswm.msg->msg.x11.event.type == DestroyNotify &&
-          e.syswm.msg->msg.x11.event.xdestroywindow.window == host.x_window) {
-        window_destroyed();
+    case SDL_KEYDOWN:
+      if (window_keyboard_key(e.key) == WINDOW_KEY_CAPTURE) {
+        window_mouse_set_capture(!window_mouse_captured());
+        update_title();
       }
       break;
-#endif
+    case SDL_TEXTINPUT: window_keyboard_text(e.text.text); break;
+    case SDL_SYSWMEVENT:
+      if (window_connection_event(e)) window_destroyed();
+      break;
     default: break;
   }
 }
@@ -382,7 +278,7 @@ void handle(const SDL_Event& e) {
 int pump() {
   int events = 0;
   SDL_PumpEvents();
-  if (host.window_gone) window_destroyed();
+  if (window_connection_window_gone()) window_destroyed();
   window_mouse_feed();
   SDL_Event e;
   while (!window_mouse_busy() &&
@@ -390,7 +286,7 @@ int pump() {
     handle(e);
     events++;
   }
-  sync_modifiers();
+  window_keyboard_sync();
   return events;
 }
 
@@ -401,8 +297,8 @@ int pump() {
 // (its handler does not restart it) and the program then ends.
 void wait_for_input(int ms) {
   if (ms <= 0) return;
-  if (host.x11_fd >= 0) {
-    pollfd p = {host.x11_fd, POLLIN, 0};
+  if (int fd = window_connection_fd(); fd >= 0) {
+    pollfd p = {fd, POLLIN, 0};
     ::poll(&p, 1, ms);
   } else {
     SDL_WaitEventTimeout(nullptr, ms);

@@ -9,8 +9,10 @@
 // - Two ways of drawing (window_frame.h): on X11 the rows go to the window as images of a few
 //   rows at a time; elsewhere they are scaled into SDL's window surface. No renderer or texture.
 // - Host events are turned into the machine's terms at the edge and nowhere else: key words into
-//   the keyboard BIOS (window_keys.h), travel and buttons into the mouse driver.
-// - Closing the window ends the program at once, as switching the machine off would.
+//   the keyboard BIOS (window_keys.h), travel and buttons into the mouse driver (window_mouse.h).
+// - Closing the window ends the program at once, unless the pattern has unsaved changes: then
+//   it asks first (window_close.h). A window destroyed under the program, a lost display or a
+//   signal end it after the recovery writer (host_recover).
 // Only the window host's own files include SDL; nothing above platform/ includes this header.
 
 // Makes the window host the one that runs; the window itself opens with the graphics screen.

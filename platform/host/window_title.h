@@ -7,6 +7,8 @@
 
 #include "platform/host/host.h"
 
+// The pattern's name as the window shows it (title, close question): "" for none or a wildcard.
+void window_shown_name(char* out, size_t size, const char* name);
 // The title into out (always terminated, cut to fit).
 void window_title(char* out, size_t size, const char* program, const HostDocument& doc,
                   bool captured);
