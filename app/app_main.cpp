@@ -69,6 +69,9 @@ int app_main(int argc, char** argv) {
   dos_delay_ms(APP_BANNER_MS);
   ms_init();  // without a mouse driver the keyboard alone drives the program
   ed_cursor_home();
+  // The history starts from the empty pattern, or from the file named on the command line.
+  hist_set_name_slot(file_name, sizeof file_name);
+  hist_reset();
   if (argc == 2) {
     file_load_named(argv[1]);  // reports a file it cannot load itself
   }

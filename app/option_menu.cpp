@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/speed_dialog.h"
 #include "editor/grid.h"
+#include "editor/history.h"
 #include "editor/pattern.h"
 #include "input/events.h"
 #include "platform/chars.h"
@@ -54,7 +55,9 @@ int16_t app_size_dialog(int16_t which) {
     n = app_parse_number(number);
     if (n >= 1 && n <= largest) break;
   }
+  hist_begin();
   *value = n;
+  hist_end();  // a step when the size changed
   ed_cursor_x = 0;
   ed_cursor_y = 0;
   ed_limits_reset();

@@ -3,6 +3,7 @@
 #include "display/pointer.h"
 #include "editor/cursor_menu.h"
 #include "editor/grid.h"
+#include "editor/history.h"
 #include "editor/pattern.h"
 #include "input/events.h"
 #include "platform/chars.h"
@@ -116,7 +117,9 @@ int16_t ed_fill_range(int16_t fill) {
   ui_menu_bar(0, fill ? "Fill" : "Delete", 0, nullptr);
   if (ed_select_range() != 1) return 1;
   ms_pointer_hide();
+  hist_begin();
   grid_update(pat_fill(ed_range, fill ? 1 : 0));
+  hist_end();
   ms_pointer_show();
   ed_range_active = 0;
   return 1;
@@ -151,7 +154,9 @@ int16_t ed_place_block(int16_t mode) {
     if (c == CH_ENTER || c == 'P') {
       ms_pointer_hide();
       ed_draw_range_at(ox, oy);
+      hist_begin();
       grid_update(pat_transfer(ed_range, static_cast<PlaceMode>(mode), ox, oy));
+      hist_end();
       ms_pointer_show();
       break;
     }

@@ -2,7 +2,9 @@
 
 #include "display/pointer.h"
 #include "editor/grid.h"
+#include "editor/history.h"
 #include "editor/pattern.h"
+#include "editor/undo.h"
 #include "input/events.h"
 #include "platform/chars.h"
 #include "ui/ui.h"
@@ -36,6 +38,9 @@ int16_t ed_dot_mode() {
   int16_t last_x = -1, last_y = -1;
   int16_t left_painting = 0, right_painting = 0;
   int16_t done = 0;
+  // A mouse stroke is one step of the history, from the press to the release however many cells
+  // it painted; a dot set or cleared with a key is one step of its own.
+  bool stroke = false;
   while (!done) {
     ev_poll(&e);
     if (e.flags & EV_MOVE) {
@@ -50,6 +55,11 @@ int16_t ed_dot_mode() {
       if (left_painting) last_x = last_y = -1;
       left_painting = 0;
     }
+    if (stroke && !left_painting && !right_painting) {
+      hist_end();
+      stroke = false;
+    }
+    if (ed_undo_key(e.flags)) continue;
     uint8_t ch = e.ch;
     // The right button paints clear; it runs first, so with both held clearing wins.
     if (ed_rb_dot_off == 1 && (e.flags & EV_RBUTTON)) {
@@ -64,7 +74,14 @@ int16_t ed_dot_mode() {
       last_y = ed_cursor_y;
       left_painting = 1;
     }
-    switch (ch_upper(ch)) {
+    if ((left_painting || right_painting) && !stroke) {
+      hist_begin();
+      stroke = true;
+    }
+    const uint8_t c = ch_upper(ch);
+    const bool key_step = !stroke && (c == CH_ENTER || c == 'Z' || c == 'X');
+    if (key_step) hist_begin();
+    switch (c) {
       case CH_ENTER:
         if (e.flags & EV_SHIFT)
           dot_clear_under_cursor();
@@ -83,6 +100,8 @@ int16_t ed_dot_mode() {
       default:
         break;
     }
+    if (key_step) hist_end();
   }
+  if (stroke) hist_end();
   return 0;
 }

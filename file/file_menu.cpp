@@ -9,6 +9,7 @@
 #include "display/pointer.h"
 #include "editor/cursor_menu.h"
 #include "editor/grid.h"
+#include "editor/history.h"
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
 #include "input/events.h"
@@ -169,6 +170,9 @@ int16_t file_load() {
   file_remember_opened(spelling);
   pat_install(loaded);
   ed_cursor_home();
+  // The pattern now is the file's: a step when it replaced another (Load from the menu).
+  hist_end();
+  hist_mark_saved();
   return 1;
 }
 
@@ -234,7 +238,10 @@ int16_t file_save() {
   int16_t written = file_write_pattern(f, file_name, saved);
   if (!dos_close(f)) written = 0;
   if (!written) file_show_message("File \"%s\" write error.", file_name);
-  if (written) file_remember_opened(target);
+  if (written) {
+    file_remember_opened(target);
+    hist_mark_saved();
+  }
   return written;
 }
 
@@ -250,8 +257,10 @@ void file_shell() {
 // Load redraws the whole editing area, whatever it showed on the way.
 static UiNext file_run_load(int16_t) {
   file_name_before_load = file_name;
+  hist_begin();  // with the name as it was: the step of a Load gives it back
   file_name[0] = 0;
   file_load();
+  hist_cancel();  // nothing was loaded: no step
   ms_pointer_hide();
   grid_redraw_all();
   ms_pointer_show();
@@ -270,9 +279,12 @@ static UiNext file_run_quit(int16_t) {
 // The size and the cursor stay.
 static UiNext file_run_initialize(int16_t) {
   if (ui_confirm("Data initialize OK?") == 0) {
+    hist_begin();
     pat_clear();
     grid_redraw_all();
     file_name[0] = 0;
+    hist_end();
+    hist_mark_saved();  // the empty pattern stands for no file at all
   }
   return UI_NEXT_REDRAW;
 }

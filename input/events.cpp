@@ -38,6 +38,13 @@ static int decode_key(uint16_t key, InputEvent* e, uint16_t* result) {
     *result = e->flags;
     return 1;
   }
+  // Ctrl+Z gives 1Ah (with Shift: redo), Ctrl+Y 19h.
+  if (c == 0x1A || c == 0x19) {
+    const uint16_t bit = (c == 0x19 || (e->flags & EV_SHIFT)) ? EV_REDO : EV_UNDO;
+    e->flags |= bit;
+    *result = bit;
+    return 1;
+  }
   if (c >= 0x01 && c <= 0x1A) {
     *result = 0;
     return 1;

@@ -16,6 +16,10 @@ constexpr uint16_t EV_MOVE = 0x0040;
 constexpr uint16_t EV_CHAR = 0x0080;
 constexpr uint16_t EV_LBUTTON = 0x0100;
 constexpr uint16_t EV_RBUTTON = 0x0200;
+// Ctrl+Z (undo) and Ctrl+Y or Ctrl+Shift+Z (redo): otherwise dropped keys, so the event carries
+// nothing else of theirs and a loop that does not look for these bits sees a dropped key.
+constexpr uint16_t EV_UNDO = 0x0400;
+constexpr uint16_t EV_REDO = 0x0800;
 
 extern uint8_t ms_prev_left;
 extern uint8_t ms_prev_right;

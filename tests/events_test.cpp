@@ -91,7 +91,11 @@ TEST_F(EventsTest, keys_decode_by_the_first_rule_that_fits) {
       {"line feed 0Ah", 0x1C0A, false, false, 0, 0, 0},
       {"Tab", 0x0F09, false, false, 0, 0, 0},
       {"Ctrl+A", 0x1E01, true, true, 0, EV_SHIFT | EV_CTRL, 0},
-      {"Ctrl+Z", 0x2C1A, false, true, 0, EV_CTRL, 0},
+      {"Ctrl+X", 0x2D18, false, true, 0, EV_CTRL, 0},
+      // Undo and redo: a bit of their own and otherwise as a dropped key.
+      {"Ctrl+Z undoes", 0x2C1A, false, true, EV_UNDO, EV_CTRL | EV_UNDO, 0},
+      {"Ctrl+Shift+Z redoes", 0x2C1A, true, true, EV_REDO, EV_SHIFT | EV_CTRL | EV_REDO, 0},
+      {"Ctrl+Y redoes", 0x1519, false, true, EV_REDO, EV_CTRL | EV_REDO, 0},
       {"00h of no arrow", 0x7700, false, false, 0, 0, 0},
       {"E0h of no arrow keeps nothing", 0x47E0, true, false, 0, EV_SHIFT, 0},
       {"arrow with E0h", grey_up, false, false, EV_MOVE, EV_MOVE, 0},

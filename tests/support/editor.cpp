@@ -6,6 +6,7 @@
 #include "display/pointer.h"
 #include "editor/block.h"
 #include "editor/grid.h"
+#include "editor/history.h"
 #include "editor/pattern.h"
 #include "input/events.h"
 #include "input/mouse.h"
@@ -22,6 +23,7 @@ void test_start_view(int16_t xsize, int16_t ysize) {
   pat_clear();
   pat_size = {xsize, ysize};
   ed_cursor_home();
+  hist_reset();
 }
 
 void test_start_editor() {
