@@ -107,15 +107,16 @@ def pointer_and_mouse(xvfb, program):
         xdo(prog, "key", "Escape")
         prog.wait_for("the main bar after Dot mode", bar_is_main(prog))
 
-        # Ctrl+F10 captures and releases; it never reaches the program.
+        # Ctrl+F10 captures and releases; it never reaches the program. The stroke left the
+        # pattern unsaved, which the title shows too.
         xdo(prog, "key", "ctrl+F10")
-        prog.wait_title(prog.name + CAPTURED)
+        prog.wait_title(prog.name + " *" + CAPTURED)
         xdo(prog, "mousemove", "20", "20")
         time.sleep(0.2)
         if pointer_location(prog) == (20, 20):
             fail("%s: the pointer left the window while captured" % prog.name)
         xdo(prog, "key", "ctrl+F10")
-        prog.wait_title(prog.name)
+        prog.wait_title(prog.name + " *")
         xdo(prog, "mousemove", "20", "20")
         if pointer_location(prog) != (20, 20):
             fail("%s: the pointer cannot leave the window after the release" % prog.name)
@@ -198,10 +199,15 @@ def title_and_close(xvfb, program):
             for key in ("Escape", "Return"):
                 prog.close_window()
                 dialog = wait_dialog(prog)
-                xdo(prog, "windowfocus", dialog, "key", key)
-                gone = time.monotonic() + 5
-                while dialog_ids(prog) and time.monotonic() < gone:
-                    time.sleep(0.05)
+                # SDL's message box can miss the first key it is sent right after it shows:
+                # the key again while the box is still there.
+                for _ in range(3):
+                    xdo(prog, "windowfocus", dialog, "key", key)
+                    gone = time.monotonic() + 3
+                    while dialog_ids(prog) and time.monotonic() < gone:
+                        time.sleep(0.05)
+                    if not dialog_ids(prog):
+                        break
                 if dialog_ids(prog):
                     fail("%s: the close question stayed after %s" % (prog.name, key))
                 if prog.proc.poll() is not None:
@@ -245,6 +251,7 @@ def wait_dialog(prog):
     while time.monotonic() < deadline:
         ids = dialog_ids(prog)
         if ids:
+            time.sleep(0.5)  # drawn and waiting for keys
             return ids[0]
         time.sleep(0.05)
     fail("%s: no close question within 5 s" % prog.name)
