@@ -199,15 +199,10 @@ def title_and_close(xvfb, program):
             for key in ("Escape", "Return"):
                 prog.close_window()
                 dialog = wait_dialog(prog)
-                # SDL's message box can miss the first key it is sent right after it shows:
-                # the key again while the box is still there.
-                for _ in range(3):
-                    xdo(prog, "windowfocus", dialog, "key", key)
-                    gone = time.monotonic() + 3
-                    while dialog_ids(prog) and time.monotonic() < gone:
-                        time.sleep(0.05)
-                    if not dialog_ids(prog):
-                        break
+                xdo(prog, "windowfocus", dialog, "key", key)
+                gone = time.monotonic() + 5
+                while dialog_ids(prog) and time.monotonic() < gone:
+                    time.sleep(0.05)
                 if dialog_ids(prog):
                     fail("%s: the close question stayed after %s" % (prog.name, key))
                 if prog.proc.poll() is not None:
@@ -251,7 +246,6 @@ def wait_dialog(prog):
     while time.monotonic() < deadline:
         ids = dialog_ids(prog)
         if ids:
-            time.sleep(0.5)  # drawn and waiting for keys
             return ids[0]
         time.sleep(0.05)
     fail("%s: no close question within 5 s" % prog.name)
