@@ -5,18 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "editor/dot_mode.h"
-#include "editor/grid.h"
 #include "editor/history.h"
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
 #include "platform/dos.h"
 #include "support/editor.h"
 #include "support/run.h"
-#include "support/watch.h"
 
 namespace {
 
@@ -67,16 +65,6 @@ TEST(recovery, nothing_is_written_without_unsaved_changes) {
   EXPECT_TRUE(directory_entries(".").empty());
 }
 
-// Whether an edit marks the pattern unsaved (the edit history keeps track of it).
-bool edits_are_tracked() {
-  test_start_editor();
-  grid_redraw_all();
-  watch_start({w_idle(), w_key(HK_ENTER), w_key(HK_ESC)});
-  ed_dot_mode();
-  watch_stop();
-  return hist_unsaved();
-}
-
 // The program waits for the shell, which sends it the signal: it is taken when the shell ends,
 // at the program's next poll.
 RunResult ended_by(const std::string& dir, int sig, const std::string& script) {
@@ -86,17 +74,21 @@ RunResult ended_by(const std::string& dir, int sig, const std::string& script) {
 }
 
 TEST(recovery, a_signal_ends_the_program_with_128_plus_it_and_nothing_written_when_saved) {
-  for (int sig : {SIGTERM, SIGHUP}) {
-    std::string dir = make_test_dir("recovery_signal_saved");
-    RunResult r = ended_by(dir, sig, "");
-    EXPECT_EQ(r.status, 128 + sig) << r.err;
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(directory_entries(dir), (std::vector<std::string>{".script.txt", ".stderr.txt", ".stdout.txt", "shell.sh"}));
+  // Nothing edited, or an edit undone again: nothing unsaved.
+  for (const char* before : {"", "key d Enter Esc ctrl+z\n"}) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(before) + strsignal(sig));
+      std::string dir = make_test_dir("recovery_signal_saved");
+      RunResult r = ended_by(dir, sig, before);
+      EXPECT_EQ(r.status, 128 + sig) << r.err;
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(directory_entries(dir),
+                (std::vector<std::string>{".script.txt", ".stderr.txt", ".stdout.txt", "shell.sh"}));
+    }
   }
 }
 
 TEST(recovery, a_signal_writes_an_unsaved_pattern_first) {
-  if (!edits_are_tracked()) GTEST_SKIP() << "edits do not mark the pattern unsaved yet";
   std::string dir = make_test_dir("recovery_signal_unsaved");
   write_file(dir + "/RECOVER.VEK", "an older recovery");
   RunResult r = ended_by(dir, SIGTERM, "key d Enter Esc\n");

@@ -2,8 +2,8 @@
 """Each program in its window ended from outside, after an edit:
 - the X server killed under it: "Display connection lost", status 1;
 - SIGTERM: status 143 (128 + 15), without a word of its own;
-and in both cases, when the edit marks the pattern unsaved, the pattern written to RECOVER.VEK
-first ("Unsaved pattern written to RECOVER.VEK"); without unsaved changes nothing is written.
+and in both cases the unsaved pattern written to RECOVER.VEK first ("Unsaved pattern written to
+RECOVER.VEK"). With the edit undone there is nothing unsaved, and nothing is written.
 
 Usage: ending.py PROGRAM...
 """
@@ -17,18 +17,18 @@ from desktop import cells_set, xdo
 from xvfb_support import Program, Xvfb, fail, pointer_check
 
 
-def edit(prog):
-    """Sets cell (1, 0) in Dot mode; whether the title then marks the pattern unsaved."""
+def edit(prog, undo):
+    """Sets cell (1, 0) in Dot mode, and with undo takes it back again (nothing unsaved then);
+    whether the pattern has unsaved changes, as the title says."""
     prog.wait_window()
     prog.wait_for("the pointer on cell (0, 0) after the banner", pointer_check(prog, 0, 0))
     xdo(prog, "key", "--delay", "30", "d", "Right", "Return", "Escape")
     prog.wait_for("the dot set", cells_set(prog, 0, 1, 1))
-    deadline = time.monotonic() + 2
-    while time.monotonic() < deadline:
-        if prog.title().endswith(" *"):
-            return True
-        time.sleep(0.05)
-    return False
+    prog.wait_title(prog.name + " *")
+    if undo:
+        xdo(prog, "key", "ctrl+z")
+        prog.wait_title(prog.name)
+    return not undo
 
 
 def own_output(out):
@@ -55,8 +55,7 @@ def ended(prog, how, want_status, first_line, unsaved):
     if not unsaved:
         if os.path.exists(path):
             fail("%s wrote RECOVER.VEK without unsaved changes" % prog.name)
-        print("%s: %s ends it with status %d (SKIP the recovery file: the edit is not marked "
-              "unsaved)" % (prog.name, how, status))
+        print("%s: %s ends it with status %d, nothing to recover" % (prog.name, how, status))
         return
     with open(path, "rb") as f:
         text = f.read()
@@ -65,11 +64,11 @@ def ended(prog, how, want_status, first_line, unsaved):
     print("%s: %s ends it with status %d after writing RECOVER.VEK" % (prog.name, how, status))
 
 
-def display_lost(program):
+def display_lost(program, undo):
     xvfb = Xvfb()
     prog = Program(xvfb, program)
     try:
-        unsaved = edit(prog)
+        unsaved = edit(prog, undo)
         xvfb.proc.kill()
         xvfb.proc.wait()
         ended(prog, "the X server went away", 1, "Display connection lost\n", unsaved)
@@ -78,11 +77,11 @@ def display_lost(program):
         xvfb.stop()
 
 
-def terminated(program):
+def terminated(program, undo):
     xvfb = Xvfb()
     prog = Program(xvfb, program)
     try:
-        unsaved = edit(prog)
+        unsaved = edit(prog, undo)
         os.kill(prog.proc.pid, signal.SIGTERM)
         ended(prog, "SIGTERM", 128 + signal.SIGTERM, "", unsaved)
     finally:
@@ -96,6 +95,7 @@ if __name__ == "__main__":
     for program in sys.argv[1:]:
         if not os.access(program, os.X_OK):
             fail(program + " is not built")
-        display_lost(program)
-        terminated(program)
+        display_lost(program, False)
+        terminated(program, False)
+        display_lost(program, True)
     print("ok", flush=True)
