@@ -189,50 +189,45 @@ def title_and_close(xvfb, program):
         xdo(prog, "key", "--delay", "30", "d", "Right", "Return", "Escape")
         prog.wait_for("the dot set", cells_set(prog, 0, 1, 1))
         unsaved = prog.name + " - NEW.VEK *"
-        deadline = time.monotonic() + 2
-        while prog.title() != unsaved and time.monotonic() < deadline:
-            time.sleep(0.05)
-        if prog.title() != unsaved:
-            print("%s: SKIP the close question: the edit is not marked unsaved (%r)" % (
-                prog.name, prog.title()))
-        else:
-            for key in ("Escape", "Return"):
-                prog.close_window()
-                dialog = wait_dialog(prog)
-                xdo(prog, "windowfocus", dialog, "key", key)
-                gone = time.monotonic() + 5
-                while dialog_ids(prog) and time.monotonic() < gone:
-                    time.sleep(0.05)
-                if dialog_ids(prog):
-                    fail("%s: the close question stayed after %s" % (prog.name, key))
-                if prog.proc.poll() is not None:
-                    fail("%s ended after %s in the close question" % (prog.name, key))
-                prog.wait_for("the pattern kept after %s" % key, cells_set(prog, 0, 1, 1))
-                prog.wait_title(unsaved)
-            # "Quit without saving", the left one of the two buttons, ends the program with 0.
+        prog.wait_title(unsaved)
+        for key in ("Escape", "Return"):
             prog.close_window()
             dialog = wait_dialog(prog)
-            out = xdo(prog, "getwindowgeometry", "--shell", dialog)
-            box = dict(line.split("=", 1) for line in out.split() if "=" in line)
-            xdo(prog, "mousemove", str(int(box["X"]) + int(box["WIDTH"]) // 4),
-                str(int(box["Y"]) + int(box["HEIGHT"]) - 25), "click", "1")
-            try:
-                status = prog.proc.wait(5)
-            except Exception:
-                fail("%s still runs 5 s after \"Quit without saving\"" % prog.name)
-            if status != 0:
-                fail("%s ended with status %d after \"Quit without saving\"" % (prog.name, status))
-            print("%s: the close question keeps the program and the pattern, or quits" % prog.name)
-            return
+            xdo(prog, "windowfocus", dialog, "key", key)
+            gone = time.monotonic() + 5
+            while dialog_ids(prog) and time.monotonic() < gone:
+                time.sleep(0.05)
+            if dialog_ids(prog):
+                fail("%s: the close question stayed after %s" % (prog.name, key))
+            if prog.proc.poll() is not None:
+                fail("%s ended after %s in the close question" % (prog.name, key))
+            prog.wait_for("the pattern kept after %s" % key, cells_set(prog, 0, 1, 1))
+            prog.wait_title(unsaved)
+        # Without a window manager nobody gives the focus back to the window.
+        xdo(prog, "windowfocus", prog.window)
 
+        # Save takes the mark away (y answers the overwrite question).
+        xdo(prog, "key", "--delay", "30", "f", "s", "Return", "y", "Escape")
+        prog.wait_title(prog.name + " - NEW.VEK")
+        prog.wait_for("the main bar after the File menu", bar_is_main(prog))
+
+        # Another edit, and "Quit without saving", the left one of the two buttons, ends the
+        # program with 0.
+        xdo(prog, "key", "--delay", "30", "d", "Right", "Return", "Escape")
+        prog.wait_title(unsaved)
         prog.close_window()
+        dialog = wait_dialog(prog)
+        out = xdo(prog, "getwindowgeometry", "--shell", dialog)
+        box = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        xdo(prog, "mousemove", str(int(box["X"]) + int(box["WIDTH"]) // 4),
+            str(int(box["Y"]) + int(box["HEIGHT"]) - 25), "click", "1")
         try:
             status = prog.proc.wait(5)
         except Exception:
-            fail("%s still runs 5 s after its window was closed" % prog.name)
+            fail("%s still runs 5 s after \"Quit without saving\"" % prog.name)
         if status != 0:
-            fail("%s ended with status %d when its window was closed" % (prog.name, status))
-        print("%s: the title follows Load and Save" % prog.name)
+            fail("%s ended with status %d after \"Quit without saving\"" % (prog.name, status))
+        print("%s: the title follows Load, edits and Save; the close question" % prog.name)
     finally:
         prog.stop()
 
