@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Each program as a desktop program, driven through the X server with xdotool:
 - the pointer is not grabbed: it leaves the window, and entering again moves nothing;
-- Ctrl+F10 captures the mouse (the title says so) and releases it again;
+- Ctrl+F10 captures the mouse (the title says so) and releases it again, as losing the focus does;
 - a 400-dot move at speed 8 reaches column 50; a brisk stroke in Dot mode sets every cell;
 - Alt+F opens no menu (and on yarvovga Alt+Down moves nothing); the keypad's arrows move;
 - the window has Yarvo's icon and keeps the machine's screen size at least;
@@ -120,6 +120,11 @@ def pointer_and_mouse(xvfb, program):
         xdo(prog, "mousemove", "20", "20")
         if pointer_location(prog) != (20, 20):
             fail("%s: the pointer cannot leave the window after the release" % prog.name)
+        # Losing the focus releases it too.
+        xdo(prog, "windowfocus", prog.window, "key", "ctrl+F10")
+        prog.wait_title(prog.name + " *" + CAPTURED)
+        xdo(prog, "windowfocus", xvfb.root_window())
+        prog.wait_title(prog.name + " *")
         print("%s: no grab, no jump, capture, long move and brisk stroke" % prog.name)
     finally:
         prog.stop()

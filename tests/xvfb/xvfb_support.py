@@ -122,6 +122,15 @@ class Xvfb:
             x11.XCloseDisplay(dpy)
         return found
 
+    def root_window(self):
+        x11 = _xlib()
+        dpy = x11.XOpenDisplay(self.display.encode())
+        if not dpy:
+            fail("cannot connect to " + self.display)
+        root = x11.XDefaultRootWindow(dpy)
+        x11.XCloseDisplay(dpy)
+        return str(root)
+
     def icon_size(self, window):
         """The width and height of the window's icon (_NET_WM_ICON), or None without one."""
         x11 = _xlib()
