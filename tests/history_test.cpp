@@ -7,7 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "editor/grid.h"
 #include "editor/pattern.h"
+#include "editor/undo.h"
+#include "support/editor.h"
 
 namespace {
 
@@ -222,6 +225,33 @@ TEST_F(history, the_saved_state_holds_across_undo_and_redo) {
   hist_begin();
   hist_end();
   EXPECT_FALSE(hist_unsaved());
+}
+
+}  // namespace
+
+// Undo on the screen: the cursor stays, moved inside a size that shrank, and the view is that of
+// the size and dots undo brought back.
+namespace {
+
+TEST(undo, the_cursor_is_kept_inside_the_size_undo_brings_back) {
+  test_start_view(1, 1);
+  hist_begin();
+  pat_size = {2, 2};
+  ed_cursor_home();
+  hist_end();
+  pat_put(15, 4, 1);  // outside a step: stays whatever undo does
+  ed_cursor_move_to(15, 4);
+  EXPECT_TRUE(ed_undo_key(EV_UNDO));
+  EXPECT_EQ(pat_size.xsize, 1);
+  EXPECT_EQ(ed_cursor_x, 10);
+  EXPECT_EQ(ed_cursor_y, 4);
+  EXPECT_EQ(ed_limits.xend, 11);
+  EXPECT_EQ(ed_limits.yend, 11);
+  EXPECT_TRUE(ed_undo_key(EV_REDO));
+  EXPECT_EQ(pat_size.xsize, 2);
+  EXPECT_EQ(ed_cursor_x, 10) << "a size that grew moves the cursor nowhere";
+  EXPECT_EQ(ed_limits.xend, 21);
+  EXPECT_FALSE(ed_undo_key(EV_CHAR | EV_CTRL)) << "any other event is no undo";
 }
 
 }  // namespace
