@@ -9,7 +9,8 @@
 #include "platform/chars.h"
 #include "ui/ui.h"
 
-Rect ed_range = {0, 0, 0, 0};
+static Rect block_range = {0, 0, 0, 0};
+const Rect& ed_range = block_range;
 int16_t ed_range_active = 0;
 static int16_t ed_anchor_x = 0, ed_anchor_y = 0;  // the fixed corner of the selection
 
@@ -50,15 +51,15 @@ int16_t ed_edit_menu() {
 void ed_range_begin() {
   ed_anchor_x = ed_cursor_x;
   ed_anchor_y = ed_cursor_y;
-  ed_range = {ed_cursor_x, ed_cursor_y, ed_cursor_x, ed_cursor_y};
+  block_range = {ed_cursor_x, ed_cursor_y, ed_cursor_x, ed_cursor_y};
   ed_range_active = 1;
 }
 
 void ed_range_follow() {
-  ed_range.x1 = ed_anchor_x < ed_cursor_x ? ed_anchor_x : ed_cursor_x;
-  ed_range.y1 = ed_anchor_y < ed_cursor_y ? ed_anchor_y : ed_cursor_y;
-  ed_range.x2 = ed_anchor_x > ed_cursor_x ? ed_anchor_x : ed_cursor_x;
-  ed_range.y2 = ed_anchor_y > ed_cursor_y ? ed_anchor_y : ed_cursor_y;
+  block_range.x1 = ed_anchor_x < ed_cursor_x ? ed_anchor_x : ed_cursor_x;
+  block_range.y1 = ed_anchor_y < ed_cursor_y ? ed_anchor_y : ed_cursor_y;
+  block_range.x2 = ed_anchor_x > ed_cursor_x ? ed_anchor_x : ed_cursor_x;
+  block_range.y2 = ed_anchor_y > ed_cursor_y ? ed_anchor_y : ed_cursor_y;
 }
 
 void ed_range_cancel() {
@@ -84,7 +85,7 @@ void ed_place_limits() {
                   static_cast<int16_t>(ed_cursor_y + pat_height() - ed_range.y2));
     return;
   }
-  ed_range = {ed_cursor_x, ed_cursor_y, ed_cursor_x, ed_cursor_y};
+  block_range = {ed_cursor_x, ed_cursor_y, ed_cursor_x, ed_cursor_y};
 }
 
 int16_t ed_select_range() {

@@ -7,7 +7,7 @@
 
 // The range selected for a block operation, in cells, normalised and inclusive. It is active from
 // the start of a selection until the selection is cancelled or its operation has ended.
-extern Rect ed_range;
+extern const Rect& ed_range;  // set by the selection itself
 extern int16_t ed_range_active;
 
 int16_t ed_edit_menu();

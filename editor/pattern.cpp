@@ -13,7 +13,8 @@ PatternSize pat_size = {2, 2};
 const PatternSize pat_max_size = {machine.max_xsize, machine.max_ysize};
 
 int16_t ed_cursor_x = 0, ed_cursor_y = 0;
-CursorLimits ed_limits = {0, 0, 21, 21};
+static CursorLimits pat_limits = {0, 0, 21, 21};  // written only by ed_limits_set and ed_limits_reset
+const CursorLimits& ed_limits = pat_limits;
 
 void* (*pat_alloc_hook)(unsigned long bytes) = nullptr;
 
@@ -45,13 +46,13 @@ int16_t pat_width() { return static_cast<int16_t>(pat_width_of(pat_size)); }
 int16_t pat_height() { return static_cast<int16_t>(pat_height_of(pat_size)); }
 
 void ed_limits_set(int16_t xmin, int16_t ymin, int16_t xend, int16_t yend) {
-  ed_limits.xmin = xmin < 0 ? 0 : xmin;
-  ed_limits.ymin = ymin < 0 ? 0 : ymin;
-  ed_limits.xend = xend > pat_width() ? pat_width() : xend;
-  ed_limits.yend = yend > pat_height() ? pat_height() : yend;
+  pat_limits.xmin = xmin < 0 ? 0 : xmin;
+  pat_limits.ymin = ymin < 0 ? 0 : ymin;
+  pat_limits.xend = xend > pat_width() ? pat_width() : xend;
+  pat_limits.yend = yend > pat_height() ? pat_height() : yend;
 }
 
-void ed_limits_reset() { ed_limits = {0, 0, pat_width(), pat_height()}; }
+void ed_limits_reset() { pat_limits = {0, 0, pat_width(), pat_height()}; }
 
 static uint8_t* pat_cell(int16_t x, int16_t y) { return pat_store + PATTERN_STRIDE * y + x; }
 

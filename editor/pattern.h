@@ -45,7 +45,7 @@ extern PatternSize pat_size;
 extern const PatternSize pat_max_size;  // the machine's largest: 12 x 9 or 12 x 10
 
 extern int16_t ed_cursor_x, ed_cursor_y;
-extern CursorLimits ed_limits;
+extern const CursorLimits& ed_limits;  // set through ed_limits_set and ed_limits_reset
 
 int16_t pat_alloc();
 void pat_clear();  // the whole store, also outside the size
