@@ -14,7 +14,7 @@
 #include "platform/beep.h"
 #include "platform/chars.h"
 #include "platform/dos.h"
-#include "platform/host/printable.h"
+#include "platform/printable.h"
 #include "platform/machine.h"
 
 const char* const cfg_keywords[10] = {"XSIZE",  "YSIZE",      "MOUSE",    "ON_CHAR",   "OFF_CHAR",
@@ -184,7 +184,7 @@ int16_t cfg_read() {
     if (!rest) continue;
     int16_t k = cfg_find_keyword(word.data(), cfg_keywords, 10);
     if (k < 0) {
-      std::printf("Unknown keyword : %s\n", host_printable(word.data()).c_str());
+      std::printf("Unknown keyword : %s\n", plat_printable(word.data()).c_str());
       dos_close(f);
       return 0;
     }

@@ -9,11 +9,13 @@
 #include "converter/font.h"
 #include "converter/formats.h"
 #include "converter/output.h"
+#include "platform/printable.h"
 
 namespace {
 
+// A problem that quotes the font's own bytes shows those that are no printable characters as \xNN.
 int font_fail(const std::string& path, const std::string& problem) {
-  std::fprintf(stderr, "yarvo-convert: %s: %s\n", path.c_str(), problem.c_str());
+  std::fprintf(stderr, "yarvo-convert: %s: %s\n", path.c_str(), plat_printable(problem).c_str());
   return 1;
 }
 

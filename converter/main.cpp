@@ -12,6 +12,7 @@
 #include "file/pattern_file.h"
 #include "platform/chars.h"
 #include "platform/machine.h"
+#include "platform/printable.h"
 
 #ifndef YARVO_VERSION
 #define YARVO_VERSION "1.0"
@@ -71,8 +72,10 @@ int conv_usage_error(const std::string& problem) {
   return CONV_USAGE;
 }
 
+// The problem may quote bytes of the file (a word of a font's facts, a property): they are shown
+// as \xNN where they are no printable characters.
 int conv_fail(const char* path, const std::string& problem) {
-  std::fprintf(stderr, "yarvo-convert: %s: %s\n", path, problem.c_str());
+  std::fprintf(stderr, "yarvo-convert: %s: %s\n", path, plat_printable(problem).c_str());
   return CONV_FAILED;
 }
 

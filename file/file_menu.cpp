@@ -15,7 +15,7 @@
 #include "input/events.h"
 #include "platform/chars.h"
 #include "platform/dos.h"
-#include "platform/host/printable.h"
+#include "platform/printable.h"
 #include "ui/ui.h"
 
 char file_name[FILE_NAME_BYTES] = "";
@@ -161,7 +161,7 @@ int16_t file_load() {
     // The pattern stays as it was, and so does its name: Save offers that, not the refused file.
     std::snprintf(file_name, FILE_NAME_BYTES, "%s", had.c_str());
     // A byte that is no printable character is shown as \xNN.
-    const std::string shown = host_printable(std::string(1, static_cast<char>(read.ch)));
+    const std::string shown = plat_printable(std::string(1, static_cast<char>(read.ch)));
     char text[32];
     std::snprintf(text, sizeof text, "Illegal character \"%s\"", shown.c_str());
     ui_message_box(text);

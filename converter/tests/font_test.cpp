@@ -336,6 +336,7 @@ TEST_F(ConvertFont, refusals_name_the_file_and_write_nothing) {
   folder("named", {{"FONT.TXT", cell}, {"README.VEK", "*\r\n"}});
   folder("nofacts", {{"0041.VEK", "*\r\n"}});
   folder("badfacts", {{"FONT.TXT", "cell 4\n"}, {"0041.VEK", "*\r\n"}});
+  folder("rawfacts", {{"FONT.TXT", cell + "col\x1b[31mour red\n"}, {"0041.VEK", "*\r\n"}});
   folder("empty", {{"FONT.TXT", cell}});
   put("p.pbm", "P1\n10 1\n0000000001\n");
   put("exists.bdf", "");
@@ -355,6 +356,8 @@ TEST_F(ConvertFont, refusals_name_the_file_and_write_nothing) {
       {"no facts and no size", {"nofacts/", "x.psf"}, 1,
        "yarvo-convert: nofacts/: no FONT.TXT in it to give the cell (--size WxH gives it)\n"},
       {"bad facts", {"badfacts", "x.psf"}, 1, "yarvo-convert: badfacts/FONT.TXT: line 1: a bad cell (width and height)\n"},
+      {"facts quoted as \\xNN", {"rawfacts", "x.psf"}, 1,
+       "yarvo-convert: rawfacts/FONT.TXT: line 3: unknown fact \"col\\x1B[31mour\"\n"},
       {"no patterns", {"empty", "x.psf"}, 1, "yarvo-convert: empty: no pattern files (NNNN.VEK) in it\n"},
       {"cell beyond a pattern", {"--size", "122x8", "good", "x.psf"}, 1,
        "yarvo-convert: good: a cell of 122 x 8 dots is larger than the largest pattern, 121 x 101\n"},

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/host/host_keys.h"
-#include "platform/host/printable.h"
+#include "platform/printable.h"
 
 static bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -248,7 +248,7 @@ int script_parse(const std::string& text, std::vector<ScriptAction>* steps, std:
 
     std::string reason;
     if (!parse_line(s, line, steps, &reason)) {
-      *error = "Script line " + std::to_string(line) + ": " + host_printable(reason);
+      *error = "Script line " + std::to_string(line) + ": " + plat_printable(reason);
       steps->clear();
       return 0;
     }

@@ -15,7 +15,7 @@
 #include "platform/host/host.h"
 #include "platform/host/headless.h"
 #include "platform/host/notices.h"
-#include "platform/host/printable.h"
+#include "platform/printable.h"
 #include "platform/host/window.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -34,7 +34,7 @@ constexpr long START_SCRIPT_MAX_BYTES = 16L << 20;  // 16 MiB
 // ordinary file is read (a directory would read as nothing, a device without end), and one of
 // at most 16 MiB.
 void start_headless(const char* path) {
-  const std::string shown = host_printable(path);
+  const std::string shown = plat_printable(path);
   const std::string cannot = "Cannot read input script: " + shown;
   int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) start_fail(cannot);

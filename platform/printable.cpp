@@ -1,8 +1,8 @@
-#include "platform/host/printable.h"
+#include "platform/printable.h"
 
 #include <cstdio>
 
-std::string host_printable(const std::string& bytes) {
+std::string plat_printable(const std::string& bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (char c : bytes) {
