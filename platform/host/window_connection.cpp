@@ -28,10 +28,13 @@ int x11_connection_lost(Display*) {
   ending_finish(1, "Display connection lost");
 }
 
-// Requests that meet the window after it was destroyed under the program fail; the program is
-// ending then, quietly. Every other error is SDL's to report.
+// Requests that meet the window after it was destroyed under the program fail (BadWindow, or
+// BadDrawable for the rows drawn into it); the program is ending then, quietly. Every other error
+// is SDL's to report.
 int x11_error(Display* display, XErrorEvent* e) {
-  if (connection.window_gone || (e->error_code == BadWindow && e->resourceid == connection.window)) {
+  const bool on_window = (e->error_code == BadWindow || e->error_code == BadDrawable) &&
+                         e->resourceid == connection.window;
+  if (connection.window_gone || on_window) {
     connection.window_gone = true;
     return 0;
   }
