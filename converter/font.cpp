@@ -41,11 +41,12 @@ std::string facts_code_list(const FontGlyph& g) {
   for (const auto& seq : g.seqs) {
     s += " ";
     for (size_t i = 0; i < seq.size(); i++) s += (i ? "+U+" : "U+") + font_hex(seq[i]);
+    if (seq.size() == 1) s += "+";  // a sequence of one ("U+0020+"), not a plain code point
   }
   return s;
 }
 
-// "U+0041" or "U+0041+U+0301"; 0 when the token is neither.
+// "U+0041", "U+0041+U+0301" or "U+0041+" (a sequence of one); 0 when the token is none of them.
 int facts_codes(const std::string& token, std::vector<uint32_t>* out) {
   size_t pos = 0;
   out->clear();

@@ -106,6 +106,7 @@ TEST(convert_fonts, psf_tables_with_sequences_and_wide_code_points_come_back_byt
     f.glyphs[2].codes = {kind == FONT_PSF1 ? 0x2022u : 0x1F600u};
     f.glyphs[3].codes.clear();
     f.glyphs[3].has_code = false;
+    f.glyphs[4].seqs = {{0x2500}};  // a sequence of one code point is still a sequence
     f.psf_mode = kind == FONT_PSF1 ? 6 : 0;
     std::string psf, error;
     ASSERT_EQ(font_psf_write(f, 0, &psf, &error), 1) << error;
@@ -119,6 +120,12 @@ TEST(convert_fonts, psf_tables_with_sequences_and_wide_code_points_come_back_byt
     std::string again;
     ASSERT_EQ(font_psf_write(back, 0, &again, &error), 1) << error;
     EXPECT_EQ(again, psf);
+    // The facts file keeps the sequences apart from the code points, one of one element too.
+    Font facts;
+    ASSERT_EQ(font_facts_read(font_facts_write(back), &facts, &error), 1) << error;
+    EXPECT_EQ(facts.glyphs[1].seqs, f.glyphs[1].seqs);
+    EXPECT_EQ(facts.glyphs[4].seqs, f.glyphs[4].seqs);
+    EXPECT_EQ(facts.glyphs[4].codes, back.glyphs[4].codes);
   }
   // Without a table every glyph is named by its index.
   Font bare = test_font(FONT_PSF1, 8, 2, 256, 0x41);
