@@ -2,6 +2,7 @@
 // glyph's name, encoding and widths, and places every glyph in the cell that FONTBOUNDINGBOX gives
 // by its BBX offsets, so that all glyphs share one baseline. The writer gives every glyph the
 // whole cell as its BBX and keeps FONT_ASCENT and FONT_DESCENT true to the cell.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -232,8 +233,9 @@ int font_bdf_write(const Font& font, std::string* out, std::string* error) {
     if (g.has_code) *out += "ENCODING " + std::to_string(g.codes[0]) + "\n";
     else *out += "ENCODING " + (g.bdf_encoding.empty() ? std::string("-1") : g.bdf_encoding) + "\n";
     const long dwidth = g.bdf_dwidth.empty() ? font.width : std::strtol(g.bdf_dwidth.c_str(), nullptr, 10);
-    *out += "SWIDTH " + (g.bdf_swidth.empty() ? std::to_string((dwidth * 72000 + point * resx / 20) / (point * resx / 10)) + " 0"
-                                              : g.bdf_swidth) + "\n";
+    // Made from DWIDTH where the font gave none, within what a reader takes.
+    const long swidth = std::clamp((dwidth * 72000 + point * resx / 20) / (point * resx / 10), -1000000L, 1000000L);
+    *out += "SWIDTH " + (g.bdf_swidth.empty() ? std::to_string(swidth) + " 0" : g.bdf_swidth) + "\n";
     *out += "DWIDTH " + (g.bdf_dwidth.empty() ? std::to_string(font.width) + " 0" : g.bdf_dwidth) + "\n";
     *out += "BBX " + box + "\nBITMAP\n";
     for (int y = 0; y < font.height; y++) {
