@@ -15,9 +15,9 @@
 #include "file/recovery.h"
 #include "input/events.h"
 #include "input/mouse.h"
-#include "platform/chars.h"
-#include "platform/dos.h"
-#include "platform/host/host.h"
+#include "base/chars.h"
+#include "dos/dos.h"
+#include "machine/host.h"
 #include "ui/ui.h"
 
 const char app_title_text[] =

@@ -11,11 +11,11 @@
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
 #include "input/mouse.h"
-#include "platform/beep.h"
-#include "platform/chars.h"
-#include "platform/dos.h"
-#include "platform/printable.h"
-#include "platform/machine.h"
+#include "machine/beep.h"
+#include "base/chars.h"
+#include "dos/dos.h"
+#include "base/printable.h"
+#include "machine/machine.h"
 
 const char* const cfg_keywords[10] = {"XSIZE",  "YSIZE",      "MOUSE",    "ON_CHAR",   "OFF_CHAR",
                                       "NOBEEP", "RB_DOT_OFF", "MS_MOUSE", "MOUSE_COM", "MOUSE_SYS"};

@@ -1,7 +1,7 @@
 #include "app/app.h"
-#include "platform/host/host.h"
-#include "platform/host/start.h"
-#include "platform/machine.h"
+#include "machine/host.h"
+#include "host/start.h"
+#include "machine/machine.h"
 
 int main(int argc, char** argv) {
   host_set_program_name(machine.program_name);

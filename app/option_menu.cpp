@@ -6,8 +6,8 @@
 #include "editor/history.h"
 #include "editor/pattern.h"
 #include "input/events.h"
-#include "platform/chars.h"
-#include "platform/machine.h"
+#include "base/chars.h"
+#include "machine/machine.h"
 #include "ui/ui.h"
 
 static constexpr UiCommand app_option_commands[] = {

@@ -5,7 +5,7 @@
 #include "display/gr.h"
 #include "input/events.h"
 #include "input/mouse.h"
-#include "platform/chars.h"
+#include "base/chars.h"
 #include "ui/ui.h"
 
 static const char* const ms_speed_labels[2] = {"\x03:fast", "\x04:slow"};

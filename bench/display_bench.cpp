@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "display/gr.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
-#include "platform/dos.h"
+#include "dos/dos.h"
 
 namespace {
 

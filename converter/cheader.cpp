@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "converter/formats.h"
-#include "platform/chars.h"
+#include "base/chars.h"
 
 namespace {
 

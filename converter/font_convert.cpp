@@ -9,7 +9,7 @@
 #include "converter/font.h"
 #include "converter/formats.h"
 #include "converter/output.h"
-#include "platform/printable.h"
+#include "base/printable.h"
 
 namespace {
 

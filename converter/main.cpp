@@ -10,9 +10,9 @@
 #include "converter/formats.h"
 #include "converter/output.h"
 #include "file/pattern_file.h"
-#include "platform/chars.h"
-#include "platform/machine.h"
-#include "platform/printable.h"
+#include "base/chars.h"
+#include "machine/machine.h"
+#include "base/printable.h"
 
 #ifndef YARVO_VERSION
 #define YARVO_VERSION "1.0"

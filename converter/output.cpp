@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "converter/formats.h"
-#include "platform/safe_write.h"
+#include "base/safe_write.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ int conv_is_special(const char* path);  // 1 for what is neither a directory nor
 // anything that is not an ordinary file (a symbolic link counts as what it leads to).
 // 1 fine, 0 with *error.
 int conv_output_check(const char* path, int overwrite, std::string* error);
-// Writes bytes as the file path (platform/safe_write.h): an existing file is replaced only with
+// Writes bytes as the file path (base/safe_write.h): an existing file is replaced only with
 // overwrite, keeps its mode, owner, group and links, and a failure leaves it as it was and no
 // temporary file behind. 1 done, 0 with *error.
 int conv_output_write(const char* path, int overwrite, const std::string& bytes, std::string* error);

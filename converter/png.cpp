@@ -3,7 +3,7 @@
 // decoded. Written as 1-bit greyscale, 0 (black) for a set dot, with nothing but IHDR, IDAT and
 // IEND.
 #include "converter/formats.h"
-#include "platform/png_codec.h"
+#include "base/png_codec.h"
 
 int conv_png_read(const std::string& data, const ImageLimits& limits, Image* img, std::string* error) {
   int width = 0, height = 0;

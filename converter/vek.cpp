@@ -5,8 +5,8 @@
 #include "converter/formats.h"
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
-#include "platform/chars.h"
-#include "platform/dos.h"
+#include "base/chars.h"
+#include "dos/dos.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "display/gr_backend.h"
-#include "platform/beep.h"
-#include "platform/machine.h"
+#include "machine/beep.h"
+#include "machine/machine.h"
 
 int16_t gr_max_x = 639;
 int16_t gr_max_y = 399;

@@ -1,5 +1,5 @@
 # Yarvo's icon is a pattern of its own, docs/YARVO.VEK. At configure time its dot rows become
-# the window icon's rows (generated/window_icon_rows.cpp, declared in platform/host/window_icon.h)
+# the window icon's rows (generated/window_icon_rows.cpp, declared in host/window/window_icon.h)
 # and a scalable icon (yarvo.svg, installed under share/icons/hicolor by docs/install.cmake), set
 # dots in the VGA's yellow on black.
 set(YARVO_ICON_VEK ${CMAKE_SOURCE_DIR}/docs/YARVO.VEK)
@@ -19,7 +19,7 @@ list(GET yarvo_icon_rows 0 first)
 string(LENGTH "${first}" yarvo_icon_width)
 
 set(header "// Made from docs/YARVO.VEK by docs/icon.cmake: '*' a set dot.\n")
-string(APPEND header "#include \"platform/host/window_icon.h\"\n\n")
+string(APPEND header "#include \"host/window/window_icon.h\"\n\n")
 string(APPEND header "const int window_icon_width = ${yarvo_icon_width};\n")
 string(APPEND header "const int window_icon_height = ${yarvo_icon_height};\n")
 string(APPEND header "const char* const window_icon_rows[] = {\n")

@@ -6,7 +6,7 @@
 #include "editor/history.h"
 #include "editor/pattern.h"
 #include "input/events.h"
-#include "platform/chars.h"
+#include "base/chars.h"
 #include "ui/ui.h"
 
 static Rect block_range = {0, 0, 0, 0};

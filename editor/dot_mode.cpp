@@ -6,7 +6,7 @@
 #include "editor/pattern.h"
 #include "editor/undo.h"
 #include "input/events.h"
-#include "platform/chars.h"
+#include "base/chars.h"
 #include "ui/ui.h"
 
 int16_t ed_rb_dot_off = 0;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 // Both blocks are taken from the heap once and kept until the program ends.
 static uint8_t* pat_store = nullptr;         // cell (x, y) at pat_store[128 * y + x]

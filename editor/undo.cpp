@@ -4,7 +4,7 @@
 #include "editor/grid.h"
 #include "editor/history.h"
 #include "editor/pattern.h"
-#include "platform/beep.h"
+#include "machine/beep.h"
 
 // The view after a step was taken back or made again: a new size redraws the whole editing area,
 // as a size change does, with the cursor moved inside a smaller size; otherwise only the changed

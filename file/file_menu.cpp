@@ -13,9 +13,9 @@
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
 #include "input/events.h"
-#include "platform/chars.h"
-#include "platform/dos.h"
-#include "platform/printable.h"
+#include "base/chars.h"
+#include "dos/dos.h"
+#include "base/printable.h"
 #include "ui/ui.h"
 
 char file_name[FILE_NAME_BYTES] = "";

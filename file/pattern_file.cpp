@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/chars.h"
-#include "platform/dos.h"
+#include "base/chars.h"
+#include "dos/dos.h"
 
 uint8_t file_on_char = '*';
 uint8_t file_off_char = '.';

@@ -9,7 +9,7 @@
 
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
-#include "platform/dos.h"
+#include "dos/dos.h"
 
 static char fuzz_temp_path[] = "/tmp/yarvo-fuzz-XXXXXX";
 

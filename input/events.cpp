@@ -1,7 +1,7 @@
 #include "input/events.h"
 
 #include "input/mouse.h"
-#include "platform/chars.h"
+#include "base/chars.h"
 
 uint8_t ms_prev_left = 0;
 uint8_t ms_prev_right = 0;

@@ -1,6 +1,6 @@
 #include "input/mouse.h"
 
-#include "platform/mouse_driver.h"
+#include "machine/mouse_driver.h"
 
 int16_t ms_present = 0;
 int16_t ms_is_microsoft = 0;

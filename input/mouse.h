@@ -1,6 +1,6 @@
 #pragma once
 // The program's side of the mouse driver (INT 33h), the mouse set-up and the speed setting
-// (the beep is platform/beep.h).
+// (the beep is machine/beep.h).
 // - The mouse is a source of travel and two buttons only; the driver's own cursor stays hidden.
 // - ms_read and ms_set_range come in the machine's form (input/pc98: Microsoft or NEC by
 //   ms_is_microsoft at each call; input/vga: Microsoft always); the other calls are the same.

@@ -10,8 +10,8 @@
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
 #include "input/mouse.h"
-#include "platform/beep.h"
-#include "platform/machine.h"
+#include "machine/beep.h"
+#include "machine/machine.h"
 #include "support/run.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "display/gr.h"
-#include "platform/host/host.h"
+#include "machine/host.h"
 #include "support/vram.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "editor/grid.h"
 #include "editor/pattern.h"
 #include "input/events.h"
-#include "platform/mouse_driver.h"
+#include "machine/mouse_driver.h"
 #include "support/editor.h"
 #include "support/vram.h"
 #include "support/watch.h"

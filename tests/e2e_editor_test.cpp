@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/snapshot.h"
-#include "platform/machine.h"
+#include "host/headless/snapshot.h"
+#include "machine/machine.h"
 #include "support/run.h"
 #include "support/screen.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/snapshot.h"
+#include "host/headless/snapshot.h"
 #include "support/run.h"
 #include "support/screen.h"
 

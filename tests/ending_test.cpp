@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/host/ending.h"
-#include "platform/host/host.h"
+#include "host/ending.h"
+#include "machine/host.h"
 #include "support/files.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "input/events.h"
 #include "input/mouse.h"
-#include "platform/host/host.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
+#include "machine/host.h"
+#include "machine/keyboard.h"
+#include "machine/mouse_driver.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "display/gr.h"
 #include "display/pointer.h"
 #include "editor/pattern.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "support/editor.h"
 #include "support/vram.h"
 

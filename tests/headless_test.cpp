@@ -12,12 +12,12 @@
 
 #include "input/events.h"
 #include "input/mouse.h"
-#include "platform/beep.h"
-#include "platform/dos.h"
-#include "platform/host/headless.h"
-#include "platform/host/host.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
+#include "machine/beep.h"
+#include "dos/dos.h"
+#include "host/headless/headless.h"
+#include "machine/host.h"
+#include "machine/keyboard.h"
+#include "machine/mouse_driver.h"
 #include "support/run.h"
 
 namespace {

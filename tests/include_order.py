@@ -5,15 +5,12 @@ Usage: include_order.py SOURCE_DIR MACHINE=FOLDER[,FOLDER...] ...
        include_order.py --self-test
 
 The layers, top to bottom: app (and the converter beside it) -> file -> editor -> ui -> input ->
-display -> platform. A source includes only headers of its own layer or of layers below it.
-Besides that:
+display -> host -> dos -> machine -> base. A source includes only headers of its own layer or of
+layers below it. Besides that:
 - Common code includes no machine's own header: the machine is chosen when linking. A machine's
-  own folder (input/pc98, platform/pc, ...) includes only the common headers and those of folders
+  own folder (input/pc98, machine/pc, ...) includes only the common headers and those of folders
   of the same machine (each MACHINE=FOLDER,... argument names the folders one machine links).
-- Inside platform the models call down into the host interface (platform/host/host.h) and the
-  hosts feed the models through the models' headers: so a model includes nothing else of
-  platform/host, host.h includes nothing of the tree, and a host includes no machine's header.
-- Only platform/host includes SDL or Xlib.
+- Only host includes SDL or Xlib.
 - No two modules (a .h and its .cpp) include each other, round any number of steps.
 A header named without a folder that is not in the tree is one generated in the build tree (from
 data; it includes nothing of the program) and is passed over.
@@ -24,11 +21,11 @@ import re
 import sys
 import tempfile
 
-LAYERS = ["app", "file", "editor", "ui", "input", "display", "platform"]
+LAYERS = ["app", "file", "editor", "ui", "input", "display", "host", "dos", "machine", "base"]
 TOPS = {"converter": 0, **{name: i for i, name in enumerate(LAYERS)}}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 WINDOW_LIBRARIES = ("SDL", "X11/")
-HOST_INTERFACE = "platform/host/host.h"
+HOST_INTERFACE = "machine/host.h"
 
 
 def sources(root):
@@ -40,7 +37,7 @@ def sources(root):
 
 
 def machine_folder(path, folders):
-    """The machine folder a path lies in ("platform/pc98"), or None for common code."""
+    """The machine folder a path lies in ("machine/pc98"), or None for common code."""
     parts = path.split("/")
     if len(parts) > 2 and parts[1] in folders:
         return parts[1]
@@ -68,7 +65,7 @@ def check(root, machines):
                 faults.append(f"{path}:{number}: {reason}")
 
             if kind == "<":
-                if target.startswith(WINDOW_LIBRARIES) and not path.startswith("platform/host/"):
+                if target.startswith(WINDOW_LIBRARIES) and not path.startswith("host/"):
                     fault(f"<{target}>: only the window host uses the window libraries")
                 continue
             target_top = target.split("/")[0]
@@ -89,11 +86,6 @@ def check(root, machines):
                 fault(f'"{target}": common code includes a machine\'s own header')
             elif theirs and (mine, theirs) not in together:
                 fault(f'"{target}": {theirs} is not a folder of the same machine as {mine}')
-            if path == HOST_INTERFACE:
-                fault(f'"{target}": the host interface is the bottom and includes nothing')
-            elif (top == "platform" and not path.startswith("platform/host/")
-                  and target.startswith("platform/host/") and target != HOST_INTERFACE):
-                fault(f'"{target}": the models reach the host through {HOST_INTERFACE} only')
     faults += cycles(graph)
     return faults
 
@@ -141,12 +133,13 @@ def self_test():
         "editor/pattern.h": '#include "display/rect.h"\n',
         "display/gr.h": '#include "display/rect.h"\n',
         "display/rect.h": "#include <cstdint>\n",
-        "display/vga/gr_vga.cpp": '#include "display/gr.h"\n#include "platform/pc/speaker.h"\n',
-        "platform/pc/speaker.h": "",
-        "platform/pc98/beeper.cpp": '#include "platform/host/host.h"\n',
-        "platform/keyboard.h": "",
-        "platform/host/host.h": "",
-        "platform/host/headless.cpp": '#include "platform/host/host.h"\n#include "platform/keyboard.h"\n',
+        "display/vga/gr_vga.cpp": '#include "display/gr.h"\n#include "machine/pc/speaker.h"\n',
+        "machine/pc/speaker.h": "",
+        "machine/pc98/beeper.cpp": '#include "machine/host.h"\n',
+        "machine/keyboard.h": '#include "base/chars.h"\n',
+        "machine/host.h": "",
+        "base/chars.h": "",
+        "host/headless/headless.cpp": '#include "machine/host.h"\n#include "machine/keyboard.h"\n',
     }
     cases = [
         ("layers kept", {}, None),
@@ -154,21 +147,22 @@ def self_test():
          'display/gr.cpp:1: "input/mouse.h": input/ is not below display/'),
         ("app and converter", {"converter/main.cpp": '#include "app/app.h"\n'},
          'converter/main.cpp:1: "app/app.h": app/ is not below converter/'),
-        ("common code, machine header", {"display/gr.cpp": '#include "platform/pc/speaker.h"\n'},
-         "display/gr.cpp:1: \"platform/pc/speaker.h\": common code includes a machine's own header"),
-        ("two machines", {"display/pc98/gr_pc98.cpp": '#include "platform/pc/speaker.h"\n'},
-         'display/pc98/gr_pc98.cpp:1: "platform/pc/speaker.h": pc is not a folder of the same machine as pc98'),
-        ("host interface at the bottom", {"platform/host/host.h": '#include "platform/keyboard.h"\n'},
-         'platform/host/host.h:1: "platform/keyboard.h": the host interface is the bottom and includes nothing'),
-        ("model reaches into a host", {"platform/video.cpp": '#include "platform/host/headless.h"\n',
-                                       "platform/host/headless.h": ""},
-         'platform/video.cpp:1: "platform/host/headless.h": the models reach the host through '
-         'platform/host/host.h only'),
+        ("common code, machine header", {"display/gr.cpp": '#include "machine/pc/speaker.h"\n'},
+         "display/gr.cpp:1: \"machine/pc/speaker.h\": common code includes a machine's own header"),
+        ("two machines", {"display/pc98/gr_pc98.cpp": '#include "machine/pc/speaker.h"\n'},
+         'display/pc98/gr_pc98.cpp:1: "machine/pc/speaker.h": pc is not a folder of the same machine as pc98'),
+        ("model reaches up into a host", {"machine/video.cpp": '#include "host/headless/headless.h"\n',
+                                          "host/headless/headless.h": ""},
+         'machine/video.cpp:1: "host/headless/headless.h": host/ is not below machine/'),
+        ("a host calls the editor", {"host/headless/headless.cpp": '#include "editor/pattern.h"\n'},
+         'host/headless/headless.cpp:1: "editor/pattern.h": editor/ is not below host/'),
+        ("base knows no machine", {"base/chars.h": '#include "machine/video.h"\n', "machine/video.h": ""},
+         'base/chars.h:1: "machine/video.h": machine/ is not below base/'),
         ("window library", {"display/gr.cpp": "#include <SDL.h>\n"},
          "display/gr.cpp:1: <SDL.h>: only the window host uses the window libraries"),
         ("missing header", {"editor/block.cpp": '#include "editor/blocks.h"\n'},
          'editor/block.cpp:1: "editor/blocks.h": no such header'),
-        ("generated in the build tree", {"platform/host/icon.cpp": '#include "icon_rows.h"\n'}, None),
+        ("generated in the build tree", {"host/window/icon.cpp": '#include "icon_rows.h"\n'}, None),
         ("outside the program", {"editor/block.cpp": '#include "tests/support/vram.h"\n'},
          'editor/block.cpp:1: "tests/support/vram.h": not a header of the program (include from the '
          'source folder)'),

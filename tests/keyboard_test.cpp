@@ -1,8 +1,8 @@
 // The keyboard BIOS model: the type-ahead buffer, the shift byte, and the host's turn at every poll.
 #include <gtest/gtest.h>
 
-#include "platform/host/host.h"
-#include "platform/keyboard.h"
+#include "machine/host.h"
+#include "machine/keyboard.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "display/gr.h"
 #include "input/events.h"
-#include "platform/chars.h"
+#include "base/chars.h"
 #include "support/watch.h"
 #include "ui/ui.h"
 

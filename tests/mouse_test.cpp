@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "input/mouse.h"
-#include "platform/host/host.h"
-#include "platform/mouse_driver.h"
+#include "machine/host.h"
+#include "machine/mouse_driver.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "editor/grid.h"
 #include "editor/pattern.h"
-#include "platform/dos.h"
+#include "dos/dos.h"
 #include "support/files.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "file/pattern_file.h"
-#include "platform/dos.h"
+#include "dos/dos.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "editor/history.h"
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
-#include "platform/dos.h"
+#include "dos/dos.h"
 #include "support/editor.h"
 #include "support/run.h"
 

@@ -2,7 +2,7 @@
 // with and without a way to reserve space. New files, replaced files, files rewritten in place
 // (growing and shrinking), a size limit in place, a file that must not be replaced, and a signal
 // that comes while the bytes go out.
-#include "platform/safe_write.h"
+#include "base/safe_write.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

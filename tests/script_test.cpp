@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/script.h"
+#include "host/headless/script.h"
 
 namespace {
 

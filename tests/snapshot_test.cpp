@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "display/gr.h"
-#include "platform/host/snapshot.h"
-#include "platform/machine.h"
+#include "host/headless/snapshot.h"
+#include "machine/machine.h"
 #include "support/run.h"
 #include "support/vram.h"
 

@@ -7,7 +7,7 @@
 
 #include "display/gr.h"
 #include "input/mouse.h"
-#include "platform/mouse_driver.h"
+#include "machine/mouse_driver.h"
 #include "support/watch.h"
 
 namespace {

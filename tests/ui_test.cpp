@@ -11,8 +11,8 @@
 #include "editor/pattern.h"
 #include "input/events.h"
 #include "input/mouse.h"
-#include "platform/beep.h"
-#include "platform/mouse_driver.h"
+#include "machine/beep.h"
+#include "machine/mouse_driver.h"
 #include "support/watch.h"
 #include "ui/ui.h"
 

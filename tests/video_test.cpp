@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "display/gr.h"
-#include "platform/video.h"
+#include "machine/video.h"
 #include "support/vram.h"
 
 namespace {

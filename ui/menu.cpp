@@ -3,7 +3,7 @@
 
 #include "display/gr.h"
 #include "input/events.h"
-#include "platform/chars.h"
+#include "base/chars.h"
 #include "ui/ui.h"
 
 void* (*ui_alloc_hook)(size_t bytes) = nullptr;

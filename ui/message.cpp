@@ -2,8 +2,8 @@
 
 #include "display/gr.h"
 #include "input/events.h"
-#include "platform/beep.h"
-#include "platform/chars.h"
+#include "machine/beep.h"
+#include "base/chars.h"
 #include "ui/ui.h"
 
 const char* const ui_confirm_labels[2] = {"No", "Yes"};

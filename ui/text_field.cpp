@@ -2,7 +2,7 @@
 
 #include "display/gr.h"
 #include "input/events.h"
-#include "platform/chars.h"
+#include "base/chars.h"
 #include "ui/ui.h"
 
 // The caret is the font's solid block; every cell is erased before something is drawn into it,

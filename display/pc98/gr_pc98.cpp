@@ -2,11 +2,11 @@
 
 #include "display/gr.h"
 #include "display/gr_backend.h"
-#include "platform/machine.h"
-#include "platform/pc98/crt_bios.h"
-#include "platform/pc98/ports.h"
-#include "platform/pc98/text_screen.h"
-#include "platform/pc98/video_memory.h"
+#include "machine/machine.h"
+#include "machine/pc98/crt_bios.h"
+#include "machine/pc98/ports.h"
+#include "machine/pc98/text_screen.h"
+#include "machine/pc98/video_memory.h"
 
 const uint16_t gr_plane_segments[4] = {PC98_SEG_BLUE, PC98_SEG_GREEN, PC98_SEG_RED, PC98_SEG_PLANE4};
 int16_t gr_graphics_state = 0;

@@ -4,10 +4,10 @@
 
 #include "display/gr.h"
 #include "display/gr_backend.h"
-#include "platform/machine.h"
-#include "platform/vga/vga_memory.h"
-#include "platform/vga/vga_ports.h"
-#include "platform/vga/video_bios.h"
+#include "machine/machine.h"
+#include "machine/vga/vga_memory.h"
+#include "machine/vga/vga_ports.h"
+#include "machine/vga/video_bios.h"
 
 int16_t gr_saved_state = 0x03;
 

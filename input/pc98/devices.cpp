@@ -2,7 +2,7 @@
 // mouse driver interface chosen by ms_is_microsoft at each call.
 #include "input/events.h"
 #include "input/mouse.h"
-#include "platform/keyboard.h"
+#include "machine/keyboard.h"
 
 // Keyboard BIOS, INT 18h.
 

@@ -2,7 +2,7 @@
 // and the Microsoft mouse driver interface.
 #include "input/events.h"
 #include "input/mouse.h"
-#include "platform/keyboard.h"
+#include "machine/keyboard.h"
 
 // Keyboard BIOS, INT 16h.
 

@@ -6,12 +6,12 @@
 
 #include "display/gr.h"
 #include "display/pc98/gr_pc98.h"
-#include "platform/host/host.h"
-#include "platform/pc98/crt_bios.h"
-#include "platform/pc98/ports.h"
-#include "platform/pc98/text_screen.h"
-#include "platform/pc98/video_memory.h"
-#include "platform/video.h"
+#include "machine/host.h"
+#include "machine/pc98/crt_bios.h"
+#include "machine/pc98/ports.h"
+#include "machine/pc98/text_screen.h"
+#include "machine/pc98/video_memory.h"
+#include "machine/video.h"
 #include "support/vram.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "input/events.h"
 #include "input/mouse.h"
-#include "platform/beep.h"
-#include "platform/host/host.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
+#include "machine/beep.h"
+#include "machine/host.h"
+#include "machine/keyboard.h"
+#include "machine/mouse_driver.h"
 #include "support/input.h"
 
 namespace {

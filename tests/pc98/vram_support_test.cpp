@@ -1,4 +1,4 @@
-#include "platform/pc98/video_memory.h"
+#include "machine/pc98/video_memory.h"
 #include "support/vram.h"
 
 namespace {

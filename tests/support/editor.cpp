@@ -10,7 +10,7 @@
 #include "editor/pattern.h"
 #include "input/events.h"
 #include "input/mouse.h"
-#include "platform/mouse_driver.h"
+#include "machine/mouse_driver.h"
 
 void test_start_view(int16_t xsize, int16_t ysize) {
   gr_init();

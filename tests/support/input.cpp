@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "input/events.h"
-#include "platform/host/host.h"
+#include "machine/host.h"
 
 void expect_key_words(std::span<const KeyWordCase> cases) {
   for (const KeyWordCase& c : cases) {

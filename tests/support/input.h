@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "platform/keyboard.h"
+#include "machine/keyboard.h"
 
 // A host key pressed with Shift and Ctrl as given, and the key word the machine's map gives.
 struct KeyWordCase {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/host/snapshot.h"
-#include "platform/machine.h"
+#include "host/headless/snapshot.h"
+#include "machine/machine.h"
 
 std::string reference_image(const std::string& name) {
   return std::string(YARVO_SOURCE_DIR) + "/tests/e2e/refs/" + machine.name + "/" + name + ".png";

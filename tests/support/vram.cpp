@@ -1,6 +1,6 @@
 #include "support/vram.h"
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 int test_color_shown(int c) { return c & ((1 << machine.planes) - 1); }
 int test_screen_height() { return machine.screen_height; }

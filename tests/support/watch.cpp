@@ -6,9 +6,9 @@
 #include "display/gr.h"
 #include "input/events.h"
 #include "input/mouse.h"
-#include "platform/host/host.h"
-#include "platform/machine.h"
-#include "platform/mouse_driver.h"
+#include "machine/host.h"
+#include "machine/machine.h"
+#include "machine/mouse_driver.h"
 #include "support/vram.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "machine/keyboard.h"
 
 struct WatchStep {
   HostKey key = HK_NONE;  // a key pressed at this poll (HK_CHAR: ch as typed)

@@ -5,10 +5,10 @@
 
 #include "display/gr.h"
 #include "display/vga/gr_vga.h"
-#include "platform/host/host.h"
-#include "platform/vga/vga_memory.h"
-#include "platform/vga/video_bios.h"
-#include "platform/video.h"
+#include "machine/host.h"
+#include "machine/vga/vga_memory.h"
+#include "machine/vga/video_bios.h"
+#include "machine/video.h"
 #include "support/vram.h"
 
 namespace {

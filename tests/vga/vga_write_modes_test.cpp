@@ -2,11 +2,11 @@
 // window (latches, Map Mask, Read Map Select, memory map, mode sets).
 #include <gtest/gtest.h>
 
-#include "platform/vga/vga_latches.h"
-#include "platform/vga/vga_memory.h"
-#include "platform/vga/vga_ports.h"
-#include "platform/vga/vga_write_modes.h"
-#include "platform/vga/video_bios.h"
+#include "machine/vga/vga_latches.h"
+#include "machine/vga/vga_memory.h"
+#include "machine/vga/vga_ports.h"
+#include "machine/vga/vga_write_modes.h"
+#include "machine/vga/video_bios.h"
 
 namespace {
 

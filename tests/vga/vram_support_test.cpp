@@ -1,4 +1,4 @@
-#include "platform/vga/vga_memory.h"
+#include "machine/vga/vga_memory.h"
 #include "support/vram.h"
 
 int test_plane_byte(int plane, int offset) {

@@ -1,5 +1,5 @@
 // What a key press in the window gives the machine's keyboard.
-#include "platform/host/window_keys.h"
+#include "host/window/window_keys.h"
 
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <cctype>
 #include <string>
 
-#include "platform/host/host_keys.h"
+#include "host/host_keys.h"
 
 namespace {
 

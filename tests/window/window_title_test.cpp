@@ -1,5 +1,5 @@
 // The window's title: the program, the pattern's name, unsaved changes, a captured mouse.
-#include "platform/host/window_title.h"
+#include "host/window/window_title.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,53 @@
+#pragma once
+// The DOS services the editor uses, realised on Linux:
+// - text streams: DOS text on every system (CR LF written; CR dropped and Ctrl+Z ends the input on reading);
+// - names without regard to letter case: every part of a path is resolved case-insensitively
+//   (an entry of exactly the spelling given first), a short alias from the directory search names
+//   the file it stands for, a trailing dot means no extension ("DOT." is DOT), "/" and "\" both
+//   separate directories; a drive part ("B:"), a name holding "*" or "?" (those are for the
+//   directory search) and a name with nothing before its extension (".VEK") name nothing;
+// - the safe replace used by Save (base/safe_write.h): the old file keeps its contents until
+//   all of the new text reached the disk, and its mode, owner, group and links always;
+// - directory search with "*" and "?" (ordinary files, upper-case 8.3 names, in name order);
+// - the command interpreter (the user's shell), a millisecond delay.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct DosFile;
+
+DosFile* dos_open_read(const char* name);
+DosFile* dos_open_write(const char* name);  // create or truncate
+// A read stream over bytes in memory (they must outlive the stream).
+DosFile* dos_open_memory(const void* bytes, size_t size);
+// Writes are collected; dos_close gives them to the file (safe_write) only when every write
+// succeeded, and otherwise name stays as it was. An existing file keeps its own spelling on disk,
+// its mode, owner, group and hard links; a symbolic link is written through. nullptr when the
+// file cannot be written (a read-only file, a directory that takes no new file, not an ordinary
+// file).
+DosFile* dos_open_replace(const char* name);
+// A write stream that appends DOS text to *bytes (which must outlive the stream).
+DosFile* dos_open_memory_write(std::string* bytes);
+// Like fgets in text mode: at most n - 1 characters, the line feed included; nullptr at the end.
+char* dos_read_line(DosFile* f, char* buf, int n);
+int dos_write(DosFile* f, const char* text);  // '\n' becomes CR LF; 1 written, 0 failed
+int dos_close(DosFile* f);                    // 1 closed cleanly (all data written), 0 failed
+int dos_exists(const char* name);             // 1 when a file of that name can be opened for reading
+// The Linux path that name stands for (an existing entry's own spelling, else the name as given,
+// for a file about to be created) into path (size bytes). 1 done, 0 a name that names nothing or
+// a path that does not fit.
+int dos_real_path(const char* name, char* path, size_t size);
+
+// Directory search: find first / find next. Names are copied into name (13 bytes, "NAME.EXT").
+// A Linux name that is no DOS 8.3 name (too long, more than one dot, characters DOS refuses) is
+// given under a short alias (LONGNA~1.VEK), which opens that file.
+constexpr int DOS_FIND_NAME_BYTES = 13;
+struct DosFind;
+DosFind* dos_find_first(const char* pattern, char* name);  // nullptr when nothing matches
+int dos_find_next(DosFind* f, char* name);                 // 1 found, 0 no more
+void dos_find_close(DosFind* f);
+
+// The command interpreter, waited for: 1 when it ran (or may have: in the program's terminal
+// whether it started is not examined), 0 when no terminal window for it could be started.
+int dos_run_shell();
+void dos_delay_ms(int ms);

@@ -1,0 +1,44 @@
+#pragma once
+// Where the emulated machine meets the real one: the interface the machine's models and the DOS
+// services call. Exactly one host (host/window, host/headless) fills it in; a host feeds the
+// models (keys, mouse travel and buttons) and shows what video memory holds. The editor only hands
+// down what the hosts need to know of it (the program's name, the pattern's state, the recovery).
+#include <cstdint>
+
+struct HostOps {
+  void (*poll)();                 // the start of one input poll of the program
+  void (*delay_ms)(int ms);       // a wait (the banner pause, a beep)
+  void (*tone)(int hz);           // speaker on at hz, 0 = off
+  void (*display_changed)();      // the screen mode changed (graphics on/off, video mode set)
+  void (*shell_begin)();          // the command interpreter takes the terminal
+  void (*shell_end)();
+  void (*exit)(int status);       // end the program now
+};
+
+void host_install(const HostOps* ops);  // nullptr: no host (tests): nothing waits or shows
+// Whether the host shows a window (set by the window host): the command interpreter of a program
+// without a terminal then gets a terminal window of its own.
+void host_set_shows_window(bool shows);
+bool host_shows_window();
+void host_poll();
+void host_delay_ms(int ms);
+void host_tone(int hz);
+void host_display_changed();
+void host_shell_begin();
+void host_shell_end();
+[[noreturn]] void host_exit(int status);
+
+// What the program above hands down about itself and its pattern. The window title, the close
+// question and the recovery on an unexpected end read it; the host never calls the editor.
+struct HostDocument {
+  const char* file_name;  // the pattern's file name, "" when it has none
+  bool unsaved;           // the pattern differs from the one last loaded or saved
+};
+void host_set_program_name(const char* name);  // "yarvo98" or "yarvovga", before the host starts
+const char* host_program_name();               // "yarvo" until set
+void host_set_document_source(void (*describe)(HostDocument* doc));
+HostDocument host_document();  // {"", false} without a source
+// The recovery writer: run once, just before the program is ended from outside (a signal, the
+// display gone); it writes an unsaved pattern to a safe place and says where.
+void host_set_recovery(void (*recover)());
+void host_recover();  // runs the writer at most once; nothing without one

@@ -1,0 +1,79 @@
+#pragma once
+// The keyboard BIOS model: a type-ahead buffer of 16-bit key words (scan code high, character low)
+// and the shift-state byte.
+// - Hosts press keys as HostKeys; the machine's keyboard map (machine/pc98, machine/pc) turns them
+//   into the words that machine's keyboard gives. A full buffer drops the key, as a BIOS does.
+// - The BIOS side reads the shift state, asks whether a key waits, and takes one; the machine's
+//   interrupt form (INT 18h on the PC-9801, INT 16h on the PC) is built on these.
+// - Asking for the shift state starts every input poll of the program, so it first lets the host
+//   run (host_poll): that is where hosts feed input and pace themselves.
+// - Nothing here waits: taking a key from an empty buffer gives 0.
+#include <cstdint>
+
+enum HostKey : int {
+  HK_NONE = 0,
+  HK_CHAR,  // a printable character, given as ch (as typed: Shift already applied)
+  HK_ENTER, HK_ESC, HK_BACKSPACE, HK_TAB, HK_SPACE,
+  HK_UP, HK_DOWN, HK_LEFT, HK_RIGHT,
+  HK_HOME, HK_END, HK_INSERT, HK_DELETE, HK_PAGEUP, HK_PAGEDOWN,
+  HK_F1, HK_F2, HK_F3, HK_F4, HK_F5, HK_F6, HK_F7, HK_F8, HK_F9, HK_F10,
+};
+
+constexpr int KBD_BUFFER_WORDS = 16;
+
+// Host side.
+// One key word into the buffer; 1 when a word went in, 0 when the key gives none or the buffer is full.
+int kbd_press(HostKey key, char ch, bool shift, bool ctrl);
+// The key pressed with Alt (GRPH on the PC-9801), as the machine's keyboard gives it.
+int kbd_press_alt(HostKey key, char ch);
+int kbd_push_word(uint16_t word);              // a ready key word; 1 stored, 0 buffer full
+void kbd_set_modifiers(bool shift, bool ctrl);  // keys held now
+int kbd_buffer_count();
+uint64_t kbd_words_taken();  // how many key words the program has read so far
+void kbd_reset();            // empty buffer, no key held
+
+// BIOS side (the three operations of the machine's keyboard BIOS).
+uint8_t kbd_bios_shift_state();  // also the start of each input poll: the host is asked first
+int kbd_bios_key_ready();        // 1 when a word waits (it stays in the buffer)
+uint16_t kbd_bios_key_peek();    // the waiting word without taking it, 0 when none
+uint16_t kbd_bios_key_read();    // takes the waiting word; 0 when none
+
+// The machine's interrupt form of those operations. Only the one of the linked machine exists.
+struct KbdRegs {
+  uint16_t ax, bx;
+  bool zf;  // the zero flag as the call leaves it
+};
+// PC-9801 keyboard BIOS, INT 18h: AH 00h read key (AX = word), 01h sense (BH = 1 and AX = word when
+// a key waits, else BH = 0), 02h shift state (AL: bit 0 SHIFT, bit 4 CTRL).
+void kbd_int18(KbdRegs* r);
+// PC keyboard BIOS, INT 16h: AH 10h read key (AX = word), 11h check (ZF clear and AX = word when a
+// key waits, else ZF set), 12h shift state (AL: bit 0 right Shift, bit 1 left Shift, bit 2 Ctrl;
+// AH: bit 0 left Ctrl).
+void kbd_int16(KbdRegs* r);
+
+// For the machines' maps. A key word: scan code (key code) high, character low.
+constexpr uint16_t kbd_word(uint8_t scan, uint8_t ch) { return static_cast<uint16_t>(scan << 8 | ch); }
+// The key word of a function key (HK_F1..HK_F10): no character, and a scan code counted on from
+// f1_scan, F1's code in the row the modifiers choose (alone, with Shift, Ctrl or Alt).
+constexpr uint16_t kbd_function_word(HostKey key, uint8_t f1_scan) {
+  return kbd_word(static_cast<uint8_t>(f1_scan + (key - HK_F1)), 0);
+}
+// A row of the machine's keyboard: the scan code of its first key, then the characters of its keys
+// without and with Shift, left to right ('\1' where a key gives no character).
+struct KbdRow {
+  uint8_t first_scan;
+  const char* plain;
+  const char* shifted;
+};
+// The key word of a typed character (as typed: Shift already applied) on a keyboard of these rows
+// and this space bar, 0 when no key gives it. Ctrl with a letter or one of @ [ \ ] ^ _ gives the
+// control character 00h..1Fh; other keys give nothing with Ctrl.
+uint16_t kbd_char_word(const KbdRow* rows, int row_count, uint8_t space_scan, char ch, bool ctrl);
+// The scan code of the key that gives ch, with Shift or without; 0 when none does.
+uint8_t kbd_row_scan(const KbdRow* rows, int row_count, char ch);
+
+// The machine's map (one per deliverable): the key word of a host key, 0 if it gives none.
+uint16_t kbd_map_key(HostKey key, char ch, bool shift, bool ctrl);
+uint16_t kbd_map_alt_key(HostKey key, char ch);  // with Alt (GRPH) held
+// The machine's shift-state bits for the modifiers held.
+uint8_t kbd_map_shift(bool shift, bool ctrl);

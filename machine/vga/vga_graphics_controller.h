@@ -1,0 +1,42 @@
+#pragma once
+// The graphics controller (index port 3CEh, data port 3CFh): the data path between the CPU and
+// the four planes. Registers are decoded when written, so that a window access only looks up
+// ready masks.
+#include <cstdint>
+
+#include "machine/vga/vga_write_modes.h"
+
+// How a window write makes its four plane bytes, decoded from Graphics Mode, Enable Set/Reset,
+// Data Rotate and Bit Mask.
+enum VgaWritePath : uint8_t {
+  VGA_WRITE_CPU_BYTE,  // write mode 0 with no rotation, no Set/Reset, function replace and Bit
+                       // Mask FFh: the CPU byte in every plane as it is
+  VGA_WRITE_MODE0,     // write mode 0 otherwise
+  VGA_WRITE_LATCHES,   // write mode 1
+  VGA_WRITE_MODE2,
+  VGA_WRITE_MODE3,
+};
+
+struct VgaGraphicsController {
+  uint8_t index;
+  uint8_t reg[9];  // 0 set/reset, 1 enable set/reset, 2 color compare, 3 data rotate,
+                   // 4 read map select, 5 graphics mode, 6 miscellaneous, 7 color don't care,
+                   // 8 bit mask
+  // Decoded:
+  VgaWriteMasks masks;
+  uint8_t write_mode;        // Graphics Mode bits 1-0
+  uint8_t write_path;        // a VgaWritePath
+  uint8_t read_mode;         // Graphics Mode bit 3
+  uint8_t read_shift;        // Read Map Select bits 1-0, times 8
+  uint32_t color_compare;    // Color Compare spread over the planes
+  uint32_t color_dont_care;  // Color Don't Care spread over the planes
+  uint32_t unmapped;         // Miscellaneous memory map: 0 while the planes are at A000h,
+                             // FFFFFFFFh while they are elsewhere (text mode); or-ed into an
+                             // offset it puts every access outside the window
+};
+
+extern VgaGraphicsController vga_gc;
+
+void vga_gc_write_index(uint8_t index);
+void vga_gc_write_data(uint8_t value);
+void vga_gc_set(uint8_t index, uint8_t value);

@@ -1,5 +1,0 @@
-#include "platform/dos.h"
-#include "platform/host/host.h"
-
-// The host decides what a wait costs: real time in the window, none when headless.
-void dos_delay_ms(int ms) { host_delay_ms(ms); }

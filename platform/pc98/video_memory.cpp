@@ -1,3 +1,0 @@
-#include "platform/pc98/video_memory.h"
-
-Pc98GraphicsMemory pc98_gvram;

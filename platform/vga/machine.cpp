@@ -1,4 +1,0 @@
-#include "platform/machine.h"
-
-// yarvovga runs on the PC/AT with VGA.
-const Machine& machine = machine_vga;
