@@ -9,11 +9,7 @@ foreach(prog ${YARVO_PROGRAMS} yarvo-convert)
   endif()
 endforeach()
 
-set(yarvo_pages)
-foreach(prog ${YARVO_PROGRAMS} yarvo-convert)
-  list(APPEND yarvo_pages ${CMAKE_SOURCE_DIR}/docs/${prog}.1)
-endforeach()
-install(FILES ${yarvo_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${YARVO_MANPAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # A desktop entry only for an editor that is built (the window host may be left out), and the
 # icon they name with them (made by docs/icon.cmake).
