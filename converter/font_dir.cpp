@@ -73,7 +73,7 @@ int font_dir_write(const std::string& dir, const Font& font, bool force, std::st
   }
   for (size_t i = 0; i < names.size(); i++) {
     *where = font_join(dir, names[i]);
-    std::string bytes = i < font.glyphs.size() ? std::string() : font_facts_write(font);
+    std::string bytes = i < font.glyphs.size() ? std::string() : font_facts_write(font_facts_of(font));
     if (i < font.glyphs.size() && !conv_vek_write(font.glyphs[i].img, names[i].c_str(), &bytes, error)) return 0;
     if (!conv_output_write(where->c_str(), 1, bytes, error)) return 0;
   }
@@ -94,17 +94,17 @@ int font_dir_read(const std::string& dir, const ImageLimits& limits, int cell_wi
   closedir(d);
   std::sort(names.begin(), names.end());
 
-  Font f;
-  const std::string facts_path = font_join(dir, FONT_FACTS_FILE);
-  struct stat facts_st;
-  if (lstat(facts_path.c_str(), &facts_st) == 0) {
-    std::string text;
-    *where = facts_path;
-    if (!conv_read_file(facts_path.c_str(), &text, error) || !font_facts_read(text, &f, error)) return 0;
-  } else if (cell_width <= 0) {
+  FontFacts facts;
+  const FontFactsFound found = font_facts_find(dir, &facts, error);
+  if (found == FACTS_BAD) {
+    *where = font_join(dir, FONT_FACTS_FILE);
+    return 0;
+  }
+  if (found == FACTS_NONE && cell_width <= 0) {
     *error = std::string("no ") + FONT_FACTS_FILE + " in it to give the cell (--size WxH gives it)";
     return 0;
   }
+  Font f = font_of_facts(std::move(facts));
   *where = dir;
   if (cell_width > 0) f.width = cell_width, f.height = cell_height;
   if (f.width > limits.width || f.height > limits.height) {

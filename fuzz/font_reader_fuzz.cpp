@@ -34,9 +34,10 @@ static void check_back(Reader reader, const std::string& written, const Font& f,
     check(back.glyphs[i].codes == f.glyphs[i].codes);
   }
   // The facts file reads back as it was written.
-  Font facts;
-  check(font_facts_read(font_facts_write(f), &facts, &error) == 1);
-  check(font_facts_write(facts) == font_facts_write(f));
+  const std::string text = font_facts_write(font_facts_of(f));
+  FontFacts facts;
+  check(font_facts_read(text, &facts, &error) == 1);
+  check(font_facts_write(facts) == text);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -92,9 +92,9 @@ TEST(convert_fonts, bdf_glyphs_sit_in_the_cell_by_their_offsets_and_come_back) {
   ASSERT_EQ(font_bdf_read(bdf, kVga, &back, &error), 1) << error;
   for (int i = 0; i < 2; i++) EXPECT_EQ(back.glyphs[i].img.dots, f.glyphs[i].img.dots);
   // The facts file keeps what the patterns cannot.
-  Font facts;
-  ASSERT_EQ(font_facts_read(font_facts_write(f), &facts, &error), 1) << error;
-  EXPECT_EQ(font_facts_write(facts), font_facts_write(f));
+  FontFacts facts;
+  ASSERT_EQ(font_facts_read(font_facts_write(font_facts_of(f)), &facts, &error), 1) << error;
+  EXPECT_EQ(font_facts_write(facts), font_facts_write(font_facts_of(f)));
 }
 
 TEST(convert_fonts, psf_tables_with_sequences_and_wide_code_points_come_back_byte_for_byte) {
@@ -121,8 +121,8 @@ TEST(convert_fonts, psf_tables_with_sequences_and_wide_code_points_come_back_byt
     ASSERT_EQ(font_psf_write(back, 0, &again, &error), 1) << error;
     EXPECT_EQ(again, psf);
     // The facts file keeps the sequences apart from the code points, one of one element too.
-    Font facts;
-    ASSERT_EQ(font_facts_read(font_facts_write(back), &facts, &error), 1) << error;
+    FontFacts facts;
+    ASSERT_EQ(font_facts_read(font_facts_write(font_facts_of(back)), &facts, &error), 1) << error;
     EXPECT_EQ(facts.glyphs[1].seqs, f.glyphs[1].seqs);
     EXPECT_EQ(facts.glyphs[4].seqs, f.glyphs[4].seqs);
     EXPECT_EQ(facts.glyphs[4].codes, back.glyphs[4].codes);

@@ -1,0 +1,78 @@
+#pragma once
+// The facts file of a glyph directory, FONT.TXT: what the converter writes beside the pattern files
+// when it takes a font apart (one .VEK a glyph), and what it reads to put them together again. The
+// editor reads it too, to know that a pattern belongs to a font and what that font's cell, baseline
+// and glyph order are. Only the facts are here: the glyphs' dots stay in their .VEK files.
+//
+// The file is text, one fact a line, "KEY VALUE"; empty lines and lines starting with "#" are
+// passed over. In the order written:
+//   format plain|bdf|psf1|psf2       where the font came from (plain: patterns without a font file)
+//   cell W H                         the cell every glyph has, in dots
+//   baseline N                       rows of the cell above the baseline, when the font gives them
+//   name TEXT                        the font's name
+//   psf-mode N, psf-version N, psf-flags N, psf-table yes|no      the PSF header's own values
+//   bdf-xoff N                       where the cell's left edge stands from a BDF glyph's origin
+//   bdf-header LINE, property LINE   BDF header lines and properties, kept as the font had them
+//   glyph FILE [U+XXXX ...] [U+XXXX+U+YYYY ...] [pad=HEX] [bdf NAME|ENCODING|SWIDTH|DWIDTH]
+//       one line a glyph, in the font's order: its pattern file without ".VEK", the code points it
+//       stands for (the first names it), the sequences it also stands for ("U+0020+" is a sequence
+//       of one), the PSF bits right of the cell in each row's last byte, and its BDF facts.
+// Writing and reading give back the same text, byte for byte.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum FontKind { FONT_PLAIN, FONT_BDF, FONT_PSF1, FONT_PSF2 };
+
+constexpr int FONT_MAX_GLYPHS = 65536;
+constexpr uint32_t FONT_MAX_CODE = 0x10FFFF;
+constexpr const char* FONT_FACTS_FILE = "FONT.TXT";
+
+// What the facts say of one glyph.
+struct FontFactsGlyph {
+  std::string file;                          // its pattern file in the directory, without ".VEK"
+  std::vector<uint32_t> codes;               // the code points it stands for, the first naming it
+  std::vector<std::vector<uint32_t>> seqs;   // PSF: sequences of code points it also stands for
+  bool has_code = false;                     // false: a glyph without a code point (codes empty)
+  std::string bdf_name;                      // STARTCHAR, empty when not known
+  std::string bdf_encoding;                  // ENCODING as the file gave it, empty when not known
+  std::string bdf_swidth, bdf_dwidth;        // "480 0", empty when not known
+  std::vector<uint8_t> psf_pad;              // PSF: the bits right of the cell in each row's last
+                                             // byte, kept so that the glyph data comes back the
+                                             // same; empty when all are clear
+};
+
+// What the facts say of the whole font.
+struct FontHead {
+  FontKind kind = FONT_PLAIN;
+  int width = 0, height = 0;  // the cell
+  int ascent = -1;            // rows above the baseline; -1 when not known
+  int bdf_xoff = 0;           // where the cell's left edge stands from the glyph origin
+  std::string name;
+  std::vector<std::string> bdf_header;      // header lines kept as they were (COMMENT, SIZE, ...)
+  std::vector<std::string> bdf_properties;  // the lines between STARTPROPERTIES and ENDPROPERTIES
+  bool psf_table = true;                    // PSF: a Unicode table (without one, files by index)
+  int psf_mode = 0;                         // PSF1: the mode byte
+  uint32_t psf_version = 0, psf_flags = 0;  // PSF2: the header's version and flags
+};
+
+// The whole facts file.
+struct FontFacts : FontHead {
+  std::vector<FontFactsGlyph> glyphs;  // in the font's order
+};
+
+// The rows above the baseline: the font's own, or three quarters of the cell.
+int font_ascent(const FontHead& font);
+std::string font_hex(uint32_t value);  // upper case, at least four digits
+
+std::string font_facts_write(const FontFacts& facts);
+// 1 read; 0 with "line N: ..." (or "no cell given") in *error, *facts untouched.
+int font_facts_read(const std::string& text, FontFacts* facts, std::string* error);
+
+// Whether the directory dir is a glyph directory: one that holds the converter's facts file.
+enum FontFactsFound {
+  FACTS_NONE,  // no FONT.TXT in it (or dir is no directory)
+  FACTS_READ,  // FONT.TXT read into *facts
+  FACTS_BAD,   // a FONT.TXT that cannot be read or is no facts file: *error says why
+};
+FontFactsFound font_facts_find(const std::string& dir, FontFacts* facts, std::string* error);
