@@ -182,7 +182,6 @@ int font_bdf_read(const std::string& data, const ImageLimits& limits, Font* font
       if (!bdf_glyph(&s, f, top, &f.glyphs.back(), error)) return 0;
     } else if (bdf_is(line, "ENDFONT")) {
       if (f.glyphs.empty()) return bdf_fail(s, "a font without glyphs", error);
-      font_name_files(&f);
       *font = std::move(f);
       return 1;
     } else {

@@ -2,7 +2,9 @@
 // significant bit, each row a whole number of bytes, with its size as enumeration constants:
 //   enum { glyph_width = 21, glyph_height = 13, glyph_row_bytes = 3 };
 //   static const unsigned char glyph[] = { ... };
-// It compiles as C and as C++.
+// A whole font's header holds every glyph's cell the same way, one after another, with a table of
+// the code points in rising order and the glyph of each. Both compile as C and as C++.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -70,5 +72,57 @@ std::string conv_cheader_write(const Image& img, const std::string& name) {
     out += "\n";
   }
   out += "};\n\n#endif\n";
+  return out;
+}
+
+std::string conv_cheader_font_write(const Font& font, const std::string& name) {
+  const int row_bytes = (font.width + 7) / 8, glyph_bytes = row_bytes * font.height;
+  std::vector<std::pair<uint32_t, size_t>> table;
+  for (size_t i = 0; i < font.glyphs.size(); i++)
+    for (uint32_t c : font.glyphs[i].codes) table.emplace_back(c, i);
+  std::stable_sort(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  table.erase(std::unique(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+              table.end());
+  std::string guard = "YARVO_";
+  for (char c : name) guard += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  guard += "_H";
+  char text[320];
+  std::snprintf(text, sizeof text,
+                "/* %s: %zu glyphs of %d x %d dots, %d byte%s a row from the top and %d a glyph; the leftmost\n"
+                "   dot is the most significant bit of a row's first byte, and a set bit is a dot on.\n"
+                "   %s_codes holds the code points in rising order, %s_code_glyphs the glyph of each. */\n",
+                name.c_str(), font.glyphs.size(), font.width, font.height, row_bytes, row_bytes == 1 ? "" : "s",
+                glyph_bytes, name.c_str(), name.c_str());
+  std::string out = text;
+  out += "#ifndef " + guard + "\n#define " + guard + "\n\n";
+  out += "enum { " + name + "_width = " + std::to_string(font.width) + ", " + name + "_height = " +
+         std::to_string(font.height) + ", " + name + "_row_bytes = " + std::to_string(row_bytes) + ", " + name +
+         "_glyph_bytes = " + std::to_string(glyph_bytes) + ",\n       " + name + "_glyph_count = " +
+         std::to_string(font.glyphs.size()) + ", " + name + "_code_count = " + std::to_string(table.size()) + " };\n\n";
+  out += "static const unsigned char " + name + "[] = {\n";
+  for (size_t i = 0; i < font.glyphs.size(); i++) {
+    const FontGlyph& g = font.glyphs[i];
+    out += "    /* " + std::to_string(i) + (g.has_code ? " U+" + font_hex(g.codes[0]) : "") + " */\n";
+    for (int y = 0; y < font.height; y++) {
+      out += "   ";
+      for (int b = 0; b < row_bytes; b++) {
+        unsigned byte = 0;
+        for (int x = b * 8; x < b * 8 + 8 && x < font.width; x++) byte |= img_dot(g.img, x, y) << (7 - x % 8);
+        std::snprintf(text, sizeof text, " 0x%02x,", byte);
+        out += text;
+      }
+      out += "\n";
+    }
+  }
+  out += "};\n\nstatic const unsigned long " + name + "_codes[] = {";
+  for (size_t i = 0; i < table.size(); i++) {
+    std::snprintf(text, sizeof text, "%s0x%04lx,", i % 8 == 0 ? "\n   " : " ", static_cast<unsigned long>(table[i].first));
+    out += text;
+  }
+  if (table.empty()) out += " 0";
+  out += "\n};\n\nstatic const unsigned " + name + "_code_glyphs[] = {";
+  for (size_t i = 0; i < table.size(); i++) out += (i % 12 == 0 ? "\n   " : " ") + std::to_string(table[i].second) + ",";
+  if (table.empty()) out += " 0";
+  out += "\n};\n\n#endif\n";
   return out;
 }

@@ -28,11 +28,8 @@ constexpr long FONT_MAX_DOTS = 64L << 20;  // all glyphs' dots together, held on
 inline bool font_fits(size_t count, int width, int height) {
   return count <= static_cast<size_t>(FONT_MAX_GLYPHS) && static_cast<long>(count) * width * height <= FONT_MAX_DOTS;
 }
-// Names every glyph's file: its first code point in upper-case hex (at least four digits), or
-// by index ("G" and four hex digits) where it has none or another glyph took the name; in a
-// PSF without a table every file is named by index alone.
-void font_name_files(Font* font);
-// The facts of a font, and a font of the facts with every glyph's dots still to be read.
+// The facts of a font as its directory is written, every glyph's file named by font_dir_names;
+// and a font of the facts, every glyph's dots still to be read.
 FontFacts font_facts_of(const Font& font);
 Font font_of_facts(FontFacts facts);
 
@@ -43,7 +40,6 @@ int font_bdf_write(const Font& font, std::string* bytes, std::string* error);
 int font_psf_read(const std::string& data, const ImageLimits& limits, Font* font, std::string* error);
 // version 0 takes the font's own (PSF1 or PSF2), else PSF2; 1 or 2 asks for that one.
 int font_psf_write(const Font& font, int version, std::string* bytes, std::string* error);
-std::string font_cheader_write(const Font& font, const std::string& name);
 
 // gzip data (it starts with 1F 8B) inflated in place, at most max bytes; other data is left.
 int font_gunzip(std::string* data, size_t max, std::string* error);
@@ -54,5 +50,9 @@ int font_gunzip(std::string* data, size_t max, std::string* error);
 // or "G" and hex for a glyph without one) at the facts file's cell or at the cell given (width
 // and height > 0). Both give 1, or 0 with *where (the path at fault) and *error.
 int font_dir_write(const std::string& dir, const Font& font, bool force, std::string* where, std::string* error);
+// The name of every glyph's pattern file (without ".VEK") as the directory is written: its first
+// code point in upper-case hex (at least four digits), or by index ("G" and four hex digits) where
+// it has none or another glyph took the name; in a PSF without a table by index alone.
+std::vector<std::string> font_dir_names(const Font& font);
 int font_dir_read(const std::string& dir, const ImageLimits& limits, int cell_width, int cell_height, Font* font,
                   std::string* where, std::string* error);

@@ -5,24 +5,19 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "converter/font.h"
 #include "converter/formats.h"
 #include "converter/output.h"
-#include "base/printable.h"
 
 namespace {
 
-// A problem that quotes the font's own bytes shows those that are no printable characters as \xNN.
-int font_fail(const std::string& path, const std::string& problem) {
-  std::fprintf(stderr, "yarvo-convert: %s: %s\n", path.c_str(), plat_printable(problem).c_str());
-  return 1;
+ConvFontResult font_failed(const std::string& where, const std::string& what) {
+  return {CONV_FONT_FAILED, {where, what}};
 }
 
-int font_usage(const std::string& problem) {
-  std::fprintf(stderr, "yarvo-convert: %s (yarvo-convert --help shows the usage)\n", problem.c_str());
-  return 2;
-}
+ConvFontResult font_usage(const std::string& what) { return {CONV_FONT_USAGE, {"", what}}; }
 
 // A directory given as such: ending in "/", there already, or a new name without an extension.
 bool font_is_dir(const char* path) {
@@ -41,75 +36,57 @@ std::string font_base_name(const char* dir) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-int font_read_file(const ConvFontJob& job, const ConvFormat& format, Font* font) {
-  std::string data, error;
-  if (!conv_read_file(job.in, &data, &error) || !font_gunzip(&data, CONV_INPUT_MAX, &error) ||
-      !format.read_font(data, job.limits, font, &error))
-    return font_fail(job.in, error);
-  return 0;
+int font_read_file(const ConvFontJob& job, const ConvFormat& format, Font* font, std::string* error) {
+  std::string data;
+  return conv_read_file(job.in, &data, error) && font_gunzip(&data, CONV_INPUT_MAX, error) &&
+         format.read_font(data, job.limits, font, error);
 }
 
-int font_write_file(const ConvFontJob& job, const ConvFormat& format, const Font& font) {
+ConvFontResult font_write_file(const ConvFontJob& job, const ConvFormat& format, const Font& font) {
   const ConvWriteOptions wopt = {job.out, false, job.psf_version};
   std::string bytes, error;
-  if (!format.write_font(font, wopt, &bytes, &error)) return font_fail(job.out, error);
-  if (!conv_output_write(job.out, job.force, bytes, &error)) return font_fail(job.out, error);
-  return 0;
+  if (!format.write_font(font, wopt, &bytes, &error) || !conv_output_write(job.out, job.force, bytes, &error))
+    return font_failed(job.out, error);
+  return {CONV_FONT_DONE, {}};
 }
 
 }  // namespace
 
-int conv_font_run(const ConvFontJob& job, int* status) {
+ConvFontResult conv_font_run(const ConvFontJob& job) {
   const ConvFormat* in = conv_format_of(job.in);
   const ConvFormat* out = conv_format_of(job.out);
   const bool font_in = in && in->read_font;
   const bool font_out = out && out->write_font;
   const bool dir_in = !font_in && conv_is_directory(job.in);
-  if (!font_in && !(dir_in && font_out)) return 0;
+  if (!font_in && !(dir_in && font_out)) return {CONV_FONT_NONE, {}};
   const bool to_psf = out && std::strcmp(out->extension, "psf") == 0;
-  if (job.psf_version && !to_psf) {
-    *status = font_usage("--psf1 and --psf2 choose the version of a .psf that is written");
-    return 1;
-  }
+  if (job.psf_version && !to_psf) return font_usage("--psf1 and --psf2 choose the version of a .psf that is written");
   const std::string out_name = job.out;
-  if (font_in && !font_out && !font_is_dir(job.out)) {
-    *status = font_usage(out_name + ": a font is taken apart into a directory (DIR/) or written as .bdf, .psf or .h");
-    return 1;
-  }
-  if (font_out && out_name.size() > 3 && out_name.compare(out_name.size() - 3, 3, ".gz") == 0) {
-    *status = font_usage(out_name + ": cannot write gzip files");
-    return 1;
-  }
-  if (font_in && !font_out && job.width > 0) {
-    *status = font_usage("--size is for images, C headers and fonts that are put together");
-    return 1;
-  }
-  std::string problem;
-  if (font_out && !conv_output_check(job.out, job.force, &problem)) {
-    *status = font_fail(job.out, problem);
-    return 1;
-  }
-  Font font;
+  if (font_in && !font_out && !font_is_dir(job.out))
+    return font_usage(out_name + ": a font is taken apart into a directory (DIR/) or written as .bdf, .psf or .h");
+  if (font_out && out_name.size() > 3 && out_name.compare(out_name.size() - 3, 3, ".gz") == 0)
+    return font_usage(out_name + ": cannot write gzip files");
+  if (font_in && !font_out && job.width > 0)
+    return font_usage("--size is for images, C headers and fonts that are put together");
   std::string where, error;
+  if (font_out && !conv_output_check(job.out, job.force, &error)) return font_failed(job.out, error);
+  Font font;
   if (font_in) {
-    *status = font_read_file(job, *in, &font);
-    if (*status) return 1;
+    if (!font_read_file(job, *in, &font, &error)) return font_failed(job.in, error);
     if (!font_out) {
-      *status = font_dir_write(job.out, font, job.force, &where, &error) ? 0 : font_fail(where, error);
-      return 1;
+      if (!font_dir_write(job.out, font, job.force, &where, &error)) return font_failed(where, error);
+      return {CONV_FONT_DONE, {}};
     }
-    if (job.width > 0)
-      for (FontGlyph& g : font.glyphs)
-        if (!img_fit(g.img, job.width, job.height, &g.img, &error)) {
-          *status = font_fail(job.in, "glyph " + g.file + ": " + error);
-          return 1;
-        }
-    if (job.width > 0) font.width = job.width, font.height = job.height;
+    if (job.width > 0) {
+      const std::vector<std::string> names = font_dir_names(font);
+      for (size_t i = 0; i < font.glyphs.size(); i++)
+        if (!img_fit(font.glyphs[i].img, job.width, job.height, &font.glyphs[i].img, &error))
+          return font_failed(job.in, "glyph " + names[i] + ": " + error);
+      font.width = job.width, font.height = job.height;
+    }
   } else if (!font_dir_read(job.in, job.limits, job.width, job.height, &font, &where, &error)) {
-    *status = font_fail(where, error);
-    return 1;
+    return font_failed(where, error);
   }
   if (font.name.empty()) font.name = font_base_name(job.in);
-  *status = font_write_file(job, *out, font);
-  return 1;
+  return font_write_file(job, *out, font);
 }

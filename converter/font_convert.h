@@ -1,6 +1,7 @@
 #pragma once
 // The converter's whole-font jobs: a font taken apart into a directory of patterns, a directory
 // put together into a font, or one font file written as another.
+#include "converter/error.h"
 #include "converter/image.h"
 
 struct ConvFontJob {
@@ -12,6 +13,16 @@ struct ConvFontJob {
   ImageLimits limits;      // the largest pattern
 };
 
-// 0 when IN and OUT make no font job; otherwise 1 with the job done and *status its exit status
-// (0 done, 1 refused or failed, 2 usage), the message given.
-int conv_font_run(const ConvFontJob& job, int* status);
+enum ConvFontOutcome {
+  CONV_FONT_NONE,    // IN and OUT make no font job: they are images
+  CONV_FONT_DONE,    // the job done
+  CONV_FONT_FAILED,  // refused or failed: error says where and why; nothing was written
+  CONV_FONT_USAGE,   // the command line asks for what cannot be: error.what says why
+};
+
+struct ConvFontResult {
+  ConvFontOutcome outcome;
+  ConvError error;
+};
+
+ConvFontResult conv_font_run(const ConvFontJob& job);

@@ -58,8 +58,9 @@ int font_dir_write(const std::string& dir, const Font& font, bool force, std::st
     *error = "is not a directory";
     return 0;
   }
+  const FontFacts facts = font_facts_of(font);
   std::vector<std::string> names;
-  for (const FontGlyph& g : font.glyphs) names.push_back(g.file + ".VEK");
+  for (const FontFactsGlyph& g : facts.glyphs) names.push_back(g.file + ".VEK");
   names.push_back(FONT_FACTS_FILE);
   if (exists)
     for (const std::string& n : names) {
@@ -73,7 +74,7 @@ int font_dir_write(const std::string& dir, const Font& font, bool force, std::st
   }
   for (size_t i = 0; i < names.size(); i++) {
     *where = font_join(dir, names[i]);
-    std::string bytes = i < font.glyphs.size() ? std::string() : font_facts_write(font_facts_of(font));
+    std::string bytes = i < font.glyphs.size() ? std::string() : font_facts_write(facts);
     if (i < font.glyphs.size() && !conv_vek_write(font.glyphs[i].img, names[i].c_str(), &bytes, error)) return 0;
     if (!conv_output_write(where->c_str(), 1, bytes, error)) return 0;
   }

@@ -54,6 +54,7 @@ int conv_png_read(const std::string& data, const ImageLimits& limits, Image* img
 int conv_png_write(const Image& img, std::string* out);  // 1 done, 0 libpng failed
 
 std::string conv_cheader_write(const Image& img, const std::string& name);
+std::string conv_cheader_font_write(const Font& font, const std::string& name);
 // A C identifier made from a path's base name without its extension: every character that may
 // not stand in an identifier becomes "_", a leading digit or a keyword gets a "_" added.
 std::string conv_identifier(const char* path);

@@ -201,7 +201,13 @@ int main(int argc, char** argv) {
   const Machine& target = opt.pc98 ? machine_pc98 : machine_vga;
   const ImageLimits limits = {machine_max_width(target), machine_max_height(target)};
   const ConvFontJob font_job = {opt.in, opt.out, opt.force != 0, opt.psf_version, opt.width, opt.height, limits};
-  if (conv_font_run(font_job, &status)) return status;
+  const ConvFontResult font = conv_font_run(font_job);
+  switch (font.outcome) {
+    case CONV_FONT_NONE: break;
+    case CONV_FONT_DONE: return 0;
+    case CONV_FONT_FAILED: return conv_fail(font.error.where.c_str(), font.error.what);
+    case CONV_FONT_USAGE: return conv_usage_error(font.error.what);
+  }
   if (opt.psf_version) return conv_usage_error("--psf1 and --psf2 choose the version of a .psf that is written");
 
   const ConvFormat* in_format = conv_format_of(opt.in);

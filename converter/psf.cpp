@@ -190,7 +190,6 @@ int font_psf_read(const std::string& d, const ImageLimits& limits, Font* font, s
   }
   if (f.psf_table && !psf_read_table(d, start + static_cast<size_t>(count) * charsize, f.kind == FONT_PSF2, &f, error))
     return 0;
-  font_name_files(&f);
   *font = std::move(f);
   return 1;
 }

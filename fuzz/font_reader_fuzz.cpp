@@ -20,7 +20,6 @@ static void check_font(const Font& f, const ImageLimits& limits) {
     check(g.img.width == f.width && g.img.height == f.height);
     check(g.img.dots.size() == static_cast<size_t>(f.width) * f.height);
     for (uint8_t d : g.img.dots) check(d <= 1);
-    check(!g.file.empty());
   }
 }
 

@@ -34,7 +34,6 @@ Font test_font(FontKind kind, int width, int height, int count, uint32_t first) 
     for (int y = 0; y < height; y++)
       for (int x = 0; x < width; x++) img_set(&g.img, x, y, ((x + 1) * (y + 3) + i) % 7 < 3);
   }
-  font_name_files(&f);
   return f;
 }
 
@@ -78,9 +77,10 @@ TEST(convert_fonts, bdf_glyphs_sit_in_the_cell_by_their_offsets_and_come_back) {
   EXPECT_EQ(f.height, 6);
   EXPECT_EQ(f.ascent, 4);
   ASSERT_EQ(f.glyphs.size(), 2u);
-  EXPECT_EQ(f.glyphs[0].file, "0041");
+  const std::vector<std::string> names = font_dir_names(f);
+  EXPECT_EQ(names[0], "0041");
   EXPECT_EQ(rows_of(f.glyphs[0].img), "..../.##./..#./.#../..../....");
-  EXPECT_EQ(f.glyphs[1].file, "0067");
+  EXPECT_EQ(names[1], "0067");
   EXPECT_EQ(rows_of(f.glyphs[1].img), "..../..../..../..../#.#./###.");
 
   std::string bdf;
@@ -114,8 +114,9 @@ TEST(convert_fonts, psf_tables_with_sequences_and_wide_code_points_come_back_byt
     ASSERT_EQ(font_psf_read(psf, kVga, &back, &error), 1) << error;
     EXPECT_EQ(back.glyphs[1].codes, (std::vector<uint32_t>{0x21, 0x391}));
     EXPECT_EQ(back.glyphs[1].seqs, f.glyphs[1].seqs);
-    EXPECT_EQ(back.glyphs[2].file, kind == FONT_PSF1 ? "2022" : "1F600");
-    EXPECT_EQ(back.glyphs[3].file, "G0003");
+    const std::vector<std::string> names = font_dir_names(back);
+    EXPECT_EQ(names[2], kind == FONT_PSF1 ? "2022" : "1F600");
+    EXPECT_EQ(names[3], "G0003");
     EXPECT_EQ(rows_of(back.glyphs[200].img), rows_of(f.glyphs[200].img));
     std::string again;
     ASSERT_EQ(font_psf_write(back, 0, &again, &error), 1) << error;
@@ -136,8 +137,8 @@ TEST(convert_fonts, psf_tables_with_sequences_and_wide_code_points_come_back_byt
   EXPECT_EQ(psf.size(), 4u + 512);
   Font back;
   ASSERT_EQ(font_psf_read(psf, kVga, &back, &error), 1) << error;
-  EXPECT_EQ(back.glyphs[0].file, "0000");
-  EXPECT_EQ(back.glyphs[255].file, "00FF");
+  EXPECT_EQ(font_dir_names(back)[0], "0000");
+  EXPECT_EQ(font_dir_names(back)[255], "00FF");
 }
 
 struct BadFont {
@@ -272,7 +273,6 @@ TEST_F(ConvertFont, a_bdf_yarvo_writes_gives_bdf2psf_the_psf_yarvo_writes) {
 TEST_F(ConvertFont, a_font_header_holds_every_glyph_and_a_sorted_table_of_code_points) {
   Font f = test_font(FONT_PSF2, 5, 3, 4, 0x400);
   f.glyphs[3].codes = {0x300};  // last in the font, first in the table
-  font_name_files(&f);
   take_apart(f, "in.psf", "d");
   RunResult r = run({"d", "Glyphs.h"});
   ASSERT_EQ(r.status, 0) << r.err;
