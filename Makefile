@@ -1,10 +1,13 @@
-# The front door: `make run` and `make test`.
+# The front door: `make run` and `make test`; `make install` and `make deb` for getting it.
 # `make run` builds only the program it starts and the converter; `make test` builds everything
-# (the tests and the benchmarks too) and runs the whole suite.
+# (the tests and the benchmarks too) and runs the whole suite; `make install` and `make deb`
+# build what they install (the programs, the manual pages) and nothing else.
 MACHINE ?= VGA
 FILE ?=
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 ifeq ($(MACHINE),98)
 PROGRAM := yarvo98
@@ -12,7 +15,7 @@ else
 PROGRAM := yarvovga
 endif
 
-.PHONY: run test build configure deps clean bench
+.PHONY: run test build configure deps clean bench install deb installable
 
 deps:
 	@sh scripts/deps.sh $(DEPS_KIND)
@@ -33,6 +36,20 @@ run: configure
 test: DEPS_KIND = test
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+installable: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target yarvo_installable >$(BUILD)/make-install.log 2>&1 \
+		|| { cat $(BUILD)/make-install.log; exit 1; }
+
+# Everything under DESTDIR/PREFIX (PREFIX /usr/local unless given).
+install: installable
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# build/yarvo_VERSION_ARCH.deb, for `apt install ./build/yarvo_*.deb`.
+deb: DEPS_KIND = deb
+deb: installable
+	@cd $(BUILD) && cpack -G DEB >make-deb.log 2>&1 || { cat make-deb.log; exit 1; }
+	@ls $(BUILD)/yarvo_*.deb
 
 bench: build
 	./$(BUILD)/bench/yarvo_bench_pc98

@@ -1,13 +1,17 @@
 #!/bin/sh
 # Installs what building and testing Yarvo needs on Debian 12, and only what is missing.
-# Usage: scripts/deps.sh [build|test|ci]
+# Usage: scripts/deps.sh [build|deb|test|ci]
 set -e
 want="cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev"
 # Real fonts for the converter's font tests, and bdf2psf as an independent reader of its BDF.
 fonts="console-setup-linux xfonts-base pcf2bdf bdf2psf gzip"
+# Making the Debian package (dpkg-shlibdeps), and checking it.
+package="dpkg-dev file"
+checks="lintian appstream fakeroot"
 case "${1:-build}" in
-  test) want="$want python3 xvfb xdotool imagemagick x11-apps groff-base man-db passwd $fonts" ;;
-  ci)   want="$want python3 xvfb xdotool imagemagick x11-apps groff-base man-db passwd $fonts clang-14 libclang-rt-14-dev" ;;
+  deb)  want="$want $package" ;;
+  test) want="$want python3 xvfb xdotool imagemagick x11-apps groff-base man-db passwd $fonts $package $checks" ;;
+  ci)   want="$want python3 xvfb xdotool imagemagick x11-apps groff-base man-db passwd $fonts $package $checks clang-14 libclang-rt-14-dev" ;;
 esac
 missing=""
 for p in $want; do

@@ -1,4 +1,5 @@
-# `cmake --install` puts the programs, the manual pages and the desktop entries under the prefix.
+# `cmake --install` puts the programs, the manual pages, the desktop entries, the icon and the
+# package's documents under the prefix.
 # Included by tests/CMakeLists.txt it registers the test; run with -P it is the check.
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   set(programs "")
@@ -16,14 +17,6 @@ endif()
 cmake_minimum_required(VERSION 3.20)
 
 string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
-# The icon they name is Yarvo's pattern: an SVG of the pattern's size with its dots.
-if(icon)
-  file(READ ${PREFIX}/${icon} svg)
-  if(NOT svg MATCHES "^<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"-1 -1 33 33\"" OR
-     NOT svg MATCHES "<rect x=\"15\" y=\"25\" width=\"1\" height=\"1\"/>")
-    message(FATAL_ERROR "${icon}: not the pattern docs/YARVO.VEK")
-  endif()
-endif()
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -31,7 +24,8 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install ended with ${status}:\n${out}${err}")
 endif()
 
-set(expected share/man/man1/yarvo98.1 share/man/man1/yarvovga.1 share/man/man1/yarvo-convert.1)
+set(expected share/man/man1/yarvo98.1.gz share/man/man1/yarvovga.1.gz
+  share/man/man1/yarvo-convert.1.gz share/doc/yarvo/copyright share/doc/yarvo/changelog.gz)
 foreach(prog ${PROGRAMS})
   list(APPEND expected bin/${prog})
   if(NOT prog STREQUAL "yarvo-convert")
@@ -40,7 +34,7 @@ foreach(prog ${PROGRAMS})
   endif()
 endforeach()
 if(icon)
-  list(APPEND expected ${icon})
+  list(APPEND expected ${icon} share/metainfo/org.yarvo.Yarvo.metainfo.xml)
 endif()
 file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
 list(SORT installed)
@@ -78,7 +72,7 @@ if(icon)
   file(READ ${PREFIX}/${icon} svg)
   if(NOT svg MATCHES "^<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"-1 -1 33 33\"" OR
      NOT svg MATCHES "<rect x=\"15\" y=\"25\" width=\"1\" height=\"1\"/>")
-    message(FATAL_ERROR "${icon}: not the pattern docs/YARVO.VEK")
+    message(FATAL_ERROR "${icon}: not the pattern packaging/YARVO.VEK")
   endif()
 endif()
 file(REMOVE_RECURSE ${PREFIX})

@@ -1,8 +1,8 @@
-# Yarvo's icon is a pattern of its own, docs/YARVO.VEK. At configure time its dot rows become
+# Yarvo's icon is a pattern of its own, packaging/YARVO.VEK. At configure time its dot rows become
 # the window icon's rows (generated/window_icon_rows.cpp, declared in host/window/window_icon.h)
-# and a scalable icon (yarvo.svg, installed under share/icons/hicolor by docs/install.cmake), set
+# and a scalable icon (yarvo.svg, installed under share/icons/hicolor by packaging/install.cmake), set
 # dots in the VGA's yellow on black.
-set(YARVO_ICON_VEK ${CMAKE_SOURCE_DIR}/docs/YARVO.VEK)
+set(YARVO_ICON_VEK ${CMAKE_SOURCE_DIR}/packaging/YARVO.VEK)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${YARVO_ICON_VEK})
 file(STRINGS ${YARVO_ICON_VEK} yarvo_icon_lines)
 set(yarvo_icon_rows "")
@@ -18,7 +18,7 @@ list(LENGTH yarvo_icon_rows yarvo_icon_height)
 list(GET yarvo_icon_rows 0 first)
 string(LENGTH "${first}" yarvo_icon_width)
 
-set(header "// Made from docs/YARVO.VEK by docs/icon.cmake: '*' a set dot.\n")
+set(header "// Made from packaging/YARVO.VEK by packaging/icon.cmake: '*' a set dot.\n")
 string(APPEND header "#include \"host/window/window_icon.h\"\n\n")
 string(APPEND header "const int window_icon_width = ${yarvo_icon_width};\n")
 string(APPEND header "const int window_icon_height = ${yarvo_icon_height};\n")
