@@ -56,8 +56,8 @@ int bdf_numbers(const std::string& line, int n, long* v) {
   return *p == 0;
 }
 
-int bdf_fail(const BdfScan& s, const char* what, std::string* error) {
-  *error = "line " + std::to_string(s.line) + ": " + what;
+int bdf_fail(const BdfScan& s, const char* what, ConvError* error) {
+  error->what = "line " + std::to_string(s.line) + ": " + what;
   return 0;
 }
 
@@ -69,7 +69,7 @@ int bdf_hex(char c) {
 }
 
 // One glyph from after its STARTCHAR line to its ENDCHAR.
-int bdf_glyph(BdfScan* s, const Font& f, long top, FontGlyph* g, std::string* error) {
+int bdf_glyph(BdfScan* s, const Font& f, long top, FontGlyph* g, ConvError* error) {
   std::string line;
   long bbx[4];
   bool have_bbx = false;
@@ -134,7 +134,7 @@ bool bdf_has_property(const std::vector<std::string>& props, const char* key) {
 
 }  // namespace
 
-int font_bdf_read(const std::string& data, const ImageLimits& limits, Font* font, std::string* error) {
+int font_bdf_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error) {
   BdfScan s{data};
   Font f;
   f.kind = FONT_BDF;
@@ -157,7 +157,7 @@ int font_bdf_read(const std::string& data, const ImageLimits& limits, Font* font
         char text[160];
         std::snprintf(text, sizeof text, "its cell of %ld x %ld dots is larger than the largest pattern, %d x %d",
                       b[0], b[1], limits.width, limits.height);
-        *error = text;
+        error->what = text;
         return 0;
       }
       f.width = static_cast<int>(b[0]);
@@ -191,9 +191,9 @@ int font_bdf_read(const std::string& data, const ImageLimits& limits, Font* font
   return bdf_fail(s, "no ENDFONT", error);
 }
 
-int font_bdf_write(const Font& font, std::string* out, std::string* error) {
+int font_bdf_write(const Font& font, std::string* out, ConvError* error) {
   if (font.glyphs.empty()) {
-    *error = "no glyphs to write";
+    error->what = "no glyphs to write";
     return 0;
   }
   const int ascent = font_ascent(font), descent = font.height - ascent;

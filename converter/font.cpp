@@ -40,11 +40,11 @@ Font font_of_facts(FontFacts facts) {
   return font;
 }
 
-int font_gunzip(std::string* data, size_t max, std::string* error) {
+int font_gunzip(std::string* data, size_t max, ConvError* error) {
   if (data->size() < 2 || static_cast<uint8_t>((*data)[0]) != 0x1F || static_cast<uint8_t>((*data)[1]) != 0x8B) return 1;
   z_stream z = {};
   if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) {
-    *error = "cannot inflate (no memory)";
+    error->what = "cannot inflate (no memory)";
     return 0;
   }
   std::string out;
@@ -62,11 +62,11 @@ int font_gunzip(std::string* data, size_t max, std::string* error) {
   } while (status != Z_STREAM_END && (z.avail_in > 0 || z.avail_out == 0));
   inflateEnd(&z);
   if (out.size() > max) {
-    *error = "larger than " + std::to_string(max / (1024 * 1024)) + " MB when inflated";
+    error->what = "larger than " + std::to_string(max / (1024 * 1024)) + " MB when inflated";
     return 0;
   }
   if (status != Z_STREAM_END) {
-    *error = "bad gzip data";
+    error->what = "bad gzip data";
     return 0;
   }
   *data = std::move(out);

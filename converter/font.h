@@ -35,24 +35,24 @@ Font font_of_facts(FontFacts facts);
 
 // Bytes of a font file to a Font and back. Readers refuse a cell larger than the limits and a
 // font of more than FONT_MAX_GLYPHS glyphs; they give 1, or 0 with a one-line reason.
-int font_bdf_read(const std::string& data, const ImageLimits& limits, Font* font, std::string* error);
-int font_bdf_write(const Font& font, std::string* bytes, std::string* error);
-int font_psf_read(const std::string& data, const ImageLimits& limits, Font* font, std::string* error);
+int font_bdf_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error);
+int font_bdf_write(const Font& font, std::string* bytes, ConvError* error);
+int font_psf_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error);
 // version 0 takes the font's own (PSF1 or PSF2), else PSF2; 1 or 2 asks for that one.
-int font_psf_write(const Font& font, int version, std::string* bytes, std::string* error);
+int font_psf_write(const Font& font, int version, std::string* bytes, ConvError* error);
 
 // gzip data (it starts with 1F 8B) inflated in place, at most max bytes; other data is left.
-int font_gunzip(std::string* data, size_t max, std::string* error);
+int font_gunzip(std::string* data, size_t max, ConvError* error);
 
 // The directory of patterns. Writing puts one .VEK for each glyph and the facts file into dir,
 // made when missing; an existing file is replaced only with force, and nothing is written when
 // one would be refused. Reading builds the font from every .VEK in dir named by a code point (hex,
 // or "G" and hex for a glyph without one) at the facts file's cell or at the cell given (width
-// and height > 0). Both give 1, or 0 with *where (the path at fault) and *error.
-int font_dir_write(const std::string& dir, const Font& font, bool force, std::string* where, std::string* error);
+// and height > 0). Both give 1, or 0 with the path at fault in error->where and why.
+int font_dir_write(const std::string& dir, const Font& font, bool force, ConvError* error);
 // The name of every glyph's pattern file (without ".VEK") as the directory is written: its first
 // code point in upper-case hex (at least four digits), or by index ("G" and four hex digits) where
 // it has none or another glyph took the name; in a PSF without a table by index alone.
 std::vector<std::string> font_dir_names(const Font& font);
 int font_dir_read(const std::string& dir, const ImageLimits& limits, int cell_width, int cell_height, Font* font,
-                  std::string* where, std::string* error);
+                  ConvError* error);

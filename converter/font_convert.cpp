@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "converter/font.h"
@@ -13,8 +14,10 @@
 
 namespace {
 
-ConvFontResult font_failed(const std::string& where, const std::string& what) {
-  return {CONV_FONT_FAILED, {where, what}};
+// A failure at the path given, unless the error names a file of its own (one in a directory).
+ConvFontResult font_failed(const char* path, ConvError error) {
+  if (error.where.empty()) error.where = path;
+  return {CONV_FONT_FAILED, std::move(error)};
 }
 
 ConvFontResult font_usage(const std::string& what) { return {CONV_FONT_USAGE, {"", what}}; }
@@ -36,7 +39,7 @@ std::string font_base_name(const char* dir) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-int font_read_file(const ConvFontJob& job, const ConvFormat& format, Font* font, std::string* error) {
+int font_read_file(const ConvFontJob& job, const ConvFormat& format, Font* font, ConvError* error) {
   std::string data;
   return conv_read_file(job.in, &data, error) && font_gunzip(&data, CONV_INPUT_MAX, error) &&
          format.read_font(data, job.limits, font, error);
@@ -44,7 +47,8 @@ int font_read_file(const ConvFontJob& job, const ConvFormat& format, Font* font,
 
 ConvFontResult font_write_file(const ConvFontJob& job, const ConvFormat& format, const Font& font) {
   const ConvWriteOptions wopt = {job.out, false, job.psf_version};
-  std::string bytes, error;
+  std::string bytes;
+  ConvError error;
   if (!format.write_font(font, wopt, &bytes, &error) || !conv_output_write(job.out, job.force, bytes, &error))
     return font_failed(job.out, error);
   return {CONV_FONT_DONE, {}};
@@ -68,24 +72,24 @@ ConvFontResult conv_font_run(const ConvFontJob& job) {
     return font_usage(out_name + ": cannot write gzip files");
   if (font_in && !font_out && job.width > 0)
     return font_usage("--size is for images, C headers and fonts that are put together");
-  std::string where, error;
+  ConvError error;
   if (font_out && !conv_output_check(job.out, job.force, &error)) return font_failed(job.out, error);
   Font font;
   if (font_in) {
     if (!font_read_file(job, *in, &font, &error)) return font_failed(job.in, error);
     if (!font_out) {
-      if (!font_dir_write(job.out, font, job.force, &where, &error)) return font_failed(where, error);
+      if (!font_dir_write(job.out, font, job.force, &error)) return font_failed(job.out, error);
       return {CONV_FONT_DONE, {}};
     }
     if (job.width > 0) {
       const std::vector<std::string> names = font_dir_names(font);
       for (size_t i = 0; i < font.glyphs.size(); i++)
         if (!img_fit(font.glyphs[i].img, job.width, job.height, &font.glyphs[i].img, &error))
-          return font_failed(job.in, "glyph " + names[i] + ": " + error);
+          return font_failed(job.in, {"", "glyph " + names[i] + ": " + error.what});
       font.width = job.width, font.height = job.height;
     }
-  } else if (!font_dir_read(job.in, job.limits, job.width, job.height, &font, &where, &error)) {
-    return font_failed(where, error);
+  } else if (!font_dir_read(job.in, job.limits, job.width, job.height, &font, &error)) {
+    return font_failed(job.in, error);
   }
   if (font.name.empty()) font.name = font_base_name(job.in);
   return font_write_file(job, *out, font);

@@ -50,12 +50,12 @@ std::string font_join(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
-int font_dir_write(const std::string& dir, const Font& font, bool force, std::string* where, std::string* error) {
+int font_dir_write(const std::string& dir, const Font& font, bool force, ConvError* error) {
   struct stat st;
   const bool exists = stat(dir.c_str(), &st) == 0;
   if (exists && !S_ISDIR(st.st_mode)) {
-    *where = dir;
-    *error = "is not a directory";
+    error->where = dir;
+    error->what = "is not a directory";
     return 0;
   }
   const FontFacts facts = font_facts_of(font);
@@ -64,29 +64,29 @@ int font_dir_write(const std::string& dir, const Font& font, bool force, std::st
   names.push_back(FONT_FACTS_FILE);
   if (exists)
     for (const std::string& n : names) {
-      *where = font_join(dir, n);
-      if (!conv_output_check(where->c_str(), force, error)) return 0;
+      error->where = font_join(dir, n);
+      if (!conv_output_check(error->where.c_str(), force, error)) return 0;
     }
   if (!exists && mkdir(dir.c_str(), 0777) != 0) {
-    *where = dir;
-    *error = std::string("cannot make the directory (") + std::strerror(errno) + ")";
+    error->where = dir;
+    error->what = std::string("cannot make the directory (") + std::strerror(errno) + ")";
     return 0;
   }
   for (size_t i = 0; i < names.size(); i++) {
-    *where = font_join(dir, names[i]);
+    error->where = font_join(dir, names[i]);
     std::string bytes = i < font.glyphs.size() ? std::string() : font_facts_write(facts);
     if (i < font.glyphs.size() && !conv_vek_write(font.glyphs[i].img, names[i].c_str(), &bytes, error)) return 0;
-    if (!conv_output_write(where->c_str(), 1, bytes, error)) return 0;
+    if (!conv_output_write(error->where.c_str(), 1, bytes, error)) return 0;
   }
   return 1;
 }
 
 int font_dir_read(const std::string& dir, const ImageLimits& limits, int cell_width, int cell_height, Font* font,
-                  std::string* where, std::string* error) {
-  *where = dir;
+                  ConvError* error) {
+  error->where = dir;
   DIR* d = opendir(dir.c_str());
   if (!d) {
-    *error = std::string("cannot open the directory (") + std::strerror(errno) + ")";
+    error->what = std::string("cannot open the directory (") + std::strerror(errno) + ")";
     return 0;
   }
   std::vector<std::string> names;
@@ -96,23 +96,23 @@ int font_dir_read(const std::string& dir, const ImageLimits& limits, int cell_wi
   std::sort(names.begin(), names.end());
 
   FontFacts facts;
-  const FontFactsFound found = font_facts_find(dir, &facts, error);
+  const FontFactsFound found = font_facts_find(dir, &facts, &error->what);
   if (found == FACTS_BAD) {
-    *where = font_join(dir, FONT_FACTS_FILE);
+    error->where = font_join(dir, FONT_FACTS_FILE);
     return 0;
   }
   if (found == FACTS_NONE && cell_width <= 0) {
-    *error = std::string("no ") + FONT_FACTS_FILE + " in it to give the cell (--size WxH gives it)";
+    error->what = std::string("no ") + FONT_FACTS_FILE + " in it to give the cell (--size WxH gives it)";
     return 0;
   }
   Font f = font_of_facts(std::move(facts));
-  *where = dir;
+  error->where = dir;
   if (cell_width > 0) f.width = cell_width, f.height = cell_height;
   if (f.width > limits.width || f.height > limits.height) {
     char text[128];
     std::snprintf(text, sizeof text, "a cell of %d x %d dots is larger than the largest pattern, %d x %d", f.width,
                   f.height, limits.width, limits.height);
-    *error = text;
+    error->what = text;
     return 0;
   }
   const bool by_index = (f.kind == FONT_PSF1 || f.kind == FONT_PSF2) && !f.psf_table;
@@ -120,31 +120,31 @@ int font_dir_read(const std::string& dir, const ImageLimits& limits, int cell_wi
   // Every file once, each key once.
   std::map<FontKey, std::string> files;
   for (const std::string& n : names) {
-    *where = font_join(dir, n);
+    error->where = font_join(dir, n);
     FontKey key;
     if (!font_key_of(n.substr(0, n.size() - 4), &key)) {
-      *error = "not named by a code point (as 0041.VEK is)";
+      error->what = "not named by a code point (as 0041.VEK is)";
       return 0;
     }
     if (by_index && key.unnamed) {
-      *error = "not named by a glyph index (as 0041.VEK is)";
+      error->what = "not named by a glyph index (as 0041.VEK is)";
       return 0;
     }
     auto [at, fresh] = files.emplace(key, n);
     if (!fresh) {
-      *error = "a second file for " + std::string(key.unnamed ? "glyph " : "code point ") + font_key_text(key) +
+      error->what = "a second file for " + std::string(key.unnamed ? "glyph " : "code point ") + font_key_text(key) +
                " (beside " + at->second + ")";
       return 0;
     }
   }
   if (files.empty()) {
-    *where = dir;
-    *error = "no pattern files (NNNN.VEK) in it";
+    error->where = dir;
+    error->what = "no pattern files (NNNN.VEK) in it";
     return 0;
   }
   if (!font_fits(by_index ? files.rbegin()->first.value + 1 : files.size(), f.width, f.height)) {
-    *where = font_join(dir, files.rbegin()->second);
-    *error = "more glyphs than can be taken";
+    error->where = font_join(dir, files.rbegin()->second);
+    error->what = "more glyphs than can be taken";
     return 0;
   }
 
@@ -175,8 +175,8 @@ int font_dir_read(const std::string& dir, const ImageLimits& limits, int cell_wi
     if (!by_index && !key.unnamed) {
       auto at = claimed.find(key.value);
       if (at != claimed.end()) {
-        *where = font_join(dir, name);
-        *error = "a second file for code point " + font_hex(key.value) + " (beside " + at->second + ")";
+        error->where = font_join(dir, name);
+        error->what = "a second file for code point " + font_hex(key.value) + " (beside " + at->second + ")";
         return 0;
       }
       g.codes = {key.value};
@@ -194,9 +194,9 @@ int font_dir_read(const std::string& dir, const ImageLimits& limits, int cell_wi
     }
     FontKey key;
     font_key_of(g.file, &key);
-    *where = font_join(dir, files[key]);
+    error->where = font_join(dir, files[key]);
     Image pattern;
-    if (!conv_vek_read(where->c_str(), limits, &pattern, error)) return 0;
+    if (!conv_vek_read(error->where.c_str(), limits, &pattern, error)) return 0;
     if (!img_fit(pattern, f.width, f.height, &g.img, error)) return 0;
   }
   if (by_index)

@@ -6,41 +6,41 @@
 
 namespace {
 
-int vek_write(const Image& img, const ConvWriteOptions& opt, std::string* bytes, std::string* error) {
+int vek_write(const Image& img, const ConvWriteOptions& opt, std::string* bytes, ConvError* error) {
   return conv_vek_write(img, conv_vek_header_name(opt.out).c_str(), bytes, error);
 }
 
-int pbm_write(const Image& img, const ConvWriteOptions& opt, std::string* bytes, std::string*) {
+int pbm_write(const Image& img, const ConvWriteOptions& opt, std::string* bytes, ConvError*) {
   *bytes = conv_pbm_write(img, opt.plain);
   return 1;
 }
 
-int xbm_write(const Image& img, const ConvWriteOptions& opt, std::string* bytes, std::string*) {
+int xbm_write(const Image& img, const ConvWriteOptions& opt, std::string* bytes, ConvError*) {
   *bytes = conv_xbm_write(img, conv_identifier(opt.out));
   return 1;
 }
 
-int png_write(const Image& img, const ConvWriteOptions&, std::string* bytes, std::string* error) {
+int png_write(const Image& img, const ConvWriteOptions&, std::string* bytes, ConvError* error) {
   if (conv_png_write(img, bytes)) return 1;
-  *error = "cannot encode the PNG image";
+  error->what = "cannot encode the PNG image";
   return 0;
 }
 
-int cheader_write(const Image& img, const ConvWriteOptions& opt, std::string* bytes, std::string*) {
+int cheader_write(const Image& img, const ConvWriteOptions& opt, std::string* bytes, ConvError*) {
   *bytes = conv_cheader_write(img, conv_identifier(opt.out));
   return 1;
 }
 
-int cheader_font_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, std::string*) {
+int cheader_font_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, ConvError*) {
   *bytes = conv_cheader_font_write(font, conv_identifier(opt.out));
   return 1;
 }
 
-int bdf_write(const Font& font, const ConvWriteOptions&, std::string* bytes, std::string* error) {
+int bdf_write(const Font& font, const ConvWriteOptions&, std::string* bytes, ConvError* error) {
   return font_bdf_write(font, bytes, error);
 }
 
-int psf_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, std::string* error) {
+int psf_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, ConvError* error) {
   return font_psf_write(font, opt.psf_version, bytes, error);
 }
 

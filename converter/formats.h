@@ -1,7 +1,7 @@
 #pragma once
 // The converter's file formats. Readers take the whole file's bytes, check every size and length
 // against the data they were given, and return 1 with the image or 0 with a one-line reason in
-// *error (no file name: the caller puts that in front). Writers return the file's bytes.
+// error->what (no file name: the caller knows it). Writers return the file's bytes, or 0 and why.
 //   PBM  plain (P1) and raw (P4) on reading; raw P4 on writing, or plain P1 on request.
 //   XBM  the X bitmap C text, 8-bit values, least significant bit leftmost.
 //   PNG  any PNG on reading (a dot is set where the luminance is below half, transparency counts
@@ -25,12 +25,12 @@ struct ConvWriteOptions {
 // written as bytes; a column left empty means it cannot be.
 struct ConvFormat {
   const char* extension;  // lower case, without the dot
-  int (*read_bytes)(const std::string& data, const ImageLimits& limits, Image* img, std::string* error);
-  int (*read_path)(const char* path, const ImageLimits& limits, Image* img, std::string* error);
-  int (*write_bytes)(const Image& img, const ConvWriteOptions& opt, std::string* bytes, std::string* error);
+  int (*read_bytes)(const std::string& data, const ImageLimits& limits, Image* img, ConvError* error);
+  int (*read_path)(const char* path, const ImageLimits& limits, Image* img, ConvError* error);
+  int (*write_bytes)(const Image& img, const ConvWriteOptions& opt, std::string* bytes, ConvError* error);
   // Whole fonts: from the file's bytes (gzip already inflated), and to them.
-  int (*read_font)(const std::string& data, const ImageLimits& limits, Font* font, std::string* error);
-  int (*write_font)(const Font& font, const ConvWriteOptions& opt, std::string* bytes, std::string* error);
+  int (*read_font)(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error);
+  int (*write_font)(const Font& font, const ConvWriteOptions& opt, std::string* bytes, ConvError* error);
   const char* usage;  // its line in the usage text
 };
 
@@ -44,13 +44,13 @@ const ConvFormat* conv_format_of(const char* path);
 // ".vek, .pbm or .png".
 std::string conv_format_list(bool writable);
 
-int conv_pbm_read(const std::string& data, const ImageLimits& limits, Image* img, std::string* error);
+int conv_pbm_read(const std::string& data, const ImageLimits& limits, Image* img, ConvError* error);
 std::string conv_pbm_write(const Image& img, int plain);
 
-int conv_xbm_read(const std::string& data, const ImageLimits& limits, Image* img, std::string* error);
+int conv_xbm_read(const std::string& data, const ImageLimits& limits, Image* img, ConvError* error);
 std::string conv_xbm_write(const Image& img, const std::string& name);
 
-int conv_png_read(const std::string& data, const ImageLimits& limits, Image* img, std::string* error);
+int conv_png_read(const std::string& data, const ImageLimits& limits, Image* img, ConvError* error);
 int conv_png_write(const Image& img, std::string* out);  // 1 done, 0 libpng failed
 
 std::string conv_cheader_write(const Image& img, const std::string& name);
@@ -61,10 +61,10 @@ std::string conv_identifier(const char* path);
 
 // The .VEK files go through the DOS text streams and the editor's own reader and writer. Reading
 // refuses a pattern larger than the limits and says where an illegal character stands.
-int conv_vek_read(const char* path, const ImageLimits& limits, Image* img, std::string* error);
+int conv_vek_read(const char* path, const ImageLimits& limits, Image* img, ConvError* error);
 // Writes the image as the editor's Save would, at the smallest size that covers it, with
 // header_name in the header. 1 written and closed cleanly; 0 and *error otherwise.
-int conv_vek_write(const Image& img, const char* header_name, std::string* bytes, std::string* error);
+int conv_vek_write(const Image& img, const char* header_name, std::string* bytes, ConvError* error);
 // The name as the editor's Save holds it: upper case, at most 63 characters (a longer path is
 // represented by its last part).
 std::string conv_vek_header_name(const char* path);

@@ -8,30 +8,30 @@ void img_init(Image* img, int width, int height) {
   img->dots.assign(static_cast<size_t>(width) * height, 0);
 }
 
-int img_check_size(long width, long height, const ImageLimits& limits, std::string* error) {
+int img_check_size(long width, long height, const ImageLimits& limits, ConvError* error) {
   if (width <= limits.width && height <= limits.height) return 1;
   char text[160];
   std::snprintf(text, sizeof text, "image of %ld x %ld dots is larger than the largest pattern, %d x %d",
                 width, height, limits.width, limits.height);
-  *error = text;
+  error->what = text;
   return 0;
 }
 
-int img_check_header_size(long width, long height, const ImageLimits& limits, std::string* error) {
+int img_check_header_size(long width, long height, const ImageLimits& limits, ConvError* error) {
   if (width == 0 || height == 0) {
-    *error = "bad image header: width or height is 0";
+    error->what = "bad image header: width or height is 0";
     return 0;
   }
   return img_check_size(width, height, limits, error);
 }
 
-int img_fit(const Image& img, int width, int height, Image* out, std::string* error) {
+int img_fit(const Image& img, int width, int height, Image* out, ConvError* error) {
   for (int y = 0; y < img.height; y++)
     for (int x = 0; x < img.width; x++)
       if (img_dot(img, x, y) && (x >= width || y >= height)) {
         char text[128];
         std::snprintf(text, sizeof text, "the set dot at x %d, y %d lies outside %d x %d dots", x, y, width, height);
-        *error = text;
+        error->what = text;
         return 0;
       }
   Image fitted;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "converter/error.h"
+
 struct Image {
   int width = 0;
   int height = 0;
@@ -21,9 +23,9 @@ void img_init(Image* img, int width, int height);  // every dot clear
 inline uint8_t img_dot(const Image& img, int x, int y) { return img.dots[img.width * y + x]; }
 inline void img_set(Image* img, int x, int y, uint8_t on) { img->dots[img->width * y + x] = on ? 1 : 0; }
 // 1 when width x height lies within the limits; otherwise 0 and *error names both sizes.
-int img_check_size(long width, long height, const ImageLimits& limits, std::string* error);
+int img_check_size(long width, long height, const ImageLimits& limits, ConvError* error);
 // The same for the size an image file's header gives, which must not be 0 either.
-int img_check_header_size(long width, long height, const ImageLimits& limits, std::string* error);
+int img_check_header_size(long width, long height, const ImageLimits& limits, ConvError* error);
 // The image at exactly width x height from its top-left corner, padded with clear dots. 1 done;
 // 0 when a set dot would be cut off, with *error naming the first (row by row from the top).
-int img_fit(const Image& img, int width, int height, Image* out, std::string* error);
+int img_fit(const Image& img, int width, int height, Image* out, ConvError* error);

@@ -72,10 +72,11 @@ int conv_usage_error(const std::string& problem) {
   return CONV_USAGE;
 }
 
-// The problem may quote bytes of the file (a word of a font's facts, a property): they are shown
-// as \xNN where they are no printable characters.
-int conv_fail(const char* path, const std::string& problem) {
-  std::fprintf(stderr, "yarvo-convert: %s: %s\n", path, plat_printable(problem).c_str());
+// The error names its file, else the one given. What may quote bytes of the file (a word of a
+// font's facts, a property): they are shown as \xNN where they are no printable characters.
+int conv_report(const char* path, const ConvError& error) {
+  const std::string& where = error.where.empty() ? std::string(path) : error.where;
+  std::fprintf(stderr, "yarvo-convert: %s: %s\n", where.c_str(), plat_printable(error.what).c_str());
   return CONV_FAILED;
 }
 
@@ -166,15 +167,13 @@ int conv_parse(int argc, char** argv, ConvOptions* opt, int* status) {
 }
 
 int conv_read(const ConvFormat& format, const char* path, const ImageLimits& limits, Image* img,
-              std::string* error) {
+              ConvError* error) {
   if (format.read_path) {
     if (conv_is_directory(path)) {
-      *error = "cannot open (it is a directory)";
-      return 0;
+      return conv_fail(error, "cannot open (it is a directory)");
     }
     if (conv_is_special(path)) {
-      *error = "cannot open (not a regular file)";
-      return 0;
+      return conv_fail(error, "cannot open (not a regular file)");
     }
     return format.read_path(path, limits, img, error);
   }
@@ -183,7 +182,7 @@ int conv_read(const ConvFormat& format, const char* path, const ImageLimits& lim
   return format.read_bytes(data, limits, img, error);
 }
 
-int conv_write(const ConvFormat& format, const ConvOptions& opt, const Image& img, std::string* error) {
+int conv_write(const ConvFormat& format, const ConvOptions& opt, const Image& img, ConvError* error) {
   const ConvWriteOptions wopt = {opt.out, opt.plain != 0, opt.psf_version};
   std::string bytes;
   return format.write_bytes(img, wopt, &bytes, error) && conv_output_write(opt.out, opt.force, bytes, error);
@@ -205,7 +204,7 @@ int main(int argc, char** argv) {
   switch (font.outcome) {
     case CONV_FONT_NONE: break;
     case CONV_FONT_DONE: return 0;
-    case CONV_FONT_FAILED: return conv_fail(font.error.where.c_str(), font.error.what);
+    case CONV_FONT_FAILED: return conv_report(opt.in, font.error);
     case CONV_FONT_USAGE: return conv_usage_error(font.error.what);
   }
   if (opt.psf_version) return conv_usage_error("--psf1 and --psf2 choose the version of a .psf that is written");
@@ -219,14 +218,15 @@ int main(int argc, char** argv) {
     return conv_usage_error(std::string(opt.out) + ": cannot write this kind of file (OUT must end in " +
                             conv_format_list(true) + ")");
 
-  std::string problem;
-  if (!conv_output_check(opt.out, opt.force, &problem)) return conv_fail(opt.out, problem);
+  ConvError error;
+  if (!conv_output_check(opt.out, opt.force, &error)) return conv_report(opt.out, error);
 
   Image img;
-  std::string error;
-  if (!conv_read(*in_format, opt.in, limits, &img, &error)) return conv_fail(opt.in, error);
-  if (opt.width > 0 && !img_fit(img, opt.width, opt.height, &img, &error))
-    return conv_fail(opt.in, error + " (--size " + std::to_string(opt.width) + "x" + std::to_string(opt.height) + ")");
-  if (!conv_write(*out_format, opt, img, &error)) return conv_fail(opt.out, error);
+  if (!conv_read(*in_format, opt.in, limits, &img, &error)) return conv_report(opt.in, error);
+  if (opt.width > 0 && !img_fit(img, opt.width, opt.height, &img, &error)) {
+    error.what += " (--size " + std::to_string(opt.width) + "x" + std::to_string(opt.height) + ")";
+    return conv_report(opt.in, error);
+  }
+  if (!conv_write(*out_format, opt, img, &error)) return conv_report(opt.out, error);
   return 0;
 }

@@ -4,17 +4,19 @@
 // point leaves the target as it was and nothing else behind.
 #include <string>
 
+#include "converter/error.h"
+
 constexpr long CONV_INPUT_MAX = 16L * 1024 * 1024;
 
-int conv_read_file(const char* path, std::string* data, std::string* error);  // 1 read, 0 *error
+int conv_read_file(const char* path, std::string* data, ConvError* error);  // 1 read, 0 *error
 int conv_is_directory(const char* path);
 int conv_is_special(const char* path);  // 1 for what is neither a directory nor an ordinary file
 
 // Refuses early what the write would refuse: an existing OUT without overwrite, and with it
 // anything that is not an ordinary file (a symbolic link counts as what it leads to).
 // 1 fine, 0 with *error.
-int conv_output_check(const char* path, int overwrite, std::string* error);
+int conv_output_check(const char* path, int overwrite, ConvError* error);
 // Writes bytes as the file path (base/safe_write.h): an existing file is replaced only with
 // overwrite, keeps its mode, owner, group and links, and a failure leaves it as it was and no
 // temporary file behind. 1 done, 0 with *error.
-int conv_output_write(const char* path, int overwrite, const std::string& bytes, std::string* error);
+int conv_output_write(const char* path, int overwrite, const std::string& bytes, ConvError* error);

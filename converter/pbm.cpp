@@ -45,21 +45,21 @@ long pbm_number(PbmScan* s) {
 
 }  // namespace
 
-int conv_pbm_read(const std::string& data, const ImageLimits& limits, Image* img, std::string* error) {
+int conv_pbm_read(const std::string& data, const ImageLimits& limits, Image* img, ConvError* error) {
   if (data.size() < 2 || data[0] != 'P' || (data[1] != '1' && data[1] != '4')) {
-    *error = "bad image header: not a PBM image (P1 or P4)";
+    error->what = "bad image header: not a PBM image (P1 or P4)";
     return 0;
   }
   const bool raw = data[1] == '4';
   PbmScan s{data, 2};
   if (s.pos < data.size() && !pbm_is_space(data[s.pos]) && data[s.pos] != '#') {
-    *error = "bad image header: not a PBM image (P1 or P4)";
+    error->what = "bad image header: not a PBM image (P1 or P4)";
     return 0;
   }
   long width = pbm_number(&s);
   long height = width < 0 ? -1 : pbm_number(&s);
   if (width < 0 || height < 0) {
-    *error = "bad image header: width and height missing";
+    error->what = "bad image header: width and height missing";
     return 0;
   }
   if (!img_check_header_size(width, height, limits, error)) return 0;
@@ -69,13 +69,13 @@ int conv_pbm_read(const std::string& data, const ImageLimits& limits, Image* img
   if (raw) {
     // Exactly one white-space character ends the header of a raw image.
     if (s.pos >= data.size() || !pbm_is_space(data[s.pos])) {
-      *error = "bad image header: no white space after the height";
+      error->what = "bad image header: no white space after the height";
       return 0;
     }
     s.pos++;
     const size_t row_bytes = (width + 7) / 8;
     if (data.size() - s.pos < row_bytes * height) {
-      *error = "pixel data ends early";
+      error->what = "pixel data ends early";
       return 0;
     }
     for (int y = 0; y < height; y++) {
@@ -87,14 +87,14 @@ int conv_pbm_read(const std::string& data, const ImageLimits& limits, Image* img
       for (int x = 0; x < width; x++) {
         while (s.pos < data.size() && pbm_is_space(data[s.pos])) s.pos++;
         if (s.pos >= data.size()) {
-          *error = "pixel data ends early";
+          error->what = "pixel data ends early";
           return 0;
         }
         char c = data[s.pos++];
         if (c != '0' && c != '1') {
           char text[80];
           std::snprintf(text, sizeof text, "bad pixel data at row %d, column %d", y, x);
-          *error = text;
+          error->what = text;
           return 0;
         }
         img_set(&out, x, y, c == '1');

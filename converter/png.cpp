@@ -5,17 +5,17 @@
 #include "converter/formats.h"
 #include "base/png_codec.h"
 
-int conv_png_read(const std::string& data, const ImageLimits& limits, Image* img, std::string* error) {
+int conv_png_read(const std::string& data, const ImageLimits& limits, Image* img, ConvError* error) {
   int width = 0, height = 0;
   std::string reason;
   if (!pngc_size(data, &width, &height, &reason)) {
-    *error = "bad image header: " + reason;
+    error->what = "bad image header: " + reason;
     return 0;
   }
   if (!img_check_header_size(width, height, limits, error)) return 0;
   PngcPicture grey;
   if (!pngc_decode(data, PNGC_GREY, &grey, &reason)) {
-    *error = "bad image data: " + reason;
+    error->what = "bad image data: " + reason;
     return 0;
   }
   Image out;

@@ -67,7 +67,7 @@ void psf_put_utf8(std::string* out, uint32_t v) {
 }
 
 // The table from pos to the end: one entry for each glyph.
-int psf_read_table(const std::string& d, size_t pos, bool psf2, Font* font, std::string* error) {
+int psf_read_table(const std::string& d, size_t pos, bool psf2, Font* font, ConvError* error) {
   const size_t end = d.size();
   for (FontGlyph& g : font->glyphs) {
     std::vector<uint32_t>* into = &g.codes;
@@ -80,7 +80,7 @@ int psf_read_table(const std::string& d, size_t pos, bool psf2, Font* font, std:
           pos++;
           v = c == 0xFF ? PSF_END : PSF_SEQ;
         } else if (!psf_utf8(d, &pos, end, &v)) {
-          *error = "bad Unicode table: a value that is not UTF-8";
+          error->what = "bad Unicode table: a value that is not UTF-8";
           return 0;
         }
       } else {
@@ -102,12 +102,12 @@ int psf_read_table(const std::string& d, size_t pos, bool psf2, Font* font, std:
       into->push_back(v);
     }
     if (into) {
-      *error = "bad Unicode table: it ends early";
+      error->what = "bad Unicode table: it ends early";
       return 0;
     }
     for (const auto& s : g.seqs)
       if (s.empty()) {
-        *error = "bad Unicode table: an empty sequence";
+        error->what = "bad Unicode table: an empty sequence";
         return 0;
       }
     g.has_code = !g.codes.empty();
@@ -117,7 +117,7 @@ int psf_read_table(const std::string& d, size_t pos, bool psf2, Font* font, std:
 
 }  // namespace
 
-int font_psf_read(const std::string& d, const ImageLimits& limits, Font* font, std::string* error) {
+int font_psf_read(const std::string& d, const ImageLimits& limits, Font* font, ConvError* error) {
   Font f;
   size_t start;
   uint32_t count, charsize;
@@ -141,33 +141,33 @@ int font_psf_read(const std::string& d, const ImageLimits& limits, Font* font, s
     const uint32_t height = psf_u32(d, 24), width = psf_u32(d, 28);
     if (start < 32 || width == 0 || height == 0 || width > 4096 || height > 4096 ||
         charsize != height * ((width + 7) / 8)) {
-      *error = "bad PSF header: sizes that do not agree";
+      error->what = "bad PSF header: sizes that do not agree";
       return 0;
     }
     f.width = static_cast<int>(width);
     f.height = static_cast<int>(height);
   } else {
-    *error = "not a PSF font";
+    error->what = "not a PSF font";
     return 0;
   }
   if (f.height == 0) {
-    *error = "bad PSF header: height 0";
+    error->what = "bad PSF header: height 0";
     return 0;
   }
   char text[160];
   if (f.width > limits.width || f.height > limits.height) {
     std::snprintf(text, sizeof text, "its cell of %d x %d dots is larger than the largest pattern, %d x %d", f.width,
                   f.height, limits.width, limits.height);
-    *error = text;
+    error->what = text;
     return 0;
   }
   if (count == 0 || !font_fits(count, f.width, f.height)) {
     std::snprintf(text, sizeof text, "bad PSF header: %u glyphs (1 to %d can be taken)", count, FONT_MAX_GLYPHS);
-    *error = text;
+    error->what = text;
     return 0;
   }
   if (start > d.size() || (d.size() - start) / charsize < count) {
-    *error = "glyph data ends early";
+    error->what = "glyph data ends early";
     return 0;
   }
   const int row_bytes = (f.width + 7) / 8;
@@ -194,13 +194,13 @@ int font_psf_read(const std::string& d, const ImageLimits& limits, Font* font, s
   return 1;
 }
 
-int font_psf_write(const Font& font, int version, std::string* out, std::string* error) {
+int font_psf_write(const Font& font, int version, std::string* out, ConvError* error) {
   if (version == 0) version = font.kind == FONT_PSF1 ? 1 : 2;
   const bool table = font.kind == FONT_PSF1 || font.kind == FONT_PSF2 ? font.psf_table : true;
   const size_t count = font.glyphs.size();
   char text[160];
   if (count == 0) {
-    *error = "no glyphs to write";
+    error->what = "no glyphs to write";
     return 0;
   }
   const int row_bytes = (font.width + 7) / 8;
@@ -209,19 +209,19 @@ int font_psf_write(const Font& font, int version, std::string* out, std::string*
   if (version == 1) {
     if (font.width != 8 || count > 512) {
       std::snprintf(text, sizeof text, "PSF1 holds at most 512 glyphs 8 dots wide, not %zu of %d", count, font.width);
-      *error = text;
+      error->what = text;
       return 0;
     }
     for (const FontGlyph& g : font.glyphs) {
       for (uint32_t c : g.codes)
         if (c > 0xFFFD) {
-          *error = "PSF1 cannot hold code point " + font_hex(c);
+          error->what = "PSF1 cannot hold code point " + font_hex(c);
           return 0;
         }
       for (const auto& s : g.seqs)
         for (uint32_t c : s)
           if (c > 0xFFFD) {
-            *error = "PSF1 cannot hold code point " + font_hex(c);
+            error->what = "PSF1 cannot hold code point " + font_hex(c);
             return 0;
           }
     }

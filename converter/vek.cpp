@@ -19,10 +19,10 @@ Pattern vek_pattern;  // 20 KB: kept off the stack
 
 }  // namespace
 
-int conv_vek_read(const char* path, const ImageLimits& limits, Image* img, std::string* error) {
+int conv_vek_read(const char* path, const ImageLimits& limits, Image* img, ConvError* error) {
   DosFile* f = dos_open_read(path);
   if (!f) {
-    *error = "cannot open";
+    error->what = "cannot open";
     return 0;
   }
   const FileReadResult read = file_read_pattern(f, VEK_LARGEST, &vek_pattern);
@@ -36,7 +36,7 @@ int conv_vek_read(const char* path, const ImageLimits& limits, Image* img, std::
     char text[160];
     std::snprintf(text, sizeof text, "illegal character %s at row %d, column %d (line %d)", shown, read.row,
                   read.column, static_cast<int>(read.line));
-    *error = text;
+    error->what = text;
     return 0;
   }
   const int width = pat_width_of(vek_pattern.size), height = pat_height_of(vek_pattern.size);
@@ -49,7 +49,7 @@ int conv_vek_read(const char* path, const ImageLimits& limits, Image* img, std::
   return 1;
 }
 
-int conv_vek_write(const Image& img, const char* header_name, std::string* bytes, std::string* error) {
+int conv_vek_write(const Image& img, const char* header_name, std::string* bytes, ConvError* error) {
   const ImageLimits store = {pat_width_of(VEK_LARGEST), pat_height_of(VEK_LARGEST)};
   if (!img_check_size(img.width, img.height, store, error)) return 0;
   std::memset(vek_pattern.dots, 0, sizeof vek_pattern.dots);
@@ -62,7 +62,7 @@ int conv_vek_write(const Image& img, const char* header_name, std::string* bytes
   const int16_t written = file_write_pattern(f, header_name, vek_pattern);
   const int closed = dos_close(f);
   if (!written || !closed) {
-    *error = "cannot write";
+    error->what = "cannot write";
     return 0;
   }
   return 1;

@@ -80,7 +80,7 @@ long xbm_number(const std::string& word) {
 
 }  // namespace
 
-int conv_xbm_read(const std::string& data, const ImageLimits& limits, Image* img, std::string* error) {
+int conv_xbm_read(const std::string& data, const ImageLimits& limits, Image* img, ConvError* error) {
   XbmScan s{data, 0};
   long width = -1, height = -1;
   bool is_short = false;
@@ -88,7 +88,7 @@ int conv_xbm_read(const std::string& data, const ImageLimits& limits, Image* img
   for (;;) {
     unsigned char c = xbm_next(&s);
     if (c == 0) {
-      *error = width < 0 || height < 0 ? "bad image header: no XBM width and height" : "bad image header: no \"{\" before the values";
+      error->what = width < 0 || height < 0 ? "bad image header: no XBM width and height" : "bad image header: no \"{\" before the values";
       return 0;
     }
     if (c == '{') {
@@ -114,11 +114,11 @@ int conv_xbm_read(const std::string& data, const ImageLimits& limits, Image* img
     s.pos++;
   }
   if (width < 0 || height < 0) {
-    *error = "bad image header: no XBM width and height";
+    error->what = "bad image header: no XBM width and height";
     return 0;
   }
   if (is_short) {
-    *error = "bad image header: bitmaps of 16-bit values are not read";
+    error->what = "bad image header: bitmaps of 16-bit values are not read";
     return 0;
   }
   if (!img_check_header_size(width, height, limits, error)) return 0;
@@ -130,7 +130,7 @@ int conv_xbm_read(const std::string& data, const ImageLimits& limits, Image* img
   for (int i = 0; i < count; i++) {
     if (i > 0) {
       if (xbm_next(&s) != ',') {
-        *error = "pixel data ends early";
+        error->what = "pixel data ends early";
         return 0;
       }
       s.pos++;
@@ -138,7 +138,7 @@ int conv_xbm_read(const std::string& data, const ImageLimits& limits, Image* img
     xbm_next(&s);
     long value = xbm_number(xbm_word(&s));
     if (value < 0 || value > 255) {
-      *error = value < 0 && (s.pos >= data.size() || data[s.pos] == '}') ? "pixel data ends early" : "bad pixel data: a value that is not a byte";
+      error->what = value < 0 && (s.pos >= data.size() || data[s.pos] == '}') ? "pixel data ends early" : "bad pixel data: a value that is not a byte";
       return 0;
     }
     const int y = i / row_bytes, x0 = (i % row_bytes) * 8;

@@ -11,7 +11,7 @@ static void check(bool ok) {
   if (!ok) std::abort();
 }
 
-using Reader = int (*)(const std::string&, const ImageLimits&, Font*, std::string*);
+using Reader = int (*)(const std::string&, const ImageLimits&, Font*, ConvError*);
 
 static void check_font(const Font& f, const ImageLimits& limits) {
   check(f.width >= 1 && f.width <= limits.width && f.height >= 1 && f.height <= limits.height);
@@ -25,7 +25,7 @@ static void check_font(const Font& f, const ImageLimits& limits) {
 
 static void check_back(Reader reader, const std::string& written, const Font& f, const ImageLimits& limits) {
   Font back;
-  std::string error;
+  ConvError error;
   check(reader(written, limits, &back, &error) == 1);
   check(back.glyphs.size() >= f.glyphs.size());
   for (size_t i = 0; i < f.glyphs.size(); i++) {
@@ -35,14 +35,15 @@ static void check_back(Reader reader, const std::string& written, const Font& f,
   // The facts file reads back as it was written.
   const std::string text = font_facts_write(font_facts_of(f));
   FontFacts facts;
-  check(font_facts_read(text, &facts, &error) == 1);
+  check(font_facts_read(text, &facts, &error.what) == 1);
   check(font_facts_write(facts) == text);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string bytes(reinterpret_cast<const char*>(data), size), error;
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  ConvError error;
   if (!font_gunzip(&bytes, 1 << 20, &error)) {
-    check(!error.empty());
+    check(!error.what.empty());
     return 0;
   }
   const ImageLimits limits = {121, 101};
@@ -53,16 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(font_psf_write(f, 0, &psf, &error) == 1);
     check_back(font_psf_read, psf, f, limits);
   } else {
-    check(!error.empty() && error.find('\n') == std::string::npos);
+    check(!error.what.empty() && error.what.find('\n') == std::string::npos);
   }
-  error.clear();
+  error = {};
   if (font_bdf_read(bytes, limits, &f, &error)) {
     check_font(f, limits);
     std::string bdf;
     check(font_bdf_write(f, &bdf, &error) == 1);
     check_back(font_bdf_read, bdf, f, limits);
   } else {
-    check(!error.empty() && error.find('\n') == std::string::npos);
+    check(!error.what.empty() && error.what.find('\n') == std::string::npos);
   }
   return 0;
 }

@@ -11,7 +11,7 @@ static void check(bool ok) {
   if (!ok) std::abort();
 }
 
-using Reader = int (*)(const std::string&, const ImageLimits&, Image*, std::string*);
+using Reader = int (*)(const std::string&, const ImageLimits&, Image*, ConvError*);
 
 static void check_image(const Image& img, const ImageLimits& limits) {
   check(img.width >= 1 && img.width <= limits.width);
@@ -22,18 +22,18 @@ static void check_image(const Image& img, const ImageLimits& limits) {
 
 static void check_back(Reader reader, const std::string& written, const Image& img, const ImageLimits& limits) {
   Image back;
-  std::string error;
+  ConvError error;
   check(reader(written, limits, &back, &error) == 1);
   check(back.width == img.width && back.height == img.height && back.dots == img.dots);
 }
 
 static int fuzz_read(Reader reader, const std::string& bytes, const ImageLimits& limits, Image* img) {
-  std::string error;
+  ConvError error;
   if (reader(bytes, limits, img, &error)) {
     check_image(*img, limits);
     return 1;
   }
-  check(!error.empty() && error.find('\n') == std::string::npos);
+  check(!error.what.empty() && error.what.find('\n') == std::string::npos);
   return 0;
 }
 

@@ -45,7 +45,8 @@ bool need(const std::string& path, const char* package) {
 }
 
 std::string gunzipped(const std::string& path) {
-  std::string data = read_bytes(path), error;
+  std::string data = read_bytes(path);
+  ConvError error;
   EXPECT_EQ(font_gunzip(&data, 64 << 20, &error), 1) << error;
   return data;
 }
@@ -71,7 +72,7 @@ const char kTinyBdf[] =
 
 TEST(convert_fonts, bdf_glyphs_sit_in_the_cell_by_their_offsets_and_come_back) {
   Font f;
-  std::string error;
+  ConvError error;
   ASSERT_EQ(font_bdf_read(kTinyBdf, kVga, &f, &error), 1) << error;
   EXPECT_EQ(f.width, 4);
   EXPECT_EQ(f.height, 6);
@@ -93,7 +94,7 @@ TEST(convert_fonts, bdf_glyphs_sit_in_the_cell_by_their_offsets_and_come_back) {
   for (int i = 0; i < 2; i++) EXPECT_EQ(back.glyphs[i].img.dots, f.glyphs[i].img.dots);
   // The facts file keeps what the patterns cannot.
   FontFacts facts;
-  ASSERT_EQ(font_facts_read(font_facts_write(font_facts_of(f)), &facts, &error), 1) << error;
+  ASSERT_EQ(font_facts_read(font_facts_write(font_facts_of(f)), &facts, &error.what), 1) << error;
   EXPECT_EQ(font_facts_write(facts), font_facts_write(font_facts_of(f)));
 }
 
@@ -108,7 +109,8 @@ TEST(convert_fonts, psf_tables_with_sequences_and_wide_code_points_come_back_byt
     f.glyphs[3].has_code = false;
     f.glyphs[4].seqs = {{0x2500}};  // a sequence of one code point is still a sequence
     f.psf_mode = kind == FONT_PSF1 ? 6 : 0;
-    std::string psf, error;
+    std::string psf;
+    ConvError error;
     ASSERT_EQ(font_psf_write(f, 0, &psf, &error), 1) << error;
     Font back;
     ASSERT_EQ(font_psf_read(psf, kVga, &back, &error), 1) << error;
@@ -123,7 +125,7 @@ TEST(convert_fonts, psf_tables_with_sequences_and_wide_code_points_come_back_byt
     EXPECT_EQ(again, psf);
     // The facts file keeps the sequences apart from the code points, one of one element too.
     FontFacts facts;
-    ASSERT_EQ(font_facts_read(font_facts_write(font_facts_of(back)), &facts, &error), 1) << error;
+    ASSERT_EQ(font_facts_read(font_facts_write(font_facts_of(back)), &facts, &error.what), 1) << error;
     EXPECT_EQ(facts.glyphs[1].seqs, f.glyphs[1].seqs);
     EXPECT_EQ(facts.glyphs[4].seqs, f.glyphs[4].seqs);
     EXPECT_EQ(facts.glyphs[4].codes, back.glyphs[4].codes);
@@ -131,7 +133,8 @@ TEST(convert_fonts, psf_tables_with_sequences_and_wide_code_points_come_back_byt
   // Without a table every glyph is named by its index.
   Font bare = test_font(FONT_PSF1, 8, 2, 256, 0x41);
   bare.psf_table = false;
-  std::string psf, error;
+  std::string psf;
+  ConvError error;
   ASSERT_EQ(font_psf_write(bare, 1, &psf, &error), 1);
   EXPECT_EQ(psf.substr(0, 4), "\x36\x04\x00\x02"s);
   EXPECT_EQ(psf.size(), 4u + 512);
@@ -143,7 +146,7 @@ TEST(convert_fonts, psf_tables_with_sequences_and_wide_code_points_come_back_byt
 
 struct BadFont {
   const char* name;
-  int (*reader)(const std::string&, const ImageLimits&, Font*, std::string*);
+  int (*reader)(const std::string&, const ImageLimits&, Font*, ConvError*);
   std::string data;
   const char* error;
 };
@@ -176,9 +179,9 @@ TEST(convert_fonts, readers_refuse_bad_fonts_with_a_reason) {
   for (const BadFont& c : cases) {
     SCOPED_TRACE(c.name);
     Font f;
-    std::string error;
+    ConvError error;
     EXPECT_EQ(c.reader(c.data, kVga, &f, &error), 0);
-    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(error.what, c.error);
   }
 }
 
@@ -186,7 +189,8 @@ class ConvertFont : public Convert {
  protected:
   // The font written as a file the program reads, then taken apart into dir.
   void take_apart(const Font& f, const std::string& file, const std::string& dir) {
-    std::string bytes, error;
+    std::string bytes;
+    ConvError error;
     ASSERT_EQ(file.ends_with(".bdf") ? font_bdf_write(f, &bytes, &error) : font_psf_write(f, 0, &bytes, &error), 1)
         << error;
     put(file, bytes);
@@ -228,7 +232,7 @@ TEST_F(ConvertFont, debian_bdf_fonts_come_apart_and_back_with_the_same_bitmaps) 
     r = run({"d/", "back.bdf"});
     ASSERT_EQ(r.status, 0) << r.err;
     Font in, back;
-    std::string error;
+    ConvError error;
     ASSERT_EQ(font_bdf_read(file("in.bdf"), kVga, &in, &error), 1) << error;
     ASSERT_EQ(font_bdf_read(file("back.bdf"), kVga, &back, &error), 1) << error;
     ASSERT_EQ(back.glyphs.size(), in.glyphs.size());
@@ -322,7 +326,7 @@ TEST_F(ConvertFont, size_gives_images_exact_dimensions) {
   r = run({"--size", "4x2", "plain/", "plain.bdf"});
   ASSERT_EQ(r.status, 0) << r.err;
   Font f;
-  std::string error;
+  ConvError error;
   ASSERT_EQ(font_bdf_read(file("plain.bdf"), kVga, &f, &error), 1) << error;
   ASSERT_EQ(f.glyphs.size(), 2u);
   EXPECT_EQ(f.glyphs[0].codes, std::vector<uint32_t>{0x20});

@@ -43,7 +43,7 @@ std::string rgba_png(int width, int height, const std::vector<uint8_t>& rgba) {
   return out;
 }
 
-using Reader = int (*)(const std::string&, const ImageLimits&, Image*, std::string*);
+using Reader = int (*)(const std::string&, const ImageLimits&, Image*, ConvError*);
 
 struct BadInput {
   const char* name;
@@ -104,16 +104,16 @@ TEST(convert_formats, readers_refuse_bad_input_with_a_reason) {
   for (const BadInput& c : cases) {
     SCOPED_TRACE(c.name);
     Image img;
-    std::string error;
+    ConvError error;
     EXPECT_EQ(c.reader(c.data, c.limits, &img, &error), 0);
-    EXPECT_EQ(error.substr(0, std::strlen(c.error)), c.error) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_EQ(error.what.substr(0, std::strlen(c.error)), c.error) << error;
+    EXPECT_EQ(error.what.find('\n'), std::string::npos);
   }
 }
 
 TEST(convert_formats, pbm_reader_takes_comments_packed_digits_and_padding) {
   Image img;
-  std::string error;
+  ConvError error;
   ASSERT_EQ(conv_pbm_read("P1\n# made by hand\n3 # width\n2\n101\n010", kVga, &img, &error), 1) << error;
   EXPECT_EQ(rows_of(img), "#.#/.#.");
   // Raw rows of 9 dots take two bytes each; the 7 padding bits are not dots.
@@ -126,7 +126,7 @@ TEST(convert_formats, xbm_reader_takes_the_least_significant_bit_leftmost) {
       "/* a comment */\n#define icon_width 10\n#define icon_height 2\n#define icon_x_hot 1\n"
       "static unsigned char icon_bits[] = {\n   0x01, 0x02, // row 0\n   0xfe, 0x01, };\n";
   Image img;
-  std::string error;
+  ConvError error;
   ASSERT_EQ(conv_xbm_read(xbm, kVga, &img, &error), 1) << error;
   EXPECT_EQ(rows_of(img), "#........#/.########.");
 }
@@ -136,7 +136,7 @@ TEST(convert_formats, png_reader_sets_dots_darker_than_half_and_takes_transparen
   const std::vector<uint8_t> rgba = {0, 0, 0, 255, 127, 127, 127, 255, 128, 128, 128, 255,
                                      255, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 128};
   Image img;
-  std::string error;
+  ConvError error;
   ASSERT_EQ(conv_png_read(rgba_png(6, 1, rgba), kVga, &img, &error), 1) << error;
   EXPECT_EQ(rows_of(img), "##....");
   // 16-bit grey without gamma information, rows (0, 65535) and (32767, 32768): half lies where
@@ -157,7 +157,7 @@ TEST(convert_formats, writers_read_back_the_same_image_at_every_size) {
     const Image img = test_image(size.width, size.height);
     SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
     Image back;
-    std::string error;
+    ConvError error;
     ASSERT_EQ(conv_pbm_read(conv_pbm_write(img, 0), kVga, &back, &error), 1) << error;
     EXPECT_EQ(rows_of(back), rows_of(img));
     ASSERT_EQ(conv_pbm_read(conv_pbm_write(img, 1), kVga, &back, &error), 1) << error;

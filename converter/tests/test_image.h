@@ -1,6 +1,7 @@
 #pragma once
 // The image the converter's tests convert: a pattern of dots that differs in every row and
 // column, so that a shifted or mirrored read shows, with its bottom-right dot set.
+#include <ostream>
 #include <string>
 
 #include "converter/image.h"
@@ -22,4 +23,9 @@ inline std::string rows_of(const Image& img) {
     for (int x = 0; x < img.width; x++) s += img_dot(img, x, y) ? '#' : '.';
   }
   return s;
+}
+
+// An error as a failed assertion shows it.
+inline std::ostream& operator<<(std::ostream& out, const ConvError& error) {
+  return out << (error.where.empty() ? "" : error.where + ": ") << error.what;
 }
