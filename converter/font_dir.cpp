@@ -1,5 +1,6 @@
 // A font as a directory of patterns, one .VEK for each glyph beside the facts file.
 #include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -44,6 +45,9 @@ bool font_is_vek(const std::string& name) {
   return ext == ".VEK";
 }
 
+// What -f may replace in a font directory: its pattern files and its facts file.
+bool font_dir_part_of(const char* name) { return font_is_vek(name) || strcasecmp(name, FONT_FACTS_FILE) == 0; }
+
 std::string font_join(const std::string& dir, const std::string& name) {
   return !dir.empty() && dir.back() == '/' ? dir + name : dir + "/" + name;
 }
@@ -51,34 +55,17 @@ std::string font_join(const std::string& dir, const std::string& name) {
 }  // namespace
 
 int font_dir_write(const std::string& dir, const Font& font, bool force, ConvError* error) {
-  struct stat st;
-  const bool exists = stat(dir.c_str(), &st) == 0;
-  if (exists && !S_ISDIR(st.st_mode)) {
-    error->where = dir;
-    error->what = "is not a directory";
-    return 0;
-  }
   const FontFacts facts = font_facts_of(font);
-  std::vector<std::string> names;
-  for (const FontFactsGlyph& g : facts.glyphs) names.push_back(g.file + ".VEK");
-  names.push_back(FONT_FACTS_FILE);
-  if (exists)
-    for (const std::string& n : names) {
-      error->where = font_join(dir, n);
-      if (!conv_output_check(error->where.c_str(), force, error)) return 0;
+  std::vector<SafeDirFile> files(font.glyphs.size() + 1);
+  for (size_t i = 0; i < font.glyphs.size(); i++) {
+    files[i].name = facts.glyphs[i].file + ".VEK";
+    if (!conv_vek_write(font.glyphs[i].img, files[i].name.c_str(), &files[i].bytes, error)) {
+      error->where = font_join(dir, files[i].name);
+      return 0;
     }
-  if (!exists && mkdir(dir.c_str(), 0777) != 0) {
-    error->where = dir;
-    error->what = std::string("cannot make the directory (") + std::strerror(errno) + ")";
-    return 0;
   }
-  for (size_t i = 0; i < names.size(); i++) {
-    error->where = font_join(dir, names[i]);
-    std::string bytes = i < font.glyphs.size() ? std::string() : font_facts_write(facts);
-    if (i < font.glyphs.size() && !conv_vek_write(font.glyphs[i].img, names[i].c_str(), &bytes, error)) return 0;
-    if (!conv_output_write(error->where.c_str(), 1, bytes, error)) return 0;
-  }
-  return 1;
+  files.back() = {FONT_FACTS_FILE, font_facts_write(facts)};
+  return conv_output_dir_write(dir.c_str(), force, files, font_dir_part_of, error);
 }
 
 int font_dir_read(const std::string& dir, const ImageLimits& limits, int cell_width, int cell_height, Font* font,

@@ -78,19 +78,33 @@ int conv_output_check(const char* path, int overwrite, ConvError* error) {
   return 1;
 }
 
-int conv_output_write(const char* path, int overwrite, const std::string& bytes, ConvError* error) {
-  SafeTarget target;
-  SafeResult r = safe_open(&target, path, overwrite != 0);
-  if (r == SAFE_DONE && !safe_put(&target, bytes.data(), bytes.size())) r = SAFE_WRITE_FAILED;
-  if (r == SAFE_DONE) r = safe_finish(&target);
-  safe_close(&target);
-  errno = target.error;
+namespace {
+
+// What a refused or failed safe write says (errno as it left it).
+int out_refused(SafeResult r, ConvError* error) {
   switch (r) {
     case SAFE_DONE: return 1;
     case SAFE_EXISTS: error->what = "already exists (-f replaces it)"; break;
-    case SAFE_NOT_REGULAR: error->what = "is not a regular file (-f replaces files only)"; break;
+    case SAFE_NOT_REGULAR:
+      error->what = errno == ENOTDIR ? "is not a directory" : "is not a regular file (-f replaces files only)";
+      break;
+    case SAFE_NOT_OURS:
+      error->what = errno == ELOOP ? "is a symbolic link (-f replaces no link in a font directory)"
+                                   : "is no part of a font (-f replaces a font directory only)";
+      break;
     case SAFE_CANNOT_OPEN: error->what = out_reason("cannot create"); break;
     case SAFE_WRITE_FAILED: error->what = out_reason("cannot write"); break;
   }
   return 0;
+}
+
+}  // namespace
+
+int conv_output_write(const char* path, int overwrite, const std::string& bytes, ConvError* error) {
+  return out_refused(safe_write_file(path, bytes, overwrite != 0), error);
+}
+
+int conv_output_dir_write(const char* dir, int overwrite, const std::vector<SafeDirFile>& files,
+                          bool (*part_of)(const char* name), ConvError* error) {
+  return out_refused(safe_write_dir(dir, files, overwrite != 0, part_of, &error->where), error);
 }

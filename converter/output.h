@@ -3,7 +3,9 @@
 // ordinary file. Output is written whole by the editor's safe write, so that a failure at any
 // point leaves the target as it was and nothing else behind.
 #include <string>
+#include <vector>
 
+#include "base/safe_write.h"
 #include "converter/error.h"
 
 constexpr long CONV_INPUT_MAX = 16L * 1024 * 1024;
@@ -20,3 +22,8 @@ int conv_output_check(const char* path, int overwrite, ConvError* error);
 // overwrite, keeps its mode, owner, group and links, and a failure leaves it as it was and no
 // temporary file behind. 1 done, 0 with *error.
 int conv_output_write(const char* path, int overwrite, const std::string& bytes, ConvError* error);
+// Writes files as the whole directory dir (base/safe_write.h), all or nothing: without overwrite
+// dir must not exist or be empty; with it, an existing dir may hold only ordinary files that
+// part_of takes, and it is replaced as a whole. 1 done, 0 with *error (where: dir or an entry).
+int conv_output_dir_write(const char* dir, int overwrite, const std::vector<SafeDirFile>& files,
+                          bool (*part_of)(const char* name), ConvError* error);

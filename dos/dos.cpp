@@ -15,7 +15,7 @@
 #include <string>
 
 #include "dos/dos_path.h"
-#include "base/safe_write.h"
+#include "base/safe_target.h"
 
 constexpr int DOS_CTRL_Z = 0x1A;
 

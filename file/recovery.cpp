@@ -8,7 +8,7 @@
 #include "editor/history.h"
 #include "file/pattern_file.h"
 #include "dos/dos.h"
-#include "base/safe_write.h"
+#include "base/safe_target.h"
 
 constexpr int FILE_RECOVERY_NAMES = 10;  // RECOVER.VEK, RECOVER1.VEK .. RECOVER9.VEK
 

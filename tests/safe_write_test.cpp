@@ -24,14 +24,7 @@ int no_reservation(int, off_t) {
 }
 
 SafeResult write_whole(const std::string& path, const std::string& bytes, bool replace = true) {
-  SafeTarget t;
-  SafeResult r = safe_open(&t, path.c_str(), replace);
-  if (r != SAFE_DONE) return r;
-  if (!safe_put(&t, bytes.data(), bytes.size())) {
-    safe_close(&t);
-    return SAFE_WRITE_FAILED;
-  }
-  return safe_finish(&t);
+  return safe_write_file(path.c_str(), bytes, replace);
 }
 
 struct Kind {
@@ -114,12 +107,8 @@ TEST(safe_write, a_signal_while_writing_waits_for_the_end_of_the_write) {
       signal(SIGTERM, SIG_DFL);
       safe_unnamed_temporaries = unnamed;
       if (chdir(dir.c_str()) != 0) _exit(2);
-      SafeTarget t;
-      if (safe_open(&t, "OLD", true) != SAFE_DONE) _exit(3);
-      safe_put(&t, "new ", 4);
-      raise(SIGTERM);
-      safe_put(&t, "text", 4);
-      safe_finish(&t);  // the signal is taken here, once the file is in place
+      safe_step_hook = [](const char*) { raise(SIGTERM); };
+      safe_write_file("OLD", "new text", true);  // the signal is taken at its end
       _exit(4);
     }
     int status = 0;
@@ -141,10 +130,10 @@ TEST(safe_write, killed_while_writing_an_unnamed_temporary_leaves_nothing) {
     pid_t pid = fork();
     if (pid == 0) {
       if (chdir(dir.c_str()) != 0) _exit(2);
-      SafeTarget t;
-      if (safe_open(&t, "OLD", true) != SAFE_DONE || safe_temp_fd(&t) < 0) _exit(3);
-      safe_put(&t, "new", 3);
-      raise(SIGKILL);
+      safe_step_hook = [](const char* step) {
+        if (std::string(step) == "rename: temporary written") raise(SIGKILL);
+      };
+      safe_write_file("OLD", "new", true);
       _exit(4);
     }
     int status = 0;

@@ -1,0 +1,203 @@
+// A whole directory written all or nothing (base/safe_write.h): the files are made in a fresh
+// directory beside it, made durable with one sync of the file system, and the fresh directory
+// takes the old one's place in one rename (for a replace, the two exchanged, and the old one
+// removed only then).
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <unordered_set>
+
+#include "base/safe_attrs.h"
+#include "base/safe_guard.h"
+#include "base/safe_io.h"
+#include "base/safe_temp.h"
+#include "base/safe_write.h"
+
+namespace {
+
+struct DirWrite {
+  std::string shown;       // dir as the caller named it, for the culprit
+  std::string dir;         // the same without a trailing "/"
+  int parent_fd = -1;      // the directory it stands in (as the kernel reached it)
+  std::string name;        // its name there
+  int old_fd = -1;         // the old directory, -1: none
+  struct stat old = {};
+  int temp_fd = -1;        // the new one, under temp_name until it takes the name
+  std::string temp_name;
+  std::string* culprit;
+  int error = 0;
+  SafeGuard guard;
+};
+
+SafeResult fail(DirWrite* w, SafeResult r, int error) {
+  w->error = error;
+  return r;
+}
+
+std::string entry_path(const DirWrite* w, const char* name) {
+  return w->shown.back() == '/' ? w->shown + name : w->shown + "/" + name;
+}
+
+// The old directory is only taken: without replace it must be empty (the culprit is a file of
+// the same name as a new one, if there is one); with it, it may hold only ordinary files that are
+// part of what is written there.
+SafeResult check_old(DirWrite* w, const std::vector<SafeDirFile>& files, bool replace,
+                     bool (*part_of)(const char* name)) {
+  std::unordered_set<std::string> names;
+  if (!replace)
+    for (const SafeDirFile& f : files) names.insert(f.name);
+  int fd = dup(w->old_fd);
+  DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (!d) {
+    if (fd >= 0) close(fd);
+    return fail(w, SAFE_CANNOT_OPEN, errno);
+  }
+  SafeResult r = SAFE_DONE;
+  while (dirent* e = readdir(d)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    if (!replace) {
+      r = fail(w, SAFE_EXISTS, EEXIST);
+      if (!names.count(e->d_name)) continue;
+      *w->culprit = entry_path(w, e->d_name);
+      break;
+    }
+    struct stat st;
+    if (fstatat(w->old_fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || !part_of ||
+        !part_of(e->d_name)) {
+      *w->culprit = entry_path(w, e->d_name);
+      r = fail(w, SAFE_NOT_OURS, S_ISLNK(st.st_mode) ? ELOOP : ENOTEMPTY);
+      break;
+    }
+  }
+  closedir(d);
+  return r;
+}
+
+// Finds where dir stands: for an existing one, where the kernel reached it (through links, "."
+// and ".."), checked to be that very directory.
+SafeResult locate(DirWrite* w, const std::vector<SafeDirFile>& files, bool replace,
+                  bool (*part_of)(const char* name)) {
+  while (w->dir.size() > 1 && w->dir.back() == '/') w->dir.pop_back();
+  struct stat st;
+  std::string where = w->dir, parent;
+  if (lstat(w->dir.c_str(), &st) == 0) {
+    if (stat(w->dir.c_str(), &st) != 0) return fail(w, SAFE_CANNOT_OPEN, errno);
+    if (!S_ISDIR(st.st_mode)) return fail(w, SAFE_NOT_REGULAR, ENOTDIR);
+    w->old_fd = open(w->dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (w->old_fd < 0 || fstat(w->old_fd, &w->old) != 0) return fail(w, SAFE_CANNOT_OPEN, errno);
+    where = safe_fd_path(w->old_fd);
+    if (where.empty()) return fail(w, SAFE_CANNOT_OPEN, ENOENT);
+  } else if (errno != ENOENT) {
+    return fail(w, SAFE_CANNOT_OPEN, errno);
+  }
+  safe_split_path(where, &parent, &w->name);
+  if (w->name.empty() || w->name == "." || w->name == "..") return fail(w, SAFE_CANNOT_OPEN, EBUSY);
+  w->parent_fd = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (w->parent_fd < 0) return fail(w, SAFE_CANNOT_OPEN, errno);
+  if (w->old_fd >= 0) {
+    if (fstatat(w->parent_fd, w->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != w->old.st_dev ||
+        st.st_ino != w->old.st_ino)
+      return fail(w, SAFE_CANNOT_OPEN, ENOENT);
+    return check_old(w, files, replace, part_of);
+  }
+  if (faccessat(w->parent_fd, ".", W_OK | X_OK, AT_EACCESS) != 0) return fail(w, SAFE_CANNOT_OPEN, errno);
+  return SAFE_DONE;
+}
+
+bool bad_name(const std::string& name) {
+  return name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos;
+}
+
+// The files, each new in the fresh directory (never through anything found there), then the
+// whole made durable at once and given the old one's mode, owner and attributes (or the mode a
+// new directory gets).
+SafeResult fill(DirWrite* w, const std::vector<SafeDirFile>& files) {
+  for (const SafeDirFile& file : files) {
+    if (safe_guard_ending(&w->guard)) return fail(w, SAFE_WRITE_FAILED, EINTR);
+    *w->culprit = entry_path(w, file.name.c_str());
+    if (bad_name(file.name)) return fail(w, SAFE_CANNOT_OPEN, EINVAL);
+    int fd = openat(w->temp_fd, file.name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return fail(w, SAFE_CANNOT_OPEN, errno);
+    bool ok = safe_write_all(fd, file.bytes.data(), file.bytes.size(), 0, &w->error);
+    if (close(fd) != 0 && ok) {
+      ok = false;
+      w->error = errno;
+    }
+    if (!ok) return fail(w, SAFE_WRITE_FAILED, w->error);
+  }
+  *w->culprit = w->shown;
+  if (int e = safe_step("directory: files written")) return fail(w, SAFE_WRITE_FAILED, e);
+  if (syncfs(w->temp_fd) != 0 || fsync(w->temp_fd) != 0) return fail(w, SAFE_WRITE_FAILED, errno);
+  if (w->old_fd >= 0) {
+    if (!safe_carry(w->old_fd, w->old, w->temp_fd)) return fail(w, SAFE_CANNOT_OPEN, EPERM);
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(w->temp_fd, 0777 & ~mask) != 0) return fail(w, SAFE_WRITE_FAILED, errno);
+  }
+  if (int e = safe_step("directory: complete")) return fail(w, SAFE_WRITE_FAILED, e);
+  return SAFE_DONE;
+}
+
+// The fresh directory takes the name: a new one only where nothing is; over an empty one; in
+// exchange for the old one, which is removed then.
+SafeResult put_in_place(DirWrite* w, bool replace) {
+  const char* temp = w->temp_name.c_str();
+  const char* name = w->name.c_str();
+  if (w->old_fd < 0) {
+    if (renameat2(w->parent_fd, temp, w->parent_fd, name, RENAME_NOREPLACE) != 0) {
+      if (errno != EINVAL && errno != ENOSYS) return fail(w, errno == EEXIST ? SAFE_EXISTS : SAFE_WRITE_FAILED, errno);
+      struct stat st;
+      if (fstatat(w->parent_fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) return fail(w, SAFE_EXISTS, EEXIST);
+      if (renameat(w->parent_fd, temp, w->parent_fd, name) != 0) return fail(w, SAFE_WRITE_FAILED, errno);
+    }
+  } else if (!replace) {
+    if (renameat(w->parent_fd, temp, w->parent_fd, name) != 0)
+      return fail(w, errno == ENOTEMPTY || errno == EEXIST ? SAFE_EXISTS : SAFE_WRITE_FAILED, errno);
+  } else {
+    if (renameat2(w->parent_fd, temp, w->parent_fd, name, RENAME_EXCHANGE) != 0)
+      return fail(w, SAFE_WRITE_FAILED, errno);
+    fsync(w->parent_fd);
+    safe_step("directory: exchanged");
+    safe_temp_remove_dir(w->parent_fd, w->temp_name);
+  }
+  w->temp_name.clear();
+  fsync(w->parent_fd);
+  return SAFE_DONE;
+}
+
+void release(DirWrite* w) {
+  if (w->temp_fd >= 0) close(w->temp_fd);
+  if (!w->temp_name.empty()) safe_temp_remove_dir(w->parent_fd, w->temp_name);
+  if (w->old_fd >= 0) close(w->old_fd);
+  if (w->parent_fd >= 0) close(w->parent_fd);
+  safe_guard_end(&w->guard);
+}
+
+}  // namespace
+
+SafeResult safe_write_dir(const char* dir, const std::vector<SafeDirFile>& files, bool replace,
+                          bool (*part_of)(const char* name), std::string* culprit) {
+  DirWrite w;
+  w.shown = *dir ? dir : ".";
+  w.dir = w.shown;
+  w.culprit = culprit;
+  *culprit = dir;
+  SafeResult r = locate(&w, files, replace, part_of);
+  if (r == SAFE_DONE) {
+    safe_guard_begin(&w.guard);
+    safe_temp_remove_stale(w.parent_fd);
+    w.temp_fd = safe_temp_dir(w.parent_fd, &w.temp_name);
+    r = w.temp_fd < 0 ? fail(&w, SAFE_CANNOT_OPEN, errno) : fill(&w, files);
+  }
+  if (r == SAFE_DONE) r = put_in_place(&w, replace);
+  release(&w);
+  errno = w.error;
+  return r;
+}
