@@ -10,8 +10,10 @@
 #include "editor/dot_mode.h"
 #include "editor/grid.h"
 #include "editor/history.h"
+#include "editor/undo.h"
 #include "editor/pattern.h"
 #include "file/file_menu.h"
+#include "file/glyph_font.h"
 #include "file/recovery.h"
 #include "input/events.h"
 #include "input/mouse.h"
@@ -42,19 +44,30 @@ static constexpr UiMenuText app_main_text = ui_menu_text(app_main_commands);
 const char* const (&app_main_labels)[4] = app_main_text.labels;
 const char (&app_main_hotkeys)[4] = app_main_text.hotkeys;
 
+// Over the grid's own hooks the main menu takes the font's paging keys.
+static UiNext app_main_other_events(uint16_t flags, const InputEvent& e) {
+  const UiNext undo = ed_undo_menu_hook(flags, e);
+  return undo != UI_NEXT_PASS ? undo : file_font_key(flags, e);
+}
+static constexpr UiMenuHooks app_main_hooks = {ed_cursor_step, app_main_other_events};
+
 static constexpr UiMenu app_main_table = ui_menu_of(
-    {.title = app_title_text, .emphasis = true, .esc_leaves = false, .hooks = &ed_cursor_menu_hooks},
+    {.title = app_title_text, .emphasis = true, .esc_leaves = false, .hooks = &app_main_hooks},
     app_main_commands, app_main_text);
 
 // What the host shows of the pattern: its file name and whether it has unsaved changes.
 static void app_describe_document(HostDocument* doc) {
   doc->file_name = file_name;
   doc->unsaved = hist_unsaved();
+  doc->glyph = file_font_glyph_text();
 }
 
 int app_main(int argc, char** argv) {
   host_set_document_source(app_describe_document);
   host_set_recovery(file_recover);
+  grid_set_cell_source(file_font_cell);
+  ed_dot_other_events = file_font_key;
+  file_after_save = file_font_check_cell;
   if (cfg_read() == 0) return APP_EXIT_FAILURE;
   if (pat_alloc() == 0) {
     std::fputs("Memory allocation error\n", stdout);

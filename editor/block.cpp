@@ -141,7 +141,7 @@ int16_t ed_place_block(int16_t mode) {
   int16_t ox = 0, oy = 0;
   ed_draw_range_at(0, 0);
   for (;;) {
-    InputEvent e = {0, 'P', 0, 0};
+    InputEvent e = {0, 'P', 0, 0, EV_NAV_NONE};
     if (dragged) ev_poll(&e);
     if (e.flags & EV_MOVE) {
       block_toggle_range_at(ox, oy);

@@ -10,6 +10,7 @@
 #include "ui/ui.h"
 
 int16_t ed_rb_dot_off = 0;
+UiNext (*ed_dot_other_events)(uint16_t flags, const InputEvent& e) = nullptr;
 
 static const char* const dot_help[2] = {"on:[Enter] or [Z]  ", "off:[Shift]+[Enter] or [X]"};
 
@@ -60,6 +61,11 @@ int16_t ed_dot_mode() {
       stroke = false;
     }
     if (ed_undo_key(e.flags)) continue;
+    if (ed_dot_other_events) {
+      const UiNext next = ed_dot_other_events(e.flags, e);
+      if (next == UI_NEXT_REDRAW) ui_menu_bar(0, "Dot", 2, dot_help);
+      if (next != UI_NEXT_PASS) continue;
+    }
     uint8_t ch = e.ch;
     // The right button paints clear; it runs first, so with both held clearing wins.
     if (ed_rb_dot_off == 1 && (e.flags & EV_RBUTTON)) {

@@ -9,6 +9,25 @@ static constexpr int16_t GRID_MAJOR_COLOR = 10;
 static constexpr int16_t GRID_RANGE_COLOR = 12;
 static constexpr int16_t GRID_DOT_COLOR = 14;
 static constexpr int16_t GRID_BACKGROUND = 0;
+// The font's cell: magenta on both machines, a colour nothing else of the editor uses (the
+// PC-9801 shows its low three bits).
+static constexpr int16_t GRID_CELL_COLOR = 13;
+
+static GridCell (*grid_cell_source)() = nullptr;
+static GridCell grid_cell_shown = GRID_NO_CELL;  // the cell the screen shows now
+
+void grid_set_cell_source(GridCell (*source)()) { grid_cell_source = source; }
+
+static GridCell grid_cell_wanted() { return grid_cell_source ? grid_cell_source() : GRID_NO_CELL; }
+
+bool grid_cell_stale() { return !grid_same_cell(grid_cell_wanted(), grid_cell_shown); }
+
+// A dot of the preview on the cell's edge: the column right of the cell and the row below it.
+static bool grid_on_cell_edge(int16_t x, int16_t y) {
+  const GridCell& c = grid_cell_shown;
+  if (c.width <= 0) return false;
+  return (x == c.width && y <= c.height) || (y == c.height && x < c.width);
+}
 
 // A set cell: 3 x 3 dots, header width 3 and height 3 (little-endian), then one byte per row.
 const uint8_t grid_dot_bitmap[7] = {3, 0, 3, 0, 0xE0, 0xE0, 0xE0};
@@ -23,7 +42,9 @@ static void grid_draw_cell(int16_t x, int16_t y, int16_t color) {
   grid_cell_to_screen(x, y, &sx, &sy);
   gr_put_bitmap(static_cast<int16_t>(sx - 1), static_cast<int16_t>(sy - 1), grid_dot_bitmap, color,
                 GR_PSET);
-  gr_pset(static_cast<int16_t>(PREVIEW_LEFT + x), static_cast<int16_t>(PREVIEW_TOP + y), color,
+  // A clear dot on the cell's edge shows the edge in the preview; a set one shows as set.
+  const int16_t preview = color == GRID_BACKGROUND && grid_on_cell_edge(x, y) ? GRID_CELL_COLOR : color;
+  gr_pset(static_cast<int16_t>(PREVIEW_LEFT + x), static_cast<int16_t>(PREVIEW_TOP + y), preview,
           GR_PSET);
 }
 
@@ -72,6 +93,34 @@ void grid_draw_lines() {
   }
 }
 
+// The cell's lines over the grid's, each where the grid has that line: the baseline, then the
+// right and bottom edges, as far as the cell and the grid both reach. In the preview the edge
+// stands beside the dots (grid_draw_cell keeps it where it crosses the pattern).
+static void grid_draw_cell_lines() {
+  const GridCell& c = grid_cell_shown;
+  if (c.width <= 0) return;
+  const int16_t width = pat_width(), height = pat_height();
+  const int16_t across = c.width < width ? c.width : width;
+  const int16_t down = c.height < height ? c.height : height;
+  const int16_t right = static_cast<int16_t>(GRID_LEFT + CELL_PITCH * across);
+  const int16_t bottom = static_cast<int16_t>(GRID_TOP + CELL_PITCH * down);
+  if (c.baseline >= 0 && c.baseline <= down)
+    gr_hline(GRID_LEFT, right, static_cast<int16_t>(GRID_TOP + CELL_PITCH * c.baseline), GRID_CELL_COLOR,
+             GR_PSET);
+  if (c.width <= width) gr_vline(right, GRID_TOP, bottom, GRID_CELL_COLOR, GR_PSET);
+  if (c.height <= height) gr_hline(GRID_LEFT, right, bottom, GRID_CELL_COLOR, GR_PSET);
+  // The preview's edge; grid_draw_dots then shows the set dots on it as set.
+  const int16_t last_row = c.height <= height ? c.height : static_cast<int16_t>(height - 1);
+  if (c.width <= width)
+    for (int16_t y = 0; y <= last_row; ++y)
+      gr_pset(static_cast<int16_t>(PREVIEW_LEFT + c.width), static_cast<int16_t>(PREVIEW_TOP + y),
+              GRID_CELL_COLOR, GR_PSET);
+  if (c.height <= height)
+    for (int16_t x = 0; x < across; ++x)
+      gr_pset(static_cast<int16_t>(PREVIEW_LEFT + x), static_cast<int16_t>(PREVIEW_TOP + c.height),
+              GRID_CELL_COLOR, GR_PSET);
+}
+
 void grid_draw_dots() {
   const int16_t width = pat_width();
   const int16_t height = pat_height();
@@ -91,7 +140,9 @@ void grid_draw_cursor() {
 int16_t grid_redraw_all() {
   ms_pointer_hide();
   gr_fill_box(0, 20, gr_max_x, gr_max_y, GRID_BACKGROUND, GR_PSET);
+  grid_cell_shown = grid_cell_wanted();
   grid_draw_lines();
+  grid_draw_cell_lines();
   grid_draw_dots();
   grid_draw_cursor();
   return 1;

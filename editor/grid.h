@@ -3,6 +3,9 @@
 // the cell cursor (the pointer sprite on the cursor cell's centre). The view holds no state: it
 // repaints the cells the pattern's operations say they changed (grid_update), and ed_set_dot and
 // ed_clear_dot change one dot and repaint its cell.
+// - A pattern that is one glyph of a font also shows the font's cell: its right and bottom edges,
+//   and the baseline where the font has one, as lines of a colour of their own over the grid's
+//   lines, and the cell's edge beside the preview's dots. Without a cell the view is the plain grid.
 #include <cstdint>
 
 #include "display/gr.h"
@@ -14,6 +17,21 @@ constexpr int16_t PREVIEW_LEFT = 10;
 constexpr int16_t PREVIEW_TOP = 30;
 
 extern const uint8_t grid_dot_bitmap[7];
+
+// The cell of the font the pattern belongs to, in dots from the pattern's top-left corner.
+struct GridCell {
+  int16_t width, height;  // 0 x 0: the pattern is in no font
+  int16_t baseline;       // rows above the baseline; -1: the font has none
+};
+constexpr GridCell GRID_NO_CELL = {0, 0, -1};
+inline bool grid_same_cell(const GridCell& a, const GridCell& b) {
+  return a.width == b.width && a.height == b.height && a.baseline == b.baseline;
+}
+// Where the view asks for the cell at each full redraw (the file layer knows the pattern's font);
+// without a source there is none.
+void grid_set_cell_source(GridCell (*source)());
+// True when the source now gives another cell than the one on the screen: the caller redraws all.
+bool grid_cell_stale();
 
 void grid_cell_to_screen(int16_t x, int16_t y, int16_t* sx, int16_t* sy);
 void grid_draw_cell_on(int16_t x, int16_t y);

@@ -8,10 +8,11 @@
 
 // The view after a step was taken back or made again: a new size redraws the whole editing area,
 // as a size change does, with the cursor moved inside a smaller size; otherwise only the changed
-// cells inside the size are painted again.
+// cells inside the size are painted again. A step that took the pattern into or out of a font
+// (a Load) redraws all as well: the font's cell lines change with it.
 static void undo_show(const HistApplied& applied) {
   ms_pointer_hide();
-  if (applied.size_changed) {
+  if (applied.size_changed || grid_cell_stale()) {
     const int16_t w = pat_width(), h = pat_height();
     if (ed_cursor_x >= w) ed_cursor_x = static_cast<int16_t>(w - 1);
     if (ed_cursor_y >= h) ed_cursor_y = static_cast<int16_t>(h - 1);

@@ -22,6 +22,7 @@ char file_name[FILE_NAME_BYTES] = "";
 static char* file_match_table[FILE_MAX_MATCHES];  // the list pop-up's labels, into the block
 int16_t file_match_count = 0;
 void* (*file_alloc_hook)(size_t bytes) = nullptr;
+void (*file_after_save)() = nullptr;
 
 constexpr int FILE_MATCH_BLOCK_BYTES = 4000;
 constexpr int FILE_MATCH_NAME_BYTES = 13;
@@ -204,6 +205,8 @@ static std::string file_save_target(const std::string& spelling) {
   return file_name;
 }
 
+static int16_t file_write_to(const std::string& target);
+
 int16_t file_save() {
   ui_menu_bar(0, "Save", 1, file_prompt_labels);
   // The field holds 63 characters: a longer name (from the command line, or a typed directory
@@ -227,7 +230,14 @@ int16_t file_save() {
     std::snprintf(question, sizeof question, "File \"%s\" exists : Overwrite OK?", file_name);
     if (ui_confirm(question) != 0) return 0;
   }
-  // The old file is replaced only once the new one is completely on disk.
+  return file_write_to(target);
+}
+
+int16_t file_save_again() { return file_write_to(file_save_target(file_name)); }
+
+// Writes the pattern under file_name to target. The old file is replaced only once the new one
+// is completely on disk.
+static int16_t file_write_to(const std::string& target) {
   DosFile* f = dos_open_replace(target.c_str());
   if (!f) {
     file_show_message("File \"%s\" open error.", file_name);
@@ -241,6 +251,7 @@ int16_t file_save() {
   if (written) {
     file_remember_opened(target);
     hist_mark_saved();
+    if (file_after_save) file_after_save();
   }
   return written;
 }
@@ -255,12 +266,25 @@ void file_shell() {
 }
 
 // Load redraws the whole editing area, whatever it showed on the way.
-static UiNext file_run_load(int16_t) {
+// name: the file to load, nullptr to ask for it.
+static int16_t file_load_as_step(const char* name) {
   file_name_before_load = file_name;
   hist_begin();  // with the name as it was: the step of a Load gives it back
   file_name[0] = 0;
-  file_load();
+  const int16_t r = name ? file_load_named(name) : file_load();
   hist_cancel();  // nothing was loaded: no step
+  return r;
+}
+
+int16_t file_load_step(const char* name) {
+  const std::string had = file_name;
+  const int16_t r = file_load_as_step(name);
+  if (r != 1) std::snprintf(file_name, FILE_NAME_BYTES, "%s", had.c_str());  // nothing was opened
+  return r;
+}
+
+static UiNext file_run_load(int16_t) {
+  file_load_as_step(nullptr);
   ms_pointer_hide();
   grid_redraw_all();
   ms_pointer_show();

@@ -23,6 +23,13 @@ int16_t file_load();  // 1 a file was read (also when it was refused), 0 not, -1
 // A name longer than any path is reported as a file that cannot be opened.
 int16_t file_load_named(const char* name);
 int16_t file_save();  // 1 the file was written completely
+// Loads name as the menu's Load does, without asking for it: one step of the history, and the
+// pattern keeps its name when the file is refused. The caller redraws.
+int16_t file_load_step(const char* name);
+// Saves under the pattern's name without asking (the caller has asked): 1 written completely.
+int16_t file_save_again();
+// Run after every Save that wrote its file completely; none by default.
+extern void (*file_after_save)();
 void file_shell();
 int16_t file_has_wildcard(const char* name);
 int16_t file_find_matches(const char* pattern, char* block);

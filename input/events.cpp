@@ -51,6 +51,12 @@ static int decode_key(uint16_t key, InputEvent* e, uint16_t* result) {
   }
   // c is 00h or E0h: a key without a character.
   if (ev_is_function_key(s)) return 0;
+  if (const uint8_t nav = ev_nav_key(s)) {
+    e->flags |= EV_NAV;
+    e->nav = nav;
+    *result = EV_NAV;
+    return 1;
+  }
   int8_t dx = 0, dy = 0;
   if (!ev_arrow_step(s, &dx, &dy)) {
     *result = 0;
@@ -68,6 +74,7 @@ uint16_t ev_poll(InputEvent* e) {
   e->ch = 0;
   e->dx = 0;
   e->dy = 0;
+  e->nav = EV_NAV_NONE;
   e->flags = ev_shift_flags(ev_shift_state());
 
   if (ev_key_ready()) {

@@ -8,6 +8,7 @@ struct InputEvent {
   uint8_t ch;  // valid with EV_CHAR
   int8_t dx;   // cell steps, valid with EV_MOVE
   int8_t dy;
+  uint8_t nav;  // valid with EV_NAV: one of EV_NAV_*
 };
 
 constexpr uint16_t EV_CTRL = 0x0004;
@@ -20,6 +21,10 @@ constexpr uint16_t EV_RBUTTON = 0x0200;
 // nothing else of theirs and a loop that does not look for these bits sees a dropped key.
 constexpr uint16_t EV_UNDO = 0x0400;
 constexpr uint16_t EV_REDO = 0x0800;
+// The paging keys (PgUp, PgDn, Home, End; on the PC-9801 ROLL DOWN, ROLL UP, HOME CLR, HELP), in
+// the same way: the event says which in nav and carries nothing else of theirs.
+constexpr uint16_t EV_NAV = 0x1000;
+enum EvNav : uint8_t { EV_NAV_NONE, EV_NAV_PREV, EV_NAV_NEXT, EV_NAV_FIRST, EV_NAV_LAST };
 
 extern uint8_t ms_prev_left;
 extern uint8_t ms_prev_right;
@@ -35,5 +40,7 @@ uint16_t ev_shift_flags(uint8_t state);
 // The step of an arrow key's scan code (the PC's Ctrl+arrow codes included): 1 with *dx or *dy
 // set to -1 or +1, 0 when scan is no arrow key.
 int16_t ev_arrow_step(uint8_t scan, int8_t* dx, int8_t* dy);
+// Which paging key scan is (machine form), EV_NAV_NONE for any other key.
+uint8_t ev_nav_key(uint8_t scan);
 // 1 when scan is one of the function keys (dropped without hiding the mouse).
 int16_t ev_is_function_key(uint8_t scan);

@@ -58,9 +58,10 @@ const char* host_program_name() { return host_name; }
 void host_set_document_source(void (*describe)(HostDocument* doc)) { host_describe = describe; }
 
 HostDocument host_document() {
-  HostDocument doc{"", false};
+  HostDocument doc{"", false, ""};
   if (host_describe) host_describe(&doc);
   if (!doc.file_name) doc.file_name = "";
+  if (!doc.glyph) doc.glyph = "";
   return doc;
 }
 

@@ -33,11 +33,13 @@ void host_shell_end();
 struct HostDocument {
   const char* file_name;  // the pattern's file name, "" when it has none
   bool unsaved;           // the pattern differs from the one last loaded or saved
+  const char* glyph = "";  // in a font, the glyph's code points and characters in UTF-8
+                           // ("U+0041 A"); "" otherwise
 };
 void host_set_program_name(const char* name);  // "yarvo98" or "yarvovga", before the host starts
 const char* host_program_name();               // "yarvo" until set
 void host_set_document_source(void (*describe)(HostDocument* doc));
-HostDocument host_document();  // {"", false} without a source
+HostDocument host_document();  // {"", false, ""} without a source
 // The recovery writer: run once, just before the program is ended from outside (a signal, the
 // display gone); it writes an unsaved pattern to a safe place and says where.
 void host_set_recovery(void (*recover)());

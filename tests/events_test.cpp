@@ -97,7 +97,7 @@ TEST_F(EventsTest, keys_decode_by_the_first_rule_that_fits) {
       {"Ctrl+Shift+Z redoes", 0x2C1A, true, true, EV_REDO, EV_SHIFT | EV_CTRL | EV_REDO, 0},
       {"Ctrl+Y redoes", 0x1519, false, true, EV_REDO, EV_CTRL | EV_REDO, 0},
       {"00h of no arrow", 0x7700, false, false, 0, 0, 0},
-      {"E0h of no arrow keeps nothing", 0x47E0, true, false, 0, EV_SHIFT, 0},
+      {"E0h of no arrow keeps nothing", 0x52E0, true, false, 0, EV_SHIFT, 0},
       {"arrow with E0h", grey_up, false, false, EV_MOVE, EV_MOVE, 0},
       {"arrow with Shift", up, true, false, EV_MOVE | EV_SHIFT, EV_MOVE | EV_SHIFT, 0},
   };
@@ -139,6 +139,34 @@ TEST_F(EventsTest, arrow_keys_step_one_cell) {
       EXPECT_EQ(p.e.dy, c.dy);
     }
   }
+}
+
+// The paging keys of either keyboard (the PC-9801's ROLL UP, ROLL DOWN, HOME CLR and HELP stand
+// where the host has Page Down, Page Up, Home and End): a bit of their own, the key in nav, and
+// otherwise as a dropped key.
+TEST_F(EventsTest, paging_keys_say_which_in_nav) {
+  struct Case {
+    const char* name;
+    HostKey key;
+    uint8_t nav;
+  };
+  const Case cases[] = {{"Page Down", HK_PAGEDOWN, EV_NAV_NEXT},
+                        {"Page Up", HK_PAGEUP, EV_NAV_PREV},
+                        {"Home", HK_HOME, EV_NAV_FIRST},
+                        {"End", HK_END, EV_NAV_LAST}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kbd_set_modifiers(true, false);
+    ASSERT_EQ(kbd_press(c.key, 0, true, false), 1);
+    Polled p = poll();
+    EXPECT_EQ(p.result, EV_NAV);
+    EXPECT_EQ(p.e.flags, EV_NAV | EV_SHIFT);
+    EXPECT_EQ(p.e.nav, c.nav);
+    EXPECT_EQ(p.e.ch, 0);
+  }
+  kbd_set_modifiers(false, false);
+  ASSERT_EQ(kbd_press(HK_INSERT, 0, false, false), 1);
+  EXPECT_EQ(poll().e.nav, EV_NAV_NONE) << "Insert is no paging key";
 }
 
 TEST_F(EventsTest, function_key_does_not_hide_a_click) {

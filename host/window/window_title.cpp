@@ -40,6 +40,11 @@ void window_title(char* out, size_t size, const char* program, const HostDocumen
   if (*name) {
     w.text(" - ");
     w.text(name);
+    // Whole or not at all: a cut would leave half a character of UTF-8.
+    if (doc.glyph && *doc.glyph && w.used + 1 + std::strlen(doc.glyph) < size) {
+      w.put(' ');
+      w.text(doc.glyph);
+    }
   }
   if (doc.unsaved) w.text(" *");
   if (captured) w.text(" (mouse captured: Ctrl+F10 releases)");

@@ -1,5 +1,6 @@
 #pragma once
-// The window's title: "PROGRAM", then " - NAME" when the pattern has a file name, then " *" when it
+// The window's title: "PROGRAM", then " - NAME" when the pattern has a file name (and, for a glyph
+// of a font, its code points and characters: " - LAT15/0041.VEK U+0041 A"), then " *" when it
 // has unsaved changes, then " (mouse captured: Ctrl+F10 releases)" while the mouse is captured:
 // "yarvovga - GLYPH.VEK *". A name with a wildcard (what Load leaves after an abandoned list)
 // names no pattern and is left out; bytes outside printable ASCII show as '?'.

@@ -40,6 +40,18 @@ int16_t ev_arrow_step(uint8_t scan, int8_t* dx, int8_t* dy) {
   }
 }
 
+// ROLL UP brings the next page (36h), ROLL DOWN the one before (37h); HOME CLR is 3Eh and HELP,
+// the key where the PC has End, 3Fh.
+uint8_t ev_nav_key(uint8_t scan) {
+  switch (scan) {
+    case 0x36: return EV_NAV_NEXT;
+    case 0x37: return EV_NAV_PREV;
+    case 0x3E: return EV_NAV_FIRST;
+    case 0x3F: return EV_NAV_LAST;
+    default: return EV_NAV_NONE;
+  }
+}
+
 int16_t ev_is_function_key(uint8_t scan) { return scan >= 0x62 && scan <= 0x6B ? 1 : 0; }
 
 // Mouse driver: the Microsoft or NEC interface, by ms_is_microsoft at each call.

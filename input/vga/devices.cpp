@@ -48,6 +48,18 @@ int16_t ev_arrow_step(uint8_t scan, int8_t* dx, int8_t* dy) {
   }
 }
 
+// Page Down 51h, Page Up 49h, Home 47h, End 4Fh, on the grey block and the keypad alike; with
+// Ctrl they have codes of their own and stay no paging keys.
+uint8_t ev_nav_key(uint8_t scan) {
+  switch (scan) {
+    case 0x51: return EV_NAV_NEXT;
+    case 0x49: return EV_NAV_PREV;
+    case 0x47: return EV_NAV_FIRST;
+    case 0x4F: return EV_NAV_LAST;
+    default: return EV_NAV_NONE;
+  }
+}
+
 int16_t ev_is_function_key(uint8_t scan) { return scan >= 0x3B && scan <= 0x44 ? 1 : 0; }
 
 // Mouse driver: the Microsoft interface always.

@@ -24,6 +24,10 @@ TEST(window_title, names_the_program_the_pattern_and_its_state) {
       {"a path", {"PAT/B.VEK", false}, false, "yarvovga - PAT/B.VEK"},
       {"bytes outside ASCII", {"\x82\x01.VEK", false}, false, "yarvovga - ??.VEK"},
       {"no name at all", {nullptr, false}, false, "yarvovga"},
+      {"a glyph of a font", {"LAT15/0041.VEK", true, "U+0041 A"}, false,
+       "yarvovga - LAT15/0041.VEK U+0041 A *"},
+      {"a glyph's characters in UTF-8", {"LAT15/00C5.VEK", false, "U+00C5 \xC3\x85 U+212B \xE2\x84\xAB"},
+       false, "yarvovga - LAT15/00C5.VEK U+00C5 \xC3\x85 U+212B \xE2\x84\xAB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -37,6 +41,9 @@ TEST(window_title, is_cut_to_fit) {
   char title[12];
   window_title(title, sizeof title, "yarvovga", {"GLYPH.VEK", true}, false);
   EXPECT_STREQ(title, "yarvovga - ");
+  char glyph_title[30];
+  window_title(glyph_title, sizeof glyph_title, "yarvovga", {"A/00C5.VEK", false, "U+00C5 \xC3\x85"}, false);
+  EXPECT_STREQ(glyph_title, "yarvovga - A/00C5.VEK") << "a glyph's text whole or not at all";
 }
 
 }  // namespace

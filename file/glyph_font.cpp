@@ -1,0 +1,250 @@
+#include "file/glyph_font.h"
+
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "base/chars.h"
+#include "display/pointer.h"
+#include "dos/dos.h"
+#include "editor/history.h"
+#include "editor/pattern.h"
+#include "file/file_menu.h"
+#include "file/font_info.h"
+#include "machine/beep.h"
+
+namespace {
+
+constexpr size_t FONT_FACTS_MAX_BYTES = 16u << 20;
+
+// The font of one directory as last read, and the glyph the pattern's name stands for in it.
+struct {
+  bool read = false;
+  std::string dir;  // the directory part of the name it was read for ("LAT15/", "" for here)
+  bool in_font = false;
+  FontInfo info;
+  std::vector<std::string> order;                // the glyphs' files, "0041.VEK", in font order
+  std::vector<const FontInfoGlyph*> listed;      // each one's entry in the facts, or none
+  std::unordered_map<std::string, size_t> index;  // file -> its place in order
+  std::string name;  // the file name the glyph below is for
+  long glyph = -1;   // its place in order, -1 when it is none of them
+  std::string text;  // its code points and characters
+} font;
+
+bool font_is_separator(char c) { return c == '/' || c == '\\'; }
+
+size_t font_name_start(const std::string& name) {
+  size_t start = 0;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (font_is_separator(name[i])) start = i + 1;
+  return start;
+}
+
+std::string font_upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(ch_upper(static_cast<uint8_t>(c)));
+  return s;
+}
+
+bool font_read_text(const std::string& path, std::string* text) {
+  DosFile* f = dos_open_read(path.c_str());
+  if (!f) return false;
+  char line[4096];
+  while (text->size() < FONT_FACTS_MAX_BYTES && dos_read_line(f, line, sizeof line)) text->append(line);
+  dos_close(f);
+  return text->size() < FONT_FACTS_MAX_BYTES;
+}
+
+// The glyphs of the directory: those the facts list whose files are there, in their order, then
+// the other pattern files by name.
+void font_read_dir(const std::string& dir) {
+  font.read = true;
+  font.dir = dir;
+  font.in_font = false;
+  font.order.clear();
+  font.listed.clear();
+  font.index.clear();
+  font.name.clear();
+  std::string text;
+  if (!font_read_text(dir + FONT_INFO_FILE, &text) || !font_info_read(text, &font.info)) return;
+  font.in_font = true;
+
+  std::vector<std::string> files;
+  char found[DOS_FIND_NAME_BYTES];
+  if (DosFind* find = dos_find_first((dir + "*.VEK").c_str(), found)) {
+    do files.push_back(found);
+    while (dos_find_next(find, found));
+    dos_find_close(find);
+  }
+  std::unordered_map<std::string, bool> present;
+  for (const std::string& f : files) present.emplace(f, false);
+  for (const FontInfoGlyph& g : font.info.glyphs) {
+    auto at = present.find(font_upper(g.file) + ".VEK");
+    if (at == present.end() || at->second) continue;
+    at->second = true;
+    font.index.emplace(at->first, font.order.size());
+    font.order.push_back(at->first);
+    font.listed.push_back(&g);
+  }
+  for (const std::string& f : files) {
+    if (present[f]) continue;
+    font.index.emplace(f, font.order.size());
+    font.order.push_back(f);
+    font.listed.push_back(nullptr);
+  }
+}
+
+// The code points of a glyph: the facts', else the one its file is named by.
+std::vector<uint32_t> font_codes(size_t at) {
+  if (font.listed[at]) return font.listed[at]->codes;
+  const std::string base = font.order[at].substr(0, font.order[at].size() - 4);
+  if (font.info.by_index || base.empty() || base.size() > 6) return {};
+  for (char c : base)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return {};
+  return {static_cast<uint32_t>(std::stoul(base, nullptr, 16))};
+}
+
+// A character worth showing in a title: no control, format or private character, no blank, no
+// surrogate and no noncharacter.
+bool font_printable(uint32_t c) {
+  if (c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD) return false;
+  if ((c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F)) return false;
+  if (c == 0x3000 || c == 0xFEFF || (c >= 0xFFF0 && c <= 0xFFFB)) return false;
+  if ((c >= 0xD800 && c <= 0xDFFF) || (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000) return false;
+  if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE) return false;
+  return c <= 0x10FFFF;
+}
+
+void font_put_utf8(uint32_t c, std::string* out) {
+  if (c < 0x80) {
+    *out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out += static_cast<char>(0xC0 | c >> 6);
+    *out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out += static_cast<char>(0xE0 | c >> 12);
+    *out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    *out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out += static_cast<char>(0xF0 | c >> 18);
+    *out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    *out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    *out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The font and the glyph for the pattern's name as it is now.
+void font_follow_name() {
+  const std::string name = file_name;
+  if (font.read && name == font.name) return;
+  const size_t start = font_name_start(name);
+  const std::string dir = name.substr(0, start);
+  if (!font.read || dir != font.dir) font_read_dir(dir);
+  font.name = name;
+  font.glyph = -1;
+  font.text.clear();
+  if (!font.in_font) return;
+  auto at = font.index.find(font_upper(name.substr(start)));
+  if (at == font.index.end()) return;
+  font.glyph = static_cast<long>(at->second);
+  char code[16];
+  for (uint32_t c : font_codes(at->second)) {
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    if (!font.text.empty()) font.text += ' ';
+    font.text += code;
+    if (font_printable(c)) {
+      font.text += ' ';
+      font_put_utf8(c, &font.text);
+    }
+  }
+}
+
+bool font_in_font() {
+  if (!file_name[0]) return false;
+  font_follow_name();
+  return font.in_font;
+}
+
+// Unsaved changes: "0041.VEK" changed : Save OK?  Yes saves (and goes on only when the file was
+// written), No goes on, Esc stays.
+bool font_may_leave() {
+  if (!hist_unsaved()) return true;
+  const std::string name = file_name;
+  char question[300];
+  std::snprintf(question, sizeof question, "\"%s\" changed : Save OK?", name.substr(font_name_start(name)).c_str());
+  const int16_t answer = ui_confirm(question);
+  if (answer == 1) return true;
+  if (answer != 0) return false;
+  return file_save_again() == 1;
+}
+
+long font_target(uint8_t nav) {
+  const long last = static_cast<long>(font.order.size()) - 1;
+  switch (nav) {
+    case EV_NAV_NEXT: return font.glyph + 1;
+    case EV_NAV_PREV: return font.glyph < 0 ? last : font.glyph - 1;
+    case EV_NAV_FIRST: return 0;
+    case EV_NAV_LAST: return last;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+GridCell file_font_cell() {
+  if (!font_in_font()) return GRID_NO_CELL;
+  return {static_cast<int16_t>(font.info.width), static_cast<int16_t>(font.info.height),
+          static_cast<int16_t>(font.info.baseline)};
+}
+
+const char* file_font_glyph_text() {
+  if (!font_in_font()) return "";
+  return font.text.c_str();
+}
+
+UiNext file_font_key(uint16_t flags, const InputEvent& e) {
+  if (!(flags & EV_NAV) || !font_in_font()) return UI_NEXT_PASS;
+  const long target = font_target(e.nav);
+  if (target < 0 || target >= static_cast<long>(font.order.size()) || target == font.glyph) {
+    snd_beep();
+    return UI_NEXT_WAIT;
+  }
+  if (!font_may_leave()) return UI_NEXT_REDRAW;
+  // The glyph to load is named before anything is loaded: Load reads the directory again.
+  const std::string next = font.dir + font.order[static_cast<size_t>(target)];
+  const int16_t x = ed_cursor_x, y = ed_cursor_y;
+  file_load_step(next.c_str());
+  // The cursor stays where it was, inside the size.
+  ed_cursor_x = x < pat_width() ? x : static_cast<int16_t>(pat_width() - 1);
+  ed_cursor_y = y < pat_height() ? y : static_cast<int16_t>(pat_height() - 1);
+  ms_pointer_hide();
+  grid_redraw_all();
+  ms_pointer_show();
+  return UI_NEXT_REDRAW;
+}
+
+void file_font_check_cell() {
+  file_font_forget();
+  if (!font_in_font()) return;
+  const int16_t width = pat_width(), height = pat_height();
+  for (int16_t y = 0; y < height; ++y)
+    for (int16_t x = 0; x < width; ++x) {
+      if (!pat_dot(x, y) || (x < font.info.width && y < font.info.height)) continue;
+      char text[64];
+      std::snprintf(text, sizeof text, "Dots outside the %d x %d cell.", font.info.width, font.info.height);
+      ui_message_box(text);
+      return;
+    }
+}
+
+bool file_font_first_glyph(const std::string& dir, std::string* name) {
+  std::string d = dir;
+  if (!d.empty() && !font_is_separator(d.back())) d += '/';
+  font_read_dir(d);
+  font.read = false;  // read for this question only: the pattern's own name is read again
+  if (!font.in_font || font.order.empty()) return false;
+  *name = d + font.order[0];
+  return true;
+}
+
+void file_font_forget() { font.read = false; }

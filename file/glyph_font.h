@@ -1,0 +1,30 @@
+#pragma once
+// The font the pattern is a glyph of. A pattern is in a font when its file lies in a directory
+// that holds the facts file of a font taken apart (FONT.TXT); outside one nothing here acts.
+// - the font's cell for the grid, and the glyph's code points and characters for the title;
+// - PgDn, PgUp, Home and End load the next, previous, first and last glyph in the font's order
+//   (the facts file's, then the other pattern files by name), asking first about unsaved changes;
+// - after a Save, a message when dots lie outside the cell.
+// What the directory holds is read again after every Load and Save.
+#include <cstdint>
+#include <string>
+
+#include "editor/grid.h"
+#include "input/events.h"
+#include "ui/ui.h"
+
+// The cell of the pattern's font, GRID_NO_CELL outside a font (the grid's cell source).
+GridCell file_font_cell();
+// The glyph's code points, each followed by its character where it is printable, in UTF-8:
+// "U+0041 A"; "" outside a font or for a glyph without a code point.
+const char* file_font_glyph_text();
+// PgDn, PgUp, Home and End (EV_NAV) in a font: UI_NEXT_REDRAW when the key was taken (the
+// caller's bar may have been drawn over), UI_NEXT_PASS for any other event or outside a font.
+UiNext file_font_key(uint16_t flags, const InputEvent& e);
+// After a Save: the message "Dots outside the W x H cell." when the pattern has set dots there.
+void file_font_check_cell();
+// The first glyph of the font in dir (a directory name, with or without its trailing "/") into
+// *name, ready for Load; false when dir holds no font or no glyph.
+bool file_font_first_glyph(const std::string& dir, std::string* name);
+// The directory may have changed: read it again when next asked.
+void file_font_forget();
