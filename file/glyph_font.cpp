@@ -8,24 +8,25 @@
 #include "base/chars.h"
 #include "display/pointer.h"
 #include "dos/dos.h"
+#include "dos/dos_path.h"
 #include "editor/history.h"
 #include "editor/pattern.h"
 #include "file/file_menu.h"
-#include "file/font_info.h"
+#include "file/font_facts.h"
 #include "machine/beep.h"
 
 namespace {
-
-constexpr size_t FONT_FACTS_MAX_BYTES = 16u << 20;
 
 // The font of one directory as last read, and the glyph the pattern's name stands for in it.
 struct {
   bool read = false;
   std::string dir;  // the directory part of the name it was read for ("LAT15/", "" for here)
   bool in_font = false;
-  FontInfo info;
+  FontFacts facts;
+  int16_t baseline = -1;                         // as the grid takes it: -1 for none
+  bool by_index = false;                         // the files are named by glyph index
   std::vector<std::string> order;                // the glyphs' files, "0041.VEK", in font order
-  std::vector<const FontInfoGlyph*> listed;      // each one's entry in the facts, or none
+  std::vector<const FontFactsGlyph*> listed;     // each one's entry in the facts, or none
   std::unordered_map<std::string, size_t> index;  // file -> its place in order
   std::string name;  // the file name the glyph below is for
   long glyph = -1;   // its place in order, -1 when it is none of them
@@ -46,13 +47,16 @@ std::string font_upper(std::string s) {
   return s;
 }
 
-bool font_read_text(const std::string& path, std::string* text) {
-  DosFile* f = dos_open_read(path.c_str());
-  if (!f) return false;
-  char line[4096];
-  while (text->size() < FONT_FACTS_MAX_BYTES && dos_read_line(f, line, sizeof line)) text->append(line);
-  dos_close(f);
-  return text->size() < FONT_FACTS_MAX_BYTES;
+// The facts of the directory named dir (a DOS name, "" for the current directory); false when
+// it holds none the editor can use.
+bool font_read_facts(const std::string& dir, FontFacts* facts) {
+  std::string path = ".";
+  if (!dir.empty()) {
+    const std::string named = dir.size() > 1 ? dir.substr(0, dir.size() - 1) : dir;  // "/" stays
+    if (!dos_host_dir(named.c_str(), &path)) return false;
+  }
+  std::string error;
+  return font_facts_find(path, facts, &error) == FACTS_READ && facts->width > 0 && facts->height > 0;
 }
 
 // The glyphs of the directory: those the facts list whose files are there, in their order, then
@@ -65,9 +69,11 @@ void font_read_dir(const std::string& dir) {
   font.listed.clear();
   font.index.clear();
   font.name.clear();
-  std::string text;
-  if (!font_read_text(dir + FONT_INFO_FILE, &text) || !font_info_read(text, &font.info)) return;
+  if (!font_read_facts(dir, &font.facts)) return;
   font.in_font = true;
+  font.baseline = font.facts.ascent >= 0 && font.facts.ascent <= font.facts.height
+                      ? static_cast<int16_t>(font.facts.ascent) : static_cast<int16_t>(-1);
+  font.by_index = (font.facts.kind == FONT_PSF1 || font.facts.kind == FONT_PSF2) && !font.facts.psf_table;
 
   std::vector<std::string> files;
   char found[DOS_FIND_NAME_BYTES];
@@ -78,7 +84,7 @@ void font_read_dir(const std::string& dir) {
   }
   std::unordered_map<std::string, bool> present;
   for (const std::string& f : files) present.emplace(f, false);
-  for (const FontInfoGlyph& g : font.info.glyphs) {
+  for (const FontFactsGlyph& g : font.facts.glyphs) {
     auto at = present.find(font_upper(g.file) + ".VEK");
     if (at == present.end() || at->second) continue;
     at->second = true;
@@ -98,7 +104,7 @@ void font_read_dir(const std::string& dir) {
 std::vector<uint32_t> font_codes(size_t at) {
   if (font.listed[at]) return font.listed[at]->codes;
   const std::string base = font.order[at].substr(0, font.order[at].size() - 4);
-  if (font.info.by_index || base.empty() || base.size() > 6) return {};
+  if (font.by_index || base.empty() || base.size() > 6) return {};
   for (char c : base)
     if (!std::isxdigit(static_cast<unsigned char>(c))) return {};
   return {static_cast<uint32_t>(std::stoul(base, nullptr, 16))};
@@ -193,8 +199,7 @@ long font_target(uint8_t nav) {
 
 GridCell file_font_cell() {
   if (!font_in_font()) return GRID_NO_CELL;
-  return {static_cast<int16_t>(font.info.width), static_cast<int16_t>(font.info.height),
-          static_cast<int16_t>(font.info.baseline)};
+  return {static_cast<int16_t>(font.facts.width), static_cast<int16_t>(font.facts.height), font.baseline};
 }
 
 const char* file_font_glyph_text() {
@@ -229,9 +234,9 @@ void file_font_check_cell() {
   const int16_t width = pat_width(), height = pat_height();
   for (int16_t y = 0; y < height; ++y)
     for (int16_t x = 0; x < width; ++x) {
-      if (!pat_dot(x, y) || (x < font.info.width && y < font.info.height)) continue;
+      if (!pat_dot(x, y) || (x < font.facts.width && y < font.facts.height)) continue;
       char text[64];
-      std::snprintf(text, sizeof text, "Dots outside the %d x %d cell.", font.info.width, font.info.height);
+      std::snprintf(text, sizeof text, "Dots outside the %d x %d cell.", font.facts.width, font.facts.height);
       ui_message_box(text);
       return;
     }

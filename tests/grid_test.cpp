@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,84 @@ TEST(grid, redraw_all_puts_the_pointer_on_the_cursor_cell) {
   EXPECT_EQ(ms_pointer_shown, 1);
   EXPECT_EQ(ms_pointer_x, 152 + 4 * 5 - 7);
   EXPECT_EQ(ms_pointer_y, 32 + 4 * 7 - 7);
+}
+
+// The font's cell over the grid: the view of expected_color with the cell's lines (baseline, then
+// the right and bottom edges, as far as both the cell and the grid reach) in colour 13, and the
+// preview's edge in colour 13 where no set dot stands on it.
+GridCell test_cell = GRID_NO_CELL;
+GridCell test_cell_source() { return test_cell; }
+
+int expected_with_cell(int x, int y) {
+  const GridCell c = test_cell;
+  const int width = pat_width(), height = pat_height();
+  const int across = std::min<int>(c.width, width), down = std::min<int>(c.height, height);
+  const int px = x - PREVIEW_LEFT, py = y - PREVIEW_TOP;
+  const bool set_here = px >= 0 && px < width && py >= 0 && py < height && pat_dot(px, py);
+  const int last_row = c.height <= height ? c.height : height - 1;
+  if (!set_here && ((c.width <= width && px == c.width && py >= 0 && py <= last_row) ||
+                    (c.height <= height && py == c.height && px >= 0 && px < across)))
+    return 13;
+  const bool in_x = x >= GRID_LEFT && x <= GRID_LEFT + 4 * across;
+  const bool in_y = y >= GRID_TOP && y <= GRID_TOP + 4 * down;
+  if (c.width <= width && x == GRID_LEFT + 4 * c.width && in_y) return 13;
+  if (c.height <= height && y == GRID_TOP + 4 * c.height && in_x) return 13;
+  if (c.baseline >= 0 && c.baseline <= down && y == GRID_TOP + 4 * c.baseline && in_x) return 13;
+  return expected_color(x, y);
+}
+
+TEST(grid, a_fonts_cell_shows_over_the_grid_and_beside_the_preview) {
+  const struct {
+    const char* name;
+    GridCell cell;
+    int16_t xsize, ysize;
+  } cases[] = {
+      {"8 x 16 in 11 x 21, no baseline", {8, 16, -1}, 1, 2},
+      {"with a baseline", {8, 16, 12}, 1, 2},
+      {"the baseline at the bottom", {8, 16, 16}, 1, 2},
+      {"as wide and high as the pattern", {11, 21, 0}, 1, 2},
+      {"wider and higher than the pattern", {16, 24, 20}, 1, 1},
+      {"on major lines", {10, 20, 10}, 2, 2},
+  };
+  grid_set_cell_source(test_cell_source);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_cell = c.cell;
+    test_start_view(c.xsize, c.ysize);
+    pat_put(0, 0, 1);
+    pat_put(c.cell.width, 0, 1);  // on the preview's edge, or just outside the size
+    grid_redraw_all();
+    ms_pointer_hide();
+    EXPECT_FALSE(grid_cell_stale());
+    EXPECT_TRUE(test_screen_is(expected_with_cell));
+  }
+  grid_set_cell_source(nullptr);
+  test_cell = GRID_NO_CELL;
+}
+
+TEST(grid, dots_on_the_cells_edge_keep_the_lines_and_the_edge) {
+  grid_set_cell_source(test_cell_source);
+  test_cell = {8, 16, 12};
+  test_start_view(1, 2);
+  grid_redraw_all();
+  ms_pointer_hide();
+  // Cells on both sides of every line of the cell, and the corner beyond it.
+  const int16_t cells[][2] = {{7, 0}, {8, 0}, {3, 15}, {3, 16}, {3, 11}, {3, 12}, {8, 16}, {7, 15}};
+  for (const auto& xy : cells) {
+    SCOPED_TRACE(std::to_string(xy[0]) + "," + std::to_string(xy[1]));
+    grid_update(pat_put(xy[0], xy[1], 1));
+    EXPECT_TRUE(test_screen_is(expected_with_cell));
+    grid_update(pat_fill({0, 0, 10, 20}, 0));
+    EXPECT_TRUE(test_screen_is(expected_with_cell));
+  }
+  // Another cell from the source: the screen is stale until the next full redraw.
+  test_cell = GRID_NO_CELL;
+  EXPECT_TRUE(grid_cell_stale());
+  grid_redraw_all();
+  ms_pointer_hide();
+  EXPECT_FALSE(grid_cell_stale());
+  EXPECT_TRUE(test_screen_is(expected_color)) << "outside a font the grid is the plain one";
+  grid_set_cell_source(nullptr);
 }
 
 TEST(grid, range_frame_inverts_its_outline_but_the_corners) {
