@@ -13,7 +13,8 @@ layers below it. Besides that:
 - Only host includes SDL or Xlib.
 - No two modules (a .h and its .cpp) include each other, round any number of steps.
 A header named without a folder that is not in the tree is one generated in the build tree (from
-data; it includes nothing of the program) and is passed over.
+data; it includes nothing of the program) and is passed over, as are the converter's tests
+(converter/tests, which include the tests' support code like the editor's tests).
 Prints each fault as FILE:LINE: reason and ends with 1 when there is one.
 """
 import os
@@ -30,7 +31,9 @@ HOST_INTERFACE = "machine/host.h"
 
 def sources(root):
     for top in TOPS:
-        for folder, _, names in os.walk(os.path.join(root, top)):
+        for folder, subfolders, names in os.walk(os.path.join(root, top)):
+            if "tests" in subfolders:
+                subfolders.remove("tests")
             for name in sorted(names):
                 if name.endswith((".h", ".cpp")):
                     yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")

@@ -1,22 +1,13 @@
 // yarvo-convert run as a program on files in a fresh directory: conversions, round trips,
 // the C header compiled, and every refusal with its message, exit status and untouched files.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "converter/formats.h"
-#include "converter/tests/run_convert.h"
+#include "converter/tests/convert_fixture.h"
 #include "converter/tests/test_image.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "converter/font.h"
 #include "converter/formats.h"
-#include "converter/tests/run_convert.h"
+#include "converter/tests/convert_fixture.h"
 #include "converter/tests/test_image.h"
 
 namespace {
@@ -45,7 +45,7 @@ bool need(const std::string& path, const char* package) {
 }
 
 std::string gunzipped(const std::string& path) {
-  std::string data = read_bytes(path);
+  std::string data = read_file(path);
   ConvError error;
   EXPECT_EQ(font_gunzip(&data, 64 << 20, &error), 1) << error;
   return data;
@@ -60,7 +60,7 @@ std::vector<std::string> vek_differences(const fs::path& a, const fs::path& b) {
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   for (const std::string& n : names)
-    if (!fs::exists(a / n) || !fs::exists(b / n) || read_bytes(a / n) != read_bytes(b / n)) differ.push_back(n);
+    if (!fs::exists(a / n) || !fs::exists(b / n) || read_file(a / n) != read_file(b / n)) differ.push_back(n);
   return differ;
 }
 

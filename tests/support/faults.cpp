@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -126,4 +127,52 @@ void SmallFs::fill(long leave_bytes) {
     want -= n;
   }
   close(fd);
+}
+
+void expect_fault_rows(std::span<const FaultRow> rows, const FaultTable& table) {
+  std::string no_user_why;
+  std::optional<TestUser> user = test_user(&no_user_why);
+  std::vector<std::string> skipped;
+  for (std::size_t i = 0; i < rows.size(); i++) {
+    const FaultRow& f = rows[i];
+    SCOPED_TRACE(f.name);
+    if (f.who == OTHER_USER && !user) {
+      skipped.push_back(std::string(f.name) + " (" + no_user_why + ")");
+      continue;
+    }
+    const std::string dir = table.fresh_dir();
+    const std::string target = dir + "/" + table.target;
+    std::optional<SmallFs> small;
+    if (f.small_fs_kib) {
+      small.emplace(dir, f.small_fs_kib);
+      if (!small->mounted) {
+        skipped.push_back(std::string(f.name) + " (needs root to mount a small tmpfs)");
+        continue;
+      }
+    }
+    f.arrange({dir, user.value_or(TestUser{0, 0})});
+    if (small) small->fill(0);
+    const FileFacts before = file_facts(target);
+    const std::vector<std::string> entries = directory_entries(dir);
+
+    ChildSetting setting;
+    if (f.who == OTHER_USER) setting.user = user;
+    setting.size_limit = f.size_limit;
+    EXPECT_EQ(in_child(setting, [&] { return table.write(i, dir); }), table.said(i));
+
+    const FileFacts after = file_facts(target);
+    EXPECT_EQ(facts_differ(before, after, f.same_file), "");
+    EXPECT_TRUE(after.bytes == (f.replaced ? table.new_bytes : before.bytes))
+        << table.target << " holds " << after.bytes.size() << " bytes";
+    if (*f.other_name) {
+      EXPECT_TRUE(read_file(dir + "/" + f.other_name) == after.bytes) << f.other_name << " is another file now";
+    }
+    EXPECT_EQ(directory_entries(dir), entries) << "a file left behind or lost";
+    chmod(dir.c_str(), 0755);
+  }
+  if (!skipped.empty()) {
+    std::string list;
+    for (const std::string& s : skipped) list += "\n  " + s;
+    GTEST_SKIP() << "rows not run:" << list;
+  }
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 // What must survive a save: the bytes, mode, owner, group and links of a name (through a
@@ -51,3 +52,43 @@ struct SmallFs {
   ~SmallFs();
   void fill(long leave_bytes);
 };
+
+// --- The fault tables ---------------------------------------------------------------------------
+
+enum FaultWho { ROOT, OTHER_USER };
+
+// The target as a row arranges it in dir (as root); the user the row then runs as.
+struct Arranged {
+  std::string dir;
+  TestUser user;
+};
+
+// One row of a fault table: how the target is arranged and written, and what must hold after.
+struct FaultRow {
+  const char* name;
+  void (*arrange)(const Arranged& a);
+  FaultWho who;
+  rlim_t size_limit;       // > 0: writes past it fail in the child
+  long small_fs_kib;       // > 0: dir is a full tmpfs of that size
+  bool replaced;           // the target then holds the new bytes
+  bool same_file;          // the target is written in place (same inode)
+  const char* other_name;  // a second name for the same file ("" none)
+};
+
+// Where a table runs and what its writer says.
+struct FaultTable {
+  std::string target;     // the file name in dir that every row writes
+  std::string new_bytes;  // what the target holds once replaced
+  // An empty directory for the next row; its name.
+  std::function<std::string()> fresh_dir;
+  // Runs in the child (as the row's user, under its limit) and writes the target in dir; what it
+  // says, compared with said(row).
+  std::function<std::string(std::size_t row, const std::string& dir)> write;
+  std::function<std::string(std::size_t row)> said;
+};
+
+// Each row arranged in a fresh directory and written in a child process; then the target's
+// bytes, mode, owner, group and links (and inode when same_file) are what the row expects, the
+// other name is the same file, and the directory holds what it held before. Rows that need root
+// (another user, a small tmpfs) are skipped with the reason when not running as root.
+void expect_fault_rows(std::span<const FaultRow> rows, const FaultTable& table);

@@ -1,4 +1,3 @@
-#include "machine/machine.h"
 #include "support/files.h"
 
 #include <signal.h>
@@ -20,7 +19,7 @@ void write_file(const std::string& path, const std::string& bytes) {
 }
 
 std::string make_test_dir(const std::string& name) {
-  std::filesystem::path p = std::filesystem::path(YARVO_BINARY_DIR) / "test-dirs" / machine.name / name;
+  std::filesystem::path p = std::filesystem::path(YARVO_BINARY_DIR) / "test-dirs" / test_dirs_folder() / name;
   std::error_code ec;
   if (std::filesystem::exists(p)) {
     std::filesystem::permissions(p, std::filesystem::perms::owner_all,

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-// A fresh empty directory under the build tree for one test.
+// A fresh empty directory under the build tree for one test: test-dirs/FOLDER/name.
 std::string make_test_dir(const std::string& name);
+// FOLDER: the one of this test program, which defines it (the machine's name, "convert").
+const char* test_dirs_folder();
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 // The names of what dir holds, sorted.

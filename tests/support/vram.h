@@ -3,7 +3,7 @@
 
 #include <functional>
 // Reading the emulated video memory of the machine under test, whatever its display shows
-// (implemented per machine: tests/pc98/vram_support_test.cpp, tests/vga/vram_support_test.cpp).
+// (implemented per machine: tests/pc98/vram.cpp, tests/vga/vram.cpp).
 // Reads have no side effect: the VGA's latches and registers are not touched.
 
 // The colour number of dot (x, y) as the planes store it: bit k from plane k (PC-9801: blue A800h,
