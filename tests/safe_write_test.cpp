@@ -11,6 +11,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -329,7 +330,8 @@ TEST(safe_write, a_later_write_removes_the_temporaries_of_killed_writers) {
 
   EXPECT_EQ(safe_write_file((dir + "/NEW").c_str(), "new", false), SAFE_DONE);
   std::vector<std::string> want = {kept[0], kept[1], "KEEP", "NEW"};
-  if (user) want.insert(want.begin() + 1, kept[2]);
+  if (user) want.push_back(kept[2]);
+  std::sort(want.begin(), want.end());
   EXPECT_EQ(directory_entries(dir), want);
 }
 
