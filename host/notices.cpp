@@ -32,6 +32,13 @@ ssize_t tee_write(void*, const char* buf, size_t size) {
   return static_cast<ssize_t>(size);
 }
 
+// A notice of the program's for the box (it has gone to standard error already).
+void keep_notice(const char* text) {
+  if (!notices.keeping || notices.text.size() >= NOTICES_MAX_BYTES) return;
+  notices.text.append(text).append("\n");
+  if (notices.text.size() > NOTICES_MAX_BYTES) notices.text.resize(NOTICES_MAX_BYTES);
+}
+
 bool set(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
@@ -53,6 +60,7 @@ void notices_begin() {
   setvbuf(tee, nullptr, _IOLBF, BUFSIZ);
   stdout = tee;
   notices.keeping = true;
+  host_set_notice_copy(keep_notice);
   std::atexit(notices_show);
 }
 

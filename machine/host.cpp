@@ -65,6 +65,16 @@ HostDocument host_document() {
   return doc;
 }
 
+static void (*host_notice_copy)(const char* text) = nullptr;
+
+void host_notice(const char* text) {
+  std::fprintf(stderr, "%s\n", text);
+  std::fflush(stderr);
+  if (host_notice_copy) host_notice_copy(text);
+}
+
+void host_set_notice_copy(void (*copy)(const char* text)) { host_notice_copy = copy; }
+
 void host_set_recovery(void (*recover)()) { host_recovery = recover; }
 
 void host_recover() {

@@ -40,6 +40,10 @@ void host_set_program_name(const char* name);  // "yarvo98" or "yarvovga", befor
 const char* host_program_name();               // "yarvo" until set
 void host_set_document_source(void (*describe)(HostDocument* doc));
 HostDocument host_document();  // {"", false, ""} without a source
+// A notice for the user at start-up (where the glyphs of a font went): on standard error, and
+// handed to the copy that a host keeps for its start-up box, when it has one.
+void host_notice(const char* text);
+void host_set_notice_copy(void (*copy)(const char* text));
 // The recovery writer: run once, just before the program is ended from outside (a signal, the
 // display gone); it writes an unsaved pattern to a safe place and says where.
 void host_set_recovery(void (*recover)());
