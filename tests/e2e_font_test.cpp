@@ -74,17 +74,23 @@ TEST(e2e_font, paging_keys_go_through_the_fonts_order) {
   EXPECT_TRUE(screen_matches(reference_image("font_cell"), dir + "/p0.png"));
 }
 
-TEST(e2e_font, unsaved_changes_are_asked_about_and_each_answer_holds) {
-  const std::string dir = make_font("e2e_font_question");
-  const std::string script =
-      "key d Right Right Right Right Right Enter Esc\n"  // a dot at (5, 0) in 0041
-      "key PageDown\nsnap asked.png\nkey Esc\nsnap stayed.png\n"
-      "key PageDown N\nsnap no.png\nkey ctrl+z\nsnap back.png\n"
-      "key PageDown Y\nsnap yes.png\n"
-      "key F Q Y\n";
+// Runs script on 0041 of a fresh small font; the screen snapped as snap must be the reference.
+std::string run_on_0041(const std::string& test, const std::string& script, const std::string& snap) {
+  const std::string dir = make_font(test);
   const RunResult r = run_program(dir, script, {"FONT/0041.VEK"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(screen_matches(reference_image("font_question"), dir + "/asked.png"));
+  EXPECT_TRUE(screen_matches(reference_image("font_" + snap), dir + "/" + snap + ".png"));
+  return dir;
+}
+
+TEST(e2e_font, unsaved_changes_are_asked_about_and_each_answer_holds) {
+  const std::string dir = run_on_0041("e2e_font_question",
+                                      "key d Right Right Right Right Right Enter Esc\n"  // a dot at (5, 0)
+                                      "key PageDown\nsnap question.png\nkey Esc\nsnap stayed.png\n"
+                                      "key PageDown N\nsnap no.png\nkey ctrl+z\nsnap back.png\n"
+                                      "key PageDown Y\nsnap yes.png\n"
+                                      "key F Q Y\n",
+                                      "question");
   EXPECT_EQ(preview_column(dir + "/stayed.png"), -1) << "Esc stays on 0041 with both dots";
   EXPECT_EQ(preview_column(dir + "/no.png"), 2) << "No goes on to 0043";
   EXPECT_EQ(preview_column(dir + "/back.png"), -1) << "Ctrl+Z brings 0041 back with its change";
@@ -95,14 +101,12 @@ TEST(e2e_font, unsaved_changes_are_asked_about_and_each_answer_holds) {
 }
 
 TEST(e2e_font, save_says_when_dots_lie_outside_the_cell) {
-  const std::string dir = make_font("e2e_font_outside");
-  const std::string script =
+  const std::string dir = run_on_0041(
+      "e2e_font_outside",
       "key d Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Enter Esc\n"
       "key F S Enter Y\nsnap outside.png\nkey Space Esc\n"
-      "key F Q Y\n";
-  const RunResult r = run_program(dir, script, {"FONT/0041.VEK"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(screen_matches(reference_image("font_outside"), dir + "/outside.png"));
+      "key F Q Y\n",
+      "outside");
   EXPECT_NE(read_file(dir + "/FONT/0041.VEK").find("{016}  *.........."), std::string::npos)
       << "the file is written as always";
 }
