@@ -1,10 +1,9 @@
 #include <cstdio>
 #include <cstring>
-#include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/config.h"
-#include "app/font_start.h"
 #include "display/gr.h"
 #include "display/pointer.h"
 #include "editor/block.h"
@@ -22,6 +21,7 @@
 #include "base/chars.h"
 #include "dos/dos.h"
 #include "machine/host.h"
+#include "machine/machine.h"
 #include "ui/ui.h"
 
 const char app_title_text[] =
@@ -57,15 +57,34 @@ static constexpr UiMenu app_main_table = ui_menu_of(
     {.title = app_title_text, .emphasis = true, .esc_leaves = false, .hooks = &app_main_hooks},
     app_main_commands, app_main_text);
 
-// What the host shows of the pattern: its file name and whether it has unsaved changes.
+// What the host shows of the pattern: its file as it is on disk (its name as held until it has
+// one there) and whether it has unsaved changes.
 static void app_describe_document(HostDocument* doc) {
-  doc->file_name = file_name;
+  const char* disk = file_disk_path();
+  doc->file_name = *disk ? disk : file_name;
   doc->unsaved = hist_unsaved();
   doc->glyph = file_font_glyph_text();
 }
 
+// The close question's Save, over whatever the screen shows at the time: the two lines of the bar
+// that Save's field and messages draw on come back as they were when the program goes on.
+static int app_close_save() {
+  const UiWholeScreen whole;
+  const uint8_t color = gr_color;
+  constexpr int16_t bar_bottom = 19;
+  // The saved rectangle: its 6 bytes of size, then each plane's rows.
+  std::vector<uint8_t> under(6 + static_cast<size_t>(machine.planes) * (gr_max_x + 1) / 8 *
+                                     (bar_bottom + 1));
+  gr_save_rect(0, 0, gr_max_x, bar_bottom, under.data());
+  const int16_t saved = file_save_on_close();
+  gr_restore_rect(0, 0, under.data());
+  gr_set_color(color);
+  return saved;
+}
+
 int app_main(int argc, char** argv) {
   host_set_document_source(app_describe_document);
+  host_set_close_save(app_close_save);
   host_set_recovery(file_recover);
   grid_set_cell_source(file_font_cell);
   ed_dot_other_events = file_font_key;
@@ -76,10 +95,6 @@ int app_main(int argc, char** argv) {
     std::fflush(stdout);
     return APP_EXIT_FAILURE;
   }
-  // A font or a glyph directory named on the command line gives the glyph to open; a font is taken
-  // apart now, before the screen is taken.
-  std::string start_name;
-  const bool open_start = argc == 2 && app_start_name(argv[1], &start_name);
   gr_init();
   // No critical-error handler here: a failing file operation fails back to its caller, which
   // reports it.
@@ -91,8 +106,8 @@ int app_main(int argc, char** argv) {
   // The history starts from the empty pattern, or from the file named on the command line.
   hist_set_name_slot(file_name, sizeof file_name);
   hist_reset();
-  if (open_start) {
-    file_load_named(start_name.c_str());  // reports a file it cannot load itself
+  if (argc == 2) {
+    file_load_named(argv[1]);  // reports a file it cannot load itself
   }
   ms_pointer_hide();
   grid_redraw_all();

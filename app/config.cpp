@@ -15,6 +15,7 @@
 #include "base/chars.h"
 #include "dos/dos.h"
 #include "base/printable.h"
+#include "machine/host.h"
 #include "machine/machine.h"
 
 const char* const cfg_keywords[10] = {"XSIZE",  "YSIZE",      "MOUSE",    "ON_CHAR",   "OFF_CHAR",
@@ -172,9 +173,27 @@ void cfg_set_mouse_form(int16_t microsoft) {
   if (machine.nec_mouse) ms_is_microsoft = microsoft;
 }
 
+namespace {
+
+// What the program writes while it reads the configuration comes from that file, on disk under
+// the name found for YARVO.CFG.
+struct CfgOutputSource {
+  char path[4096];
+  CfgOutputSource() {
+    if (!dos_real_path("YARVO.CFG", path, sizeof path)) std::strcpy(path, "YARVO.CFG");
+    host_set_output_source(path);
+  }
+  ~CfgOutputSource() { host_set_output_source(""); }
+  CfgOutputSource(const CfgOutputSource&) = delete;
+  CfgOutputSource& operator=(const CfgOutputSource&) = delete;
+};
+
+}  // namespace
+
 int16_t cfg_read() {
   DosFile* f = dos_open_read("YARVO.CFG");
   if (!f) return 1;
+  const CfgOutputSource source;
 
   std::string line;
   while (cfg_read_line(f, &line)) {

@@ -83,6 +83,10 @@ static void file_remember_opened(const std::string& looked_up) {
   file_opened_path = dos_real_path(looked_up.c_str(), path, sizeof path) ? path : "";
 }
 
+const char* file_disk_path() {
+  return file_opened_name == file_name ? file_opened_path.c_str() : "";
+}
+
 static void file_show_message(const char* format, const char* name) {
   char text[FILE_MESSAGE_BYTES];
   std::snprintf(text, sizeof text, format, name);
@@ -129,6 +133,17 @@ static int16_t file_choose_match() {
   return chosen >= 0;
 }
 
+// While a name field edits file_name in place (Load and Save ask in it), the pattern's own name
+// is the one it had before: the close question's Save writes under that.
+static const std::string* file_name_behind_field = nullptr;
+
+struct FileNameField {
+  explicit FileNameField(const std::string& own) { file_name_behind_field = &own; }
+  ~FileNameField() { file_name_behind_field = nullptr; }
+  FileNameField(const FileNameField&) = delete;
+  FileNameField& operator=(const FileNameField&) = delete;
+};
+
 int16_t file_load() {
   // Only the menu's Load gives the pattern's name; at start-up the pattern has none.
   const std::string had = file_name_before_load;
@@ -139,6 +154,7 @@ int16_t file_load() {
   } else {
     ui_menu_bar(0, "Load", 1, file_prompt_labels);
     std::strcpy(file_name, file_default_pattern);
+    const FileNameField field(had);
     if (ui_text_field(80, 10, FILE_NAME_MAX, file_name) < 0) return 0;
     ext_added = file_add_default_ext(file_name);
     if (file_has_wildcard(file_name)) {
@@ -207,6 +223,13 @@ static std::string file_save_target(const std::string& spelling) {
 
 static int16_t file_write_to(const std::string& target);
 
+// The question before file_name's existing file is replaced: true for Yes.
+static bool file_overwrite_ok() {
+  char question[FILE_MESSAGE_BYTES];
+  std::snprintf(question, sizeof question, "File \"%s\" exists : Overwrite OK?", file_name);
+  return ui_confirm(question) == 0;
+}
+
 int16_t file_save() {
   ui_menu_bar(0, "Save", 1, file_prompt_labels);
   // The field holds 63 characters: a longer name (from the command line, or a typed directory
@@ -215,7 +238,11 @@ int16_t file_save() {
   const std::string whole = file_name;
   file_name[FILE_NAME_MAX] = 0;
   const std::string offered = file_name;
-  const int16_t r = ui_text_field(80, 10, FILE_NAME_MAX, file_name);
+  int16_t r;
+  {
+    const FileNameField field(whole);
+    r = ui_text_field(80, 10, FILE_NAME_MAX, file_name);
+  }
   if (r == UI_CANCEL || r == UI_CANCEL_SHIFT || offered == file_name) {
     std::strcpy(file_name, whole.c_str());
   }
@@ -224,16 +251,33 @@ int16_t file_save() {
   const std::string spelling = file_spelling(file_name, ext_added);
   ch_upper_string(file_name);
   const std::string target = file_save_target(spelling);
-
-  if (dos_exists(target.c_str())) {
-    char question[FILE_MESSAGE_BYTES];
-    std::snprintf(question, sizeof question, "File \"%s\" exists : Overwrite OK?", file_name);
-    if (ui_confirm(question) != 0) return 0;
-  }
+  if (dos_exists(target.c_str()) && !file_overwrite_ok()) return 0;
   return file_write_to(target);
 }
 
 int16_t file_save_again() { return file_write_to(file_save_target(file_name)); }
+
+int16_t file_save_on_close() {
+  // What a name field holds is put back, to the byte, unless the program ends.
+  char held[FILE_NAME_BYTES];
+  std::memcpy(held, file_name, sizeof held);
+  const std::string* behind = file_name_behind_field;
+  if (behind) std::snprintf(file_name, FILE_NAME_BYTES, "%s", behind->c_str());
+  int16_t written;
+  if (file_name[0] && !file_has_wildcard(file_name)) {
+    const std::string target = file_save_target(file_name);
+    const bool own = !file_opened_path.empty() && target == file_opened_path;
+    const bool ok = own || !dos_exists(target.c_str()) || file_overwrite_ok();
+    written = ok ? file_write_to(target) : 0;
+  } else {
+    written = file_save();
+  }
+  if (!written) {
+    std::memcpy(file_name, held, sizeof held);
+    file_name_behind_field = behind;
+  }
+  return written;
+}
 
 // Writes the pattern under file_name to target. The old file is replaced only once the new one
 // is completely on disk.

@@ -28,8 +28,15 @@ int16_t file_save();  // 1 the file was written completely
 int16_t file_load_step(const char* name);
 // Saves under the pattern's name without asking (the caller has asked): 1 written completely.
 int16_t file_save_again();
+// The close question's Save: the pattern's own file without a question (another file of its name
+// only after the overwrite question), or the Save field first when it has no name. 1 written
+// completely; the name is as it was when nothing was written.
+int16_t file_save_on_close();
 // Run after every Save that wrote its file completely; none by default.
 extern void (*file_after_save)();
+// The Linux path of the file that goes with the pattern while its name is unchanged (the one Load
+// opened or Save wrote), "" when there is none.
+const char* file_disk_path();
 void file_shell();
 int16_t file_has_wildcard(const char* name);
 int16_t file_find_matches(const char* pattern, char* block);

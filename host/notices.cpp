@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "host/shown_path.h"
 #include "machine/host.h"
 
 namespace {
@@ -15,8 +17,22 @@ constexpr size_t NOTICES_MAX_BYTES = 2000;  // a message box of a few lines
 
 struct {
   bool keeping = false;
+  bool line_begun = false;  // the kept text ends inside a line
   std::string text;
 } notices;
+
+// A kept line written while the program reads a file is led by the file and its directory:
+// "YARVO.CFG in ~/glyphs: Unknown keyword : YSIZ".
+void keep(const char* buf, size_t size) {
+  for (size_t i = 0; i < size && notices.text.size() < NOTICES_MAX_BYTES; i++) {
+    if (!notices.line_begun && *host_output_source()) {
+      notices.text += shown_file_in_dir_here(host_output_source()) + ": ";
+    }
+    notices.text += buf[i];
+    notices.line_begun = buf[i] != '\n';
+  }
+  if (notices.text.size() > NOTICES_MAX_BYTES) notices.text.resize(NOTICES_MAX_BYTES);
+}
 
 // Standard output as it was, and a copy into the notices while they are kept.
 ssize_t tee_write(void*, const char* buf, size_t size) {
@@ -26,17 +42,8 @@ ssize_t tee_write(void*, const char* buf, size_t size) {
     if (n <= 0) break;  // nowhere to write: the copy still counts
     done += static_cast<size_t>(n);
   }
-  if (notices.keeping && notices.text.size() < NOTICES_MAX_BYTES) {
-    notices.text.append(buf, std::min(size, NOTICES_MAX_BYTES - notices.text.size()));
-  }
+  if (notices.keeping) keep(buf, size);
   return static_cast<ssize_t>(size);
-}
-
-// A notice of the program's for the box (it has gone to standard error already).
-void keep_notice(const char* text) {
-  if (!notices.keeping || notices.text.size() >= NOTICES_MAX_BYTES) return;
-  notices.text.append(text).append("\n");
-  if (notices.text.size() > NOTICES_MAX_BYTES) notices.text.resize(NOTICES_MAX_BYTES);
 }
 
 bool set(const char* name) {
@@ -60,8 +67,14 @@ void notices_begin() {
   setvbuf(tee, nullptr, _IOLBF, BUFSIZ);
   stdout = tee;
   notices.keeping = true;
-  host_set_notice_copy(keep_notice);
   std::atexit(notices_show);
+}
+
+void notices_add(const char* line) {
+  if (!notices.keeping) return;
+  std::fflush(stdout);  // what came before it first
+  keep(line, std::strlen(line));
+  keep("\n", 1);
 }
 
 void notices_show() {

@@ -4,14 +4,15 @@
 // the ON_CHAR/OFF_CHAR notice) still goes there, and is also shown in a message box when nobody
 // would see it otherwise: the program was not started from a terminal (none of standard input,
 // output and error is one), a display is there (DISPLAY or WAYLAND_DISPLAY), and it is no headless
-// run. The program's start-up notices (host_notice) go into the same box. A run from a terminal,
-// a headless run and the tests (whose output goes to files and pipes they read, with a terminal or
-// without a display) never wait on such a box.
+// run. A run from a terminal, a headless run and the tests (whose output goes to files and pipes
+// they read, with a terminal or without a display) never wait on such a box.
 
 // Whether the rule above holds for this run (hosts: headless or not).
 bool notices_wanted(bool headless);
 // Starts keeping a copy of standard output for the box; the box shows at the window's opening or
 // at the program's end, whichever comes first.
 void notices_begin();
+// Adds a line the program wrote elsewhere (standard error) to what is kept.
+void notices_add(const char* line);
 // Shows what was kept, if anything, and keeps nothing more.
 void notices_show();

@@ -65,15 +65,17 @@ HostDocument host_document() {
   return doc;
 }
 
-static void (*host_notice_copy)(const char* text) = nullptr;
+static int (*host_save)() = nullptr;
 
-void host_notice(const char* text) {
-  std::fprintf(stderr, "%s\n", text);
-  std::fflush(stderr);
-  if (host_notice_copy) host_notice_copy(text);
-}
+void host_set_close_save(int (*save)()) { host_save = save; }
 
-void host_set_notice_copy(void (*copy)(const char* text)) { host_notice_copy = copy; }
+int host_close_save() { return host_save ? host_save() : 0; }
+
+static const char* host_source = "";
+
+void host_set_output_source(const char* path) { host_source = path ? path : ""; }
+
+const char* host_output_source() { return host_source; }
 
 void host_set_recovery(void (*recover)()) { host_recovery = recover; }
 

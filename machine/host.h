@@ -40,10 +40,15 @@ void host_set_program_name(const char* name);  // "yarvo98" or "yarvovga", befor
 const char* host_program_name();               // "yarvo" until set
 void host_set_document_source(void (*describe)(HostDocument* doc));
 HostDocument host_document();  // {"", false, ""} without a source
-// A notice for the user at start-up (where the glyphs of a font went): on standard error, and
-// handed to the copy that a host keeps for its start-up box, when it has one.
-void host_notice(const char* text);
-void host_set_notice_copy(void (*copy)(const char* text));
+// The close question's Save: writes the pattern as Save does, to its own file (with no name yet,
+// the program's own Save field comes first). 1 when the pattern was saved; 0 when not (the field
+// was left with Esc, or the save failed and the program said so on its screen).
+void host_set_close_save(int (*save)());
+int host_close_save();  // 0 without one
+// While the program reads a file at start-up, that file's path ("" again afterwards): a start-up
+// box puts it before each line the program writes meanwhile.
+void host_set_output_source(const char* path);
+const char* host_output_source();  // "" when none
 // The recovery writer: run once, just before the program is ended from outside (a signal, the
 // display gone); it writes an unsaved pattern to a safe place and says where.
 void host_set_recovery(void (*recover)());

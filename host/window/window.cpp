@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+
 #include "host/ending.h"
 #include "machine/host.h"
 #include "host/notices.h"
@@ -19,13 +20,13 @@
 #include "host/window/window_icon.h"
 #include "host/window/window_keyboard.h"
 #include "host/window/window_mouse.h"
+#include "host/window/window_scale.h"
 #include "host/window/window_title.h"
 #include "machine/keyboard.h"
 #include "machine/video.h"
 
 namespace {
 
-constexpr int DEFAULT_SCALE = 2;
 constexpr size_t TITLE_BYTES = 256;
 
 struct WindowHost {
@@ -42,10 +43,12 @@ struct WindowHost {
   Uint64 last_present = 0;
 
   char title[TITLE_BYTES] = {};  // as the window shows it
+  int wanted_scale = 0;          // from YARVO_SCALE, 0 for none
 
   // Input.
   bool focus = false;
   bool in_shell = false;
+  bool closing = false;  // the close question or its Save is under way
 };
 
 WindowHost host;
@@ -71,17 +74,10 @@ void window_shutdown() {
 // --- Opening ----------------------------------------------------------------------------------
 
 int fitting_scale() {
-  int scale = DEFAULT_SCALE;
-  if (const char* s = std::getenv("YARVO_SCALE")) {
-    int wanted = std::atoi(s);
-    if (wanted >= 1) scale = wanted;
-  }
-  SDL_Rect desk;
-  int w = host.frame.width, h = host.frame.height;
-  if (SDL_GetDisplayUsableBounds(0, &desk) == 0 && desk.w > 0 && desk.h > 0) {
-    while (scale > 1 && (w * scale > desk.w || h * scale > desk.h)) scale--;
-  }
-  return scale;
+  SDL_Rect desk = {0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &desk) != 0) desk.w = desk.h = 0;
+  return window_scale_fitting(host.frame.width, host.frame.height, desk.w, desk.h,
+                              host.wanted_scale);
 }
 
 [[noreturn]] void no_window() {
@@ -193,10 +189,15 @@ void present_if_due() {
 // --- The title ------------------------------------------------------------------------------
 
 // Checked at every poll: the program's name, the pattern's name and whether it is saved, and the
-// capture, each as it is now.
+// capture, each as it is now; while the shell runs, that it does.
 void update_title() {
   char title[TITLE_BYTES];
-  window_title(title, sizeof title, host_program_name(), host_document(), window_mouse_captured());
+  if (host.in_shell) {
+    window_shell_title(title, sizeof title, host_program_name());
+  } else {
+    window_title(title, sizeof title, host_program_name(), host_document(),
+                 window_mouse_captured());
+  }
   if (std::strcmp(title, host.title) == 0) return;
   std::memcpy(host.title, title, sizeof title);
   SDL_SetWindowTitle(host.window, title);
@@ -207,15 +208,22 @@ void update_title() {
 // The mouse is the machine's while the window has the focus and the editor the screen.
 void update_mouse() { window_mouse_enable(host.focus && !host.in_shell); }
 
-// The window manager's close (or the desktop's quit): at once without unsaved changes, else only
-// when the user says so. Cancel leaves everything as it was.
+// The window manager's close (or the desktop's quit): at once without unsaved changes, else as the
+// user answers the close question: Save ends the program once the pattern is saved (a Save that
+// fails or is left with Esc keeps it running); Cancel leaves everything as it was. A close asked
+// again while the question or its Save is under way is that same close.
 void close_requested() {
+  if (host.closing) return;
   HostDocument doc = host_document();
   if (!doc.unsaved) window_exit(0);
   window_mouse_let_go();
-  if (window_close_confirmed(host.window, doc)) window_exit(0);
+  host.closing = true;
+  const WindowCloseAnswer answer = window_close_question(host.window, doc);
+  if (answer == WINDOW_CLOSE_QUIT) window_exit(0);
   update_mouse();
   host.must_present = host.frame.repaint = true;
+  if (answer == WINDOW_CLOSE_SAVE && host_close_save()) window_exit(0);
+  host.closing = false;
 }
 
 // The window was destroyed under the program (not closed through the window manager): nothing
@@ -383,6 +391,7 @@ const HostOps window_ops = {
 }  // namespace
 
 void window_host_install() {
+  host.wanted_scale = window_scale_from_environment();
   host_install(&window_ops);
   host_set_shows_window(true);
 }

@@ -6,7 +6,7 @@
 
 #include "host/window/window_title.h"
 
-bool window_close_confirmed(SDL_Window* window, const HostDocument& doc) {
+WindowCloseAnswer window_close_question(SDL_Window* window, const HostDocument& doc) {
   char name[256];
   window_shown_name(name, sizeof name, doc.file_name);
   char text[320];
@@ -18,12 +18,18 @@ bool window_close_confirmed(SDL_Window* window, const HostDocument& doc) {
   char title[128];
   std::snprintf(title, sizeof title, "%s: unsaved changes", host_program_name());
   const SDL_MessageBoxButtonData buttons[] = {
-      {0, 1, "Quit without saving"},
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
-       "Cancel"},
+      {0, WINDOW_CLOSE_SAVE, "Save"},
+      {0, WINDOW_CLOSE_QUIT, "Quit without saving"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+       WINDOW_CLOSE_CANCEL, "Cancel"},
   };
-  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, window, title, text, 2, buttons,
+  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, window, title, text, 3, buttons,
                                   nullptr};
-  int chosen = 0;
-  return SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1;
+  int chosen = WINDOW_CLOSE_CANCEL;
+  if (SDL_ShowMessageBox(&box, &chosen) != 0) return WINDOW_CLOSE_CANCEL;
+  switch (chosen) {
+    case WINDOW_CLOSE_SAVE: return WINDOW_CLOSE_SAVE;
+    case WINDOW_CLOSE_QUIT: return WINDOW_CLOSE_QUIT;
+    default: return WINDOW_CLOSE_CANCEL;
+  }
 }

@@ -28,6 +28,9 @@ TEST(window_title, names_the_program_the_pattern_and_its_state) {
        "yarvovga - LAT15/0041.VEK U+0041 A *"},
       {"a glyph's characters in UTF-8", {"LAT15/00C5.VEK", false, "U+00C5 \xC3\x85 U+212B \xE2\x84\xAB"},
        false, "yarvovga - LAT15/00C5.VEK U+00C5 \xC3\x85 U+212B \xE2\x84\xAB"},
+      {"a Linux name in UTF-8", {"gr\xC3\xBC\xC3\x9F e.vek", false}, false,
+       "yarvovga - gr\xC3\xBC\xC3\x9F e.vek"},
+      {"half a character", {"\xC3.vek", false}, false, "yarvovga - ?.vek"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -216,7 +216,7 @@ def title_and_close(xvfb, program):
         prog.wait_title(prog.name + " - NEW.VEK")
         prog.wait_for("the main bar after the File menu", bar_is_main(prog))
 
-        # Another edit, and "Quit without saving", the left one of the two buttons, ends the
+        # Another edit, and "Quit without saving", the middle one of the three buttons, ends the
         # program with 0.
         xdo(prog, "key", "--delay", "30", "d", "Right", "Return", "Escape")
         prog.wait_title(unsaved)
@@ -224,7 +224,7 @@ def title_and_close(xvfb, program):
         dialog = wait_dialog(prog)
         out = xdo(prog, "getwindowgeometry", "--shell", dialog)
         box = dict(line.split("=", 1) for line in out.split() if "=" in line)
-        xdo(prog, "mousemove", str(int(box["X"]) + int(box["WIDTH"]) // 4),
+        xdo(prog, "mousemove", str(int(box["X"]) + int(box["WIDTH"]) // 2),
             str(int(box["Y"]) + int(box["HEIGHT"]) - 25), "click", "1")
         try:
             status = prog.proc.wait(5)
@@ -268,13 +268,20 @@ def line_one_text(prog, length):
     return test
 
 
+def fake_terminal(d, script):
+    """A stand-in for a terminal window in directory d: a shell script that runs script's lines
+    (and not the shell it is asked to run); its path."""
+    terminal = os.path.join(d, "terminal")
+    with open(terminal, "w") as f:
+        f.write("#!/bin/sh\n" + script)
+    os.chmod(terminal, stat.S_IRWXU)
+    return terminal
+
+
 def shell_window(xvfb, program):
     d = tempfile.mkdtemp(prefix="yarvo-terminal-")
     marker = os.path.join(d, "ran")
-    terminal = os.path.join(d, "terminal")
-    with open(terminal, "w") as f:
-        f.write("#!/bin/sh\nsleep 0.5\necho \"$@\" > %s\n" % marker)
-    os.chmod(terminal, stat.S_IRWXU)
+    terminal = fake_terminal(d, "sleep 0.5\necho \"$@\" > %s\n" % marker)
     prog = Program(xvfb, program, env={"TERMINAL": terminal, "SHELL": "/bin/true"})
     try:
         prog.wait_window()

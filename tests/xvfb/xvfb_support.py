@@ -159,19 +159,20 @@ class Xvfb:
 
 
 class Program:
-    """One of the programs in its window on an Xvfb, in an empty temporary directory."""
+    """One of the programs in its window on an Xvfb, in an empty temporary directory (or cwd, a
+    directory of the caller's, removed at the end all the same), with args on its command line."""
 
-    def __init__(self, xvfb, program, env=None, files=None):
+    def __init__(self, xvfb, program, env=None, files=None, args=(), cwd=None):
         self.xvfb = xvfb
         self.name, self.machine = machine_of(program)
-        self.dir = tempfile.mkdtemp(prefix="yarvo-xvfb-")
+        self.dir = cwd or tempfile.mkdtemp(prefix="yarvo-xvfb-")
         for name, text in (files or {}).items():
             with open(os.path.join(self.dir, name), "w") as f:
                 f.write(text)
         self.out_path = os.path.join(self.dir, ".stdout")
         self.started = time.monotonic()
         with open(self.out_path, "w") as out:
-            self.proc = subprocess.Popen([os.path.abspath(program)], cwd=self.dir,
+            self.proc = subprocess.Popen([os.path.abspath(program)] + list(args), cwd=self.dir,
                                          env=xvfb.env(env), stdin=subprocess.DEVNULL,
                                          stdout=out, stderr=subprocess.STDOUT)
         self.window = None
