@@ -1,6 +1,7 @@
 #include "input/events.h"
 
 #include "input/mouse.h"
+#include "machine/host.h"
 #include "base/chars.h"
 
 uint8_t ms_prev_left = 0;
@@ -70,6 +71,8 @@ static int decode_key(uint16_t key, InputEvent* e, uint16_t* result) {
 }
 
 uint16_t ev_poll(InputEvent* e) {
+  // The host runs first: it feeds the keyboard buffer and the mouse driver, and paces the program.
+  host_poll();
   e->flags = 0;
   e->ch = 0;
   e->dx = 0;

@@ -1,6 +1,8 @@
 #pragma once
 // The polled input event: one look at the keyboard and, when no key was taken, one at the mouse.
-// ev_poll never waits. The three keyboard operations are the machine's (input/pc98, input/vga).
+// ev_poll never waits. It first lets the host run (host_poll): that is where the host feeds keys
+// and mouse travel in and paces the program. The three keyboard operations are the machine's
+// (input/pc98, input/vga).
 #include <cstdint>
 
 struct InputEvent {

@@ -1,7 +1,5 @@
 #include "machine/keyboard.h"
 
-#include "machine/host.h"
-
 // The type-ahead buffer is a ring of KBD_BUFFER_WORDS words; the shift byte follows the keys held.
 static struct {
   uint16_t words[KBD_BUFFER_WORDS];
@@ -42,10 +40,7 @@ void kbd_reset() {
   kbd.shift_state = kbd_map_shift(false, false);
 }
 
-uint8_t kbd_bios_shift_state() {
-  host_poll();
-  return kbd.shift_state;
-}
+uint8_t kbd_bios_shift_state() { return kbd.shift_state; }
 
 int kbd_bios_key_ready() { return kbd.count > 0 ? 1 : 0; }
 

@@ -4,9 +4,8 @@
 // - Hosts press keys as HostKeys; the machine's keyboard map (machine/pc98, machine/pc) turns them
 //   into the words that machine's keyboard gives. A full buffer drops the key, as a BIOS does.
 // - The BIOS side reads the shift state, asks whether a key waits, and takes one; the machine's
-//   interrupt form (INT 18h on the PC-9801, INT 16h on the PC) is built on these.
-// - Asking for the shift state starts every input poll of the program, so it first lets the host
-//   run (host_poll): that is where hosts feed input and pace themselves.
+//   interrupt form (INT 18h on the PC-9801, INT 16h on the PC, in the machine's folder) is built
+//   on these.
 // - Nothing here waits: taking a key from an empty buffer gives 0.
 #include <cstdint>
 
@@ -33,23 +32,17 @@ uint64_t kbd_words_taken();  // how many key words the program has read so far
 void kbd_reset();            // empty buffer, no key held
 
 // BIOS side (the three operations of the machine's keyboard BIOS).
-uint8_t kbd_bios_shift_state();  // also the start of each input poll: the host is asked first
+uint8_t kbd_bios_shift_state();
 int kbd_bios_key_ready();        // 1 when a word waits (it stays in the buffer)
 uint16_t kbd_bios_key_peek();    // the waiting word without taking it, 0 when none
 uint16_t kbd_bios_key_read();    // takes the waiting word; 0 when none
 
-// The machine's interrupt form of those operations. Only the one of the linked machine exists.
+// The registers of the machine's interrupt form of those operations (machine/pc98/keyboard_bios.h,
+// machine/pc/keyboard_bios.h).
 struct KbdRegs {
   uint16_t ax, bx;
   bool zf;  // the zero flag as the call leaves it
 };
-// PC-9801 keyboard BIOS, INT 18h: AH 00h read key (AX = word), 01h sense (BH = 1 and AX = word when
-// a key waits, else BH = 0), 02h shift state (AL: bit 0 SHIFT, bit 4 CTRL).
-void kbd_int18(KbdRegs* r);
-// PC keyboard BIOS, INT 16h: AH 10h read key (AX = word), 11h check (ZF clear and AX = word when a
-// key waits, else ZF set), 12h shift state (AL: bit 0 right Shift, bit 1 left Shift, bit 2 Ctrl;
-// AH: bit 0 left Ctrl).
-void kbd_int16(KbdRegs* r);
 
 // For the machines' maps. A key word: scan code (key code) high, character low.
 constexpr uint16_t kbd_word(uint8_t scan, uint8_t ch) { return static_cast<uint16_t>(scan << 8 | ch); }

@@ -59,6 +59,26 @@ class EventsTest : public ::testing::Test {
 
 uint16_t arrow(HostKey k) { return kbd_map_key(k, 0, false, false); }
 
+// The host runs once at the start of each poll, before the keyboard is looked at: a key it
+// presses then is that poll's.
+TEST_F(EventsTest, a_poll_lets_the_host_run_first) {
+  static int polls;
+  polls = 0;
+  const HostOps ops = {[] {
+                         if (polls++ == 0) kbd_press(HK_CHAR, 'a', false, false);
+                       },
+                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  host_install(&ops);
+  Polled p = poll();
+  EXPECT_EQ(polls, 1);
+  EXPECT_EQ(p.result, EV_CHAR);
+  EXPECT_EQ(p.e.ch, 'a');
+  p = poll();
+  EXPECT_EQ(polls, 2);
+  EXPECT_EQ(p.e.flags & EV_CHAR, 0);
+  host_install(nullptr);
+}
+
 TEST_F(EventsTest, keys_decode_by_the_first_rule_that_fits) {
   struct Case {
     const char* name;

@@ -88,7 +88,7 @@ TEST(headless, an_action_not_taken_stalls_the_script) {
         kbd_reset();
         std::string error;
         headless_start("# the program never reads this key\nkey a\n", &error);
-        for (long i = 0; i < 2000000; i++) kbd_bios_shift_state();
+        for (long i = 0; i < 2000000; i++) host_poll();
         std::exit(0);
       },
       ::testing::ExitedWithCode(4), "^Input script stalled at line 2\n$");
@@ -113,7 +113,7 @@ TEST(headless, a_bad_script_installs_nothing) {
   EXPECT_EQ(headless_start("key Down\nhold alt\n", &error), 0);
   EXPECT_EQ(error, "Script line 2: hold needs shift or ctrl");
   kbd_reset();
-  kbd_bios_shift_state();  // no host runs: nothing is handed over
+  host_poll();  // no host runs: nothing is handed over
   EXPECT_EQ(kbd_buffer_count(), 0);
   headless_stop();
 }

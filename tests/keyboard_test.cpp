@@ -1,4 +1,4 @@
-// The keyboard BIOS model: the type-ahead buffer, the shift byte, and the host's turn at every poll.
+// The keyboard BIOS model: the type-ahead buffer and the shift byte.
 #include <gtest/gtest.h>
 
 #include "machine/host.h"
@@ -42,17 +42,16 @@ TEST(keyboard, keys_without_a_word_leave_the_buffer_alone) {
   EXPECT_EQ(kbd_buffer_count(), 0);
 }
 
-TEST(keyboard, shift_state_lets_the_host_run_first) {
+TEST(keyboard, the_bios_calls_leave_the_host_alone) {
   kbd_reset();
   HostOps ops = {count_poll, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   host_install(&ops);
   polls_seen = 0;
   kbd_set_modifiers(true, false);
   EXPECT_EQ(kbd_bios_shift_state(), kbd_map_shift(true, false));
-  EXPECT_EQ(polls_seen, 1);
   kbd_bios_key_ready();
   kbd_bios_key_read();
-  EXPECT_EQ(polls_seen, 1) << "only the shift-state call starts a poll";
+  EXPECT_EQ(polls_seen, 0) << "the poll of the input event runs the host, not the keyboard BIOS";
   kbd_reset();
   EXPECT_EQ(kbd_bios_shift_state(), 0) << "nothing held after a reset";
   host_install(nullptr);

@@ -3,6 +3,7 @@
 #include "input/events.h"
 #include "input/mouse.h"
 #include "machine/keyboard.h"
+#include "machine/pc/keyboard_bios.h"
 
 // Keyboard BIOS, INT 16h.
 

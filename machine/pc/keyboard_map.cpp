@@ -1,5 +1,5 @@
-// The PC/AT keyboard (US layout): the key words of its BIOS (scan code high, character low), its
-// shift-state byte, and the keyboard functions of INT 16h.
+// The PC/AT keyboard (US layout): the key words of its BIOS (scan code high, character low) and its
+// shift-state byte.
 #include "machine/keyboard.h"
 #include "base/chars.h"
 
@@ -92,27 +92,4 @@ uint16_t kbd_map_alt_key(HostKey key, char ch) {
 // Shift-state byte: bit 0 right Shift, bit 1 left Shift, bit 2 Ctrl. A held Shift is the left one.
 uint8_t kbd_map_shift(bool shift, bool ctrl) {
   return static_cast<uint8_t>((shift ? 0x02 : 0) | (ctrl ? 0x04 : 0));
-}
-
-void kbd_int16(KbdRegs* r) {
-  switch (r->ax >> 8) {
-    case 0x10:  // read key
-      r->ax = kbd_bios_key_read();
-      break;
-    case 0x11:  // check key: ZF clear and AX = the word when one waits
-      if (kbd_bios_key_ready()) {
-        r->ax = kbd_bios_key_peek();
-        r->zf = false;
-      } else {
-        r->zf = true;
-      }
-      break;
-    case 0x12: {  // shift state: AL as function 02h, AH extended (bit 0 left Ctrl)
-      uint8_t state = kbd_bios_shift_state();
-      r->ax = static_cast<uint16_t>(((state & 0x04) ? 0x0100 : 0) | state);
-      break;
-    }
-    default:
-      break;
-  }
 }

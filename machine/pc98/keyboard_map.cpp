@@ -1,5 +1,5 @@
-// The PC-9801 keyboard: the key words its BIOS puts into the buffer (key code high, character low),
-// its shift-state byte, and the keyboard functions of INT 18h.
+// The PC-9801 keyboard: the key words its BIOS puts into the buffer (key code high, character low)
+// and its shift-state byte.
 #include "machine/keyboard.h"
 #include "base/chars.h"
 
@@ -61,25 +61,4 @@ uint16_t kbd_map_alt_key(HostKey key, char ch) {
 // Shift-state byte: bit 0 SHIFT, bit 4 CTRL.
 uint8_t kbd_map_shift(bool shift, bool ctrl) {
   return static_cast<uint8_t>((shift ? 0x01 : 0) | (ctrl ? 0x10 : 0));
-}
-
-void kbd_int18(KbdRegs* r) {
-  switch (r->ax >> 8) {
-    case 0x00:  // read key
-      r->ax = kbd_bios_key_read();
-      break;
-    case 0x01:  // sense key: BH = 1 and AX = the word when one waits
-      if (kbd_bios_key_ready()) {
-        r->ax = kbd_bios_key_peek();
-        r->bx = static_cast<uint16_t>((r->bx & 0x00FF) | 0x0100);
-      } else {
-        r->bx &= 0x00FF;
-      }
-      break;
-    case 0x02:  // shift state in AL
-      r->ax = static_cast<uint16_t>((r->ax & 0xFF00) | kbd_bios_shift_state());
-      break;
-    default:
-      break;
-  }
 }

@@ -8,6 +8,7 @@
 #include "machine/host.h"
 #include "machine/keyboard.h"
 #include "machine/mouse_driver.h"
+#include "machine/pc98/keyboard_bios.h"
 #include "support/input.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // A test host that drives the program's polling loops in-process (a menu, a dialog, a mode, the
 // whole program) and looks at the screen while they run.
-// - A list of steps, one taken at each input poll of the program (the keyboard model asks the
-//   host at the start of every poll). A step may press one key, with Shift or Ctrl for that poll,
+// - A list of steps, one taken at each input poll of the program (ev_poll asks the host at its
+//   start). A step may press one key, with Shift or Ctrl for that poll,
 //   hold or let go of Shift and Ctrl, move the mouse and set its buttons; all of it is fed to the
 //   keyboard and mouse models before that poll looks at them.
 // - Buttons, and the modifiers of w_hold, stay as a step left them until another step changes

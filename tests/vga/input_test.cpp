@@ -8,6 +8,7 @@
 #include "machine/host.h"
 #include "machine/keyboard.h"
 #include "machine/mouse_driver.h"
+#include "machine/pc/keyboard_bios.h"
 #include "machine/pc/speaker.h"
 #include "support/input.h"
 
