@@ -32,8 +32,10 @@ def need_tools():
 
 # The machine each program stands for: screen height and colours as the screen shows them.
 MACHINES = {
-    "yarvo98": {"height": 400, "colour": {0: 0x000000, 9: 0x0000FF, 14: 0xFFFF00, 15: 0xFFFFFF}},
-    "yarvovga": {"height": 480, "colour": {0: 0x000000, 9: 0x5555FF, 14: 0xFFFF55, 15: 0xFFFFFF}},
+    "yarvo98": {"height": 400, "colour": {0: 0x000000, 9: 0x0000FF, 13: 0xFF00FF, 14: 0xFFFF00,
+                                          15: 0xFFFFFF}},
+    "yarvovga": {"height": 480, "colour": {0: 0x000000, 9: 0x5555FF, 13: 0xFF55FF, 14: 0xFFFF55,
+                                           15: 0xFFFFFF}},
 }
 SCREEN_WIDTH = 640
 
@@ -160,14 +162,17 @@ class Xvfb:
 
 class Program:
     """One of the programs in its window on an Xvfb, in an empty temporary directory (or cwd, a
-    directory of the caller's, removed at the end all the same), with args on its command line."""
+    directory of the caller's, removed at the end all the same) that is given files (names may
+    have a directory part), with args on its command line."""
 
     def __init__(self, xvfb, program, env=None, files=None, args=(), cwd=None):
         self.xvfb = xvfb
         self.name, self.machine = machine_of(program)
         self.dir = cwd or tempfile.mkdtemp(prefix="yarvo-xvfb-")
         for name, text in (files or {}).items():
-            with open(os.path.join(self.dir, name), "w") as f:
+            path = os.path.join(self.dir, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
                 f.write(text)
         self.out_path = os.path.join(self.dir, ".stdout")
         self.started = time.monotonic()
