@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "app/config.h"
+#include "app/font_start.h"
 #include "display/gr.h"
 #include "display/pointer.h"
 #include "editor/block.h"
@@ -95,6 +97,10 @@ int app_main(int argc, char** argv) {
     std::fflush(stdout);
     return APP_EXIT_FAILURE;
   }
+  // A font or a glyph directory named on the command line gives the glyph to open; a font is taken
+  // apart now, before the screen is taken.
+  std::string start_name;
+  const bool open_start = argc == 2 && app_start_name(argv[1], &start_name);
   gr_init();
   // No critical-error handler here: a failing file operation fails back to its caller, which
   // reports it.
@@ -106,8 +112,8 @@ int app_main(int argc, char** argv) {
   // The history starts from the empty pattern, or from the file named on the command line.
   hist_set_name_slot(file_name, sizeof file_name);
   hist_reset();
-  if (argc == 2) {
-    file_load_named(argv[1]);  // reports a file it cannot load itself
+  if (open_start) {
+    file_load_named(start_name.c_str());  // reports a file it cannot load itself
   }
   ms_pointer_hide();
   grid_redraw_all();

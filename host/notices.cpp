@@ -67,6 +67,7 @@ void notices_begin() {
   setvbuf(tee, nullptr, _IOLBF, BUFSIZ);
   stdout = tee;
   notices.keeping = true;
+  host_set_notice_copy(notices_add);  // the program's start-up notices
   std::atexit(notices_show);
 }
 

@@ -12,7 +12,8 @@ bool notices_wanted(bool headless);
 // Starts keeping a copy of standard output for the box; the box shows at the window's opening or
 // at the program's end, whichever comes first.
 void notices_begin();
-// Adds a line the program wrote elsewhere (standard error) to what is kept.
+// Adds a line the program wrote elsewhere (standard error) to what is kept: the window host's own,
+// and the program's start-up notices (host_notice).
 void notices_add(const char* line);
 // Shows what was kept, if anything, and keeps nothing more.
 void notices_show();

@@ -77,6 +77,16 @@ void host_set_output_source(const char* path) { host_source = path ? path : ""; 
 
 const char* host_output_source() { return host_source; }
 
+static void (*host_notice_copy)(const char* text) = nullptr;
+
+void host_notice(const char* text) {
+  std::fprintf(stderr, "%s\n", text);
+  std::fflush(stderr);
+  if (host_notice_copy) host_notice_copy(text);
+}
+
+void host_set_notice_copy(void (*copy)(const char* text)) { host_notice_copy = copy; }
+
 void host_set_recovery(void (*recover)()) { host_recovery = recover; }
 
 void host_recover() {

@@ -49,6 +49,10 @@ int host_close_save();  // 0 without one
 // box puts it before each line the program writes meanwhile.
 void host_set_output_source(const char* path);
 const char* host_output_source();  // "" when none
+// A notice for the user at start-up (where the glyphs of a font went): on standard error, and
+// handed to the copy that a host keeps for its start-up box, when it has one.
+void host_notice(const char* text);
+void host_set_notice_copy(void (*copy)(const char* text));
 // The recovery writer: run once, just before the program is ended from outside (a signal, the
 // display gone); it writes an unsaved pattern to a safe place and says where.
 void host_set_recovery(void (*recover)());

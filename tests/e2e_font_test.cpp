@@ -1,0 +1,152 @@
+// The editor in a glyph directory, end to end: the program run headless in a small font of four
+// glyphs (FONT.TXT lists three of them out of name order), and on a font file taken apart.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/headless/snapshot.h"
+#include "support/run.h"
+#include "support/screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int beeps(const std::string& err) {
+  int n = 0;
+  for (size_t at = err.find("beep\n"); at != std::string::npos; at = err.find("beep\n", at + 1)) ++n;
+  return n;
+}
+
+// Glyph NNNN of the small font has one dot, in row 0 at column NNNN - 0041h; the font's order is
+// 0042, 0041, 0043 (the facts), then 0044 (by name).
+std::string glyph_file(int column) {
+  std::string row(11, '.');
+  row[column] = '*';
+  std::string text = "{ GLYPH.VEK  1 X 2 }\n" + row + "\n";
+  for (int y = 1; y < 21; ++y) text += std::string(11, '.') + "\n";
+  return text;
+}
+
+std::string make_font(const std::string& name) {
+  const std::string dir = make_test_dir(name);
+  fs::create_directory(dir + "/FONT");
+  write_file(dir + "/FONT/FONT.TXT",
+             "format bdf\ncell 8 16\nbaseline 12\nglyph 0042 U+0042\nglyph 0041 U+0041 U+0391\nglyph 0043 U+0043\n");
+  for (int i = 0; i < 4; ++i) write_file(dir + "/FONT/004" + std::to_string(i + 1) + ".VEK", glyph_file(i));
+  return dir;
+}
+
+// The column of the dot the preview shows in row 0 (among columns 0 to 7), -1 for none or more.
+int preview_column(const std::string& path) {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;
+  EXPECT_TRUE(image_read(path.c_str(), &width, &height, &rgb)) << path;
+  int found = -1;
+  for (int x = 0; x < 8 && !rgb.empty(); ++x)
+    if (rgb[30 * width + 10 + x] != 0) found = found < 0 ? x : -2;
+  return found < 0 ? -1 : found;
+}
+
+TEST(e2e_font, paging_keys_go_through_the_fonts_order) {
+  const std::string dir = make_font("e2e_font_paging");
+  const std::string script =
+      "snap p0.png\n"
+      "key PageDown\nsnap p1.png\nkey PageDown\nsnap p2.png\nkey PageDown\nsnap p3.png\n"
+      "key PageDown\n"  // the last glyph: a beep
+      "key Home\nsnap home.png\nkey End\nsnap end.png\nkey PageUp\nsnap up.png\n"
+      "key Home PageUp\n"  // the first glyph: a beep
+      "key d PageDown\nsnap dot.png\nkey Esc\n"
+      "key F Q Y\n";
+  const RunResult r = run_program(dir, script, {"FONT/"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(beeps(r.err), 2) << r.err;
+  const struct {
+    const char* snap;
+    int column;
+  } cases[] = {{"p0", 1}, {"p1", 0}, {"p2", 2}, {"p3", 3}, {"home", 1}, {"end", 3}, {"up", 2}, {"dot", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.snap);
+    EXPECT_EQ(preview_column(dir + "/" + c.snap + ".png"), c.column);
+  }
+  EXPECT_TRUE(screen_matches(reference_image("font_cell"), dir + "/p0.png"));
+}
+
+// Runs script on 0041 of a fresh small font; the screen snapped as snap must be the reference.
+std::string run_on_0041(const std::string& test, const std::string& script, const std::string& snap) {
+  const std::string dir = make_font(test);
+  const RunResult r = run_program(dir, script, {"FONT/0041.VEK"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(screen_matches(reference_image("font_" + snap), dir + "/" + snap + ".png"));
+  return dir;
+}
+
+TEST(e2e_font, unsaved_changes_are_asked_about_and_each_answer_holds) {
+  const std::string dir = run_on_0041("e2e_font_question",
+                                      "key d Right Right Right Right Right Enter Esc\n"  // a dot at (5, 0)
+                                      "key PageDown\nsnap question.png\nkey Esc\nsnap stayed.png\n"
+                                      "key PageDown N\nsnap no.png\nkey ctrl+z\nsnap back.png\n"
+                                      "key PageDown Y\nsnap yes.png\n"
+                                      "key F Q Y\n",
+                                      "question");
+  EXPECT_EQ(preview_column(dir + "/stayed.png"), -1) << "Esc stays on 0041 with both dots";
+  EXPECT_EQ(preview_column(dir + "/no.png"), 2) << "No goes on to 0043";
+  EXPECT_EQ(preview_column(dir + "/back.png"), -1) << "Ctrl+Z brings 0041 back with its change";
+  EXPECT_EQ(preview_column(dir + "/yes.png"), 2) << "Yes saves and goes on to 0043";
+  EXPECT_NE(read_file(dir + "/FONT/0041.VEK").find("*....*....."), std::string::npos)
+      << read_file(dir + "/FONT/0041.VEK");
+  EXPECT_EQ(read_file(dir + "/FONT/0043.VEK"), glyph_file(2)) << "the glyph gone on to is untouched";
+}
+
+TEST(e2e_font, save_says_when_dots_lie_outside_the_cell) {
+  const std::string dir = run_on_0041(
+      "e2e_font_outside",
+      "key d Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Enter Esc\n"
+      "key F S Enter Y\nsnap outside.png\nkey Space Esc\n"
+      "key F Q Y\n",
+      "outside");
+  EXPECT_NE(read_file(dir + "/FONT/0041.VEK").find("{016}  *.........."), std::string::npos)
+      << "the file is written as always";
+}
+
+// Outside a font the paging keys do nothing at all: no beep, no change on the screen.
+TEST(e2e_font, paging_keys_do_nothing_outside_a_font) {
+  const std::string dir = make_test_dir("e2e_font_none");
+  write_file(dir + "/0041.VEK", glyph_file(0));
+  write_file(dir + "/0042.VEK", glyph_file(1));
+  const RunResult r = run_program(
+      dir, "snap before.png\nkey PageDown PageUp Home End\nkey d PageDown End Esc\nsnap after.png\nkey F Q Y\n",
+      {"0041.VEK"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(beeps(r.err), 0) << r.err;
+  EXPECT_TRUE(screen_matches(dir + "/before.png", dir + "/after.png"));
+  EXPECT_EQ(preview_column(dir + "/after.png"), 0);
+}
+
+TEST(e2e_font, a_font_file_is_taken_apart_beside_itself) {
+  const std::string font = "/usr/share/consolefonts/Lat15-Fixed16.psf.gz";
+  if (!fs::exists(font)) GTEST_SKIP() << font << " is not installed (Debian's console-setup-linux)";
+  const std::string dir = make_test_dir("e2e_font_start");
+  fs::copy_file(font, dir + "/Lat15-Fixed16.psf.gz");
+  for (const char* made : {"Lat15-Fixed16", "Lat15-Fixed16-2"}) {
+    SCOPED_TRACE(made);
+    const RunResult r = run_program(dir, "snap start.png\nkey F Q Y\n", {"Lat15-Fixed16.psf.gz"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(std::string("the glyphs of Lat15-Fixed16.psf.gz are in ") + made + "/"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(std::string("yarvo-convert ") + made + "/ Lat15-Fixed16.psf"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir + "/" + made + "/FONT.TXT"));
+    EXPECT_TRUE(fs::exists(dir + "/" + made + "/0041.VEK"));
+  }
+  // Nothing of a file that is no font is taken apart, and the editor starts empty.
+  write_file(dir + "/bad.psf", "not a font");
+  const RunResult r = run_program(dir, "snap bad.png\nkey F Q Y\n", {"bad.psf"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("bad.psf was not taken apart: yarvo-convert: bad.psf:"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir + "/bad"));
+  EXPECT_EQ(preview_column(dir + "/bad.png"), -1);
+}
+
+}  // namespace
