@@ -7,7 +7,6 @@
 #include "app/config.h"
 #include "app/font_start.h"
 #include "display/gr.h"
-#include "display/pointer.h"
 #include "editor/block.h"
 #include "editor/cursor_menu.h"
 #include "editor/dot_mode.h"
@@ -115,9 +114,7 @@ int app_main(int argc, char** argv) {
   if (open_start) {
     file_load_named(start_name.c_str());  // reports a file it cannot load itself
   }
-  ms_pointer_hide();
   grid_redraw_all();
-  ms_pointer_show();
   ui_menu_run(app_main_table);
   gr_exit();
   return 0;

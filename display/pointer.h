@@ -10,3 +10,12 @@ extern const uint8_t ms_pointer_bits[32];
 int16_t ms_pointer_move(int16_t x, int16_t y);  // 0 taken, 1 refused
 int16_t ms_pointer_show();                      // 0 drawn, 1 already shown
 int16_t ms_pointer_hide();                      // 0 removed, 1 not shown
+
+// While it lives the pointer is off the screen, so that drawing there is not spoiled by its
+// exclusive-or; at its end the pointer is drawn again, where ms_pointer_x and ms_pointer_y say.
+struct MsPointerHidden {
+  MsPointerHidden() { ms_pointer_hide(); }
+  ~MsPointerHidden() { ms_pointer_show(); }
+  MsPointerHidden(const MsPointerHidden&) = delete;
+  MsPointerHidden& operator=(const MsPointerHidden&) = delete;
+};

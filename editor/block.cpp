@@ -18,15 +18,13 @@ static const char* const place_titles[4] = {"Copy", "Move", "H_mirror", "V_mirro
 
 // The range frame is drawn by exclusive-or; drawing it again with the same rectangle removes it.
 static void block_toggle_range() {
-  ms_pointer_hide();
+  MsPointerHidden hidden;
   grid_draw_range(&ed_range);
-  ms_pointer_show();
 }
 
 static void block_toggle_range_at(int16_t ox, int16_t oy) {
-  ms_pointer_hide();
+  MsPointerHidden hidden;
   ed_draw_range_at(ox, oy);
-  ms_pointer_show();
 }
 
 // The cursor moves freely while the Edit menu waits: it stands on the first corner of the range
@@ -117,11 +115,12 @@ int16_t ed_select_range() {
 int16_t ed_fill_range(int16_t fill) {
   ui_menu_bar(0, fill ? "Fill" : "Delete", 0, nullptr);
   if (ed_select_range() != 1) return 1;
-  ms_pointer_hide();
-  hist_begin();
-  grid_update(pat_fill(ed_range, fill ? 1 : 0));
-  hist_end();
-  ms_pointer_show();
+  {
+    MsPointerHidden hidden;
+    hist_begin();
+    grid_update(pat_fill(ed_range, fill ? 1 : 0));
+    hist_end();
+  }
   ed_range_active = 0;
   return 1;
 }
@@ -153,12 +152,11 @@ int16_t ed_place_block(int16_t mode) {
     }
     const uint8_t c = ch_upper(e.ch);
     if (c == CH_ENTER || c == 'P') {
-      ms_pointer_hide();
+      MsPointerHidden hidden;
       ed_draw_range_at(ox, oy);
       hist_begin();
       grid_update(pat_transfer(ed_range, static_cast<PlaceMode>(mode), ox, oy));
       hist_end();
-      ms_pointer_show();
       break;
     }
     if (e.ch == CH_ESC) {

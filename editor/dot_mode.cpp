@@ -15,15 +15,13 @@ UiNext (*ed_dot_other_events)(uint16_t flags, const InputEvent& e) = nullptr;
 static const char* const dot_help[2] = {"on:[Enter] or [Z]  ", "off:[Shift]+[Enter] or [X]"};
 
 static void dot_set_under_cursor() {
-  ms_pointer_hide();
+  MsPointerHidden hidden;
   ed_set_dot(ed_cursor_x, ed_cursor_y);
-  ms_pointer_show();
 }
 
 static void dot_clear_under_cursor() {
-  ms_pointer_hide();
+  MsPointerHidden hidden;
   ed_clear_dot(ed_cursor_x, ed_cursor_y);
-  ms_pointer_show();
 }
 
 int16_t ed_dot_mode() {

@@ -132,9 +132,8 @@ void grid_draw_dots() {
 void grid_draw_cursor() {
   int16_t sx, sy;
   grid_cell_to_screen(ed_cursor_x, ed_cursor_y, &sx, &sy);
-  ms_pointer_hide();
+  MsPointerHidden hidden;
   ms_pointer_move(sx, sy);
-  ms_pointer_show();
 }
 
 int16_t grid_redraw_all() {

@@ -42,7 +42,7 @@ void ed_clear_dot(int16_t x, int16_t y);
 void grid_draw_lines();
 void grid_draw_dots();
 void grid_draw_cursor();
-int16_t grid_redraw_all();
+int16_t grid_redraw_all();  // all below the menu lines, the pointer drawn at the cursor last
 void grid_draw_range(const Rect* r);
 void ed_cursor_move_to(int16_t x, int16_t y);
 void ed_cursor_step(int16_t dx, int16_t dy);

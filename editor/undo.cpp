@@ -11,7 +11,7 @@
 // cells inside the size are painted again. A step that took the pattern into or out of a font
 // (a Load) redraws all as well: the font's cell lines change with it.
 static void undo_show(const HistApplied& applied) {
-  ms_pointer_hide();
+  MsPointerHidden hidden;
   if (applied.size_changed || grid_cell_stale()) {
     const int16_t w = pat_width(), h = pat_height();
     if (ed_cursor_x >= w) ed_cursor_x = static_cast<int16_t>(w - 1);
@@ -24,7 +24,6 @@ static void undo_show(const HistApplied& applied) {
     if (cells.y2 >= pat_height()) cells.y2 = static_cast<int16_t>(pat_height() - 1);
     if (cells.x1 <= cells.x2 && cells.y1 <= cells.y2) grid_update(cells);
   }
-  ms_pointer_show();
 }
 
 bool ed_undo_key(uint16_t flags) {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "display/gr.h"
-#include "display/pointer.h"
 #include "editor/cursor_menu.h"
 #include "editor/grid.h"
 #include "editor/history.h"
@@ -329,9 +328,7 @@ int16_t file_load_step(const char* name) {
 
 static UiNext file_run_load(int16_t) {
   file_load_as_step(nullptr);
-  ms_pointer_hide();
   grid_redraw_all();
-  ms_pointer_show();
   return UI_NEXT_REDRAW;
 }
 

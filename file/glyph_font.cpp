@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/chars.h"
-#include "display/pointer.h"
 #include "dos/dos.h"
 #include "dos/dos_path.h"
 #include "editor/history.h"
@@ -222,9 +221,7 @@ UiNext file_font_key(uint16_t flags, const InputEvent& e) {
   // The cursor stays where it was, inside the size.
   ed_cursor_x = x < pat_width() ? x : static_cast<int16_t>(pat_width() - 1);
   ed_cursor_y = y < pat_height() ? y : static_cast<int16_t>(pat_height() - 1);
-  ms_pointer_hide();
   grid_redraw_all();
-  ms_pointer_show();
   return UI_NEXT_REDRAW;
 }
 
