@@ -1,0 +1,83 @@
+// The font a pattern belongs to, as the title and the grid see it: the glyph's code points with
+// their characters, and the font's cell, for patterns in and outside glyph directories.
+#include "file/glyph_font.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "file/file_menu.h"
+#include "support/files.h"
+
+namespace {
+
+// Names the pattern as Load leaves it, the font read again.
+void name_pattern(const std::string& name) {
+  std::snprintf(file_name, FILE_NAME_BYTES, "%s", name.c_str());
+  file_font_forget();
+}
+
+TEST(glyph_font, the_title_gives_each_code_point_and_its_printable_character) {
+  const std::string dir = make_test_dir("glyph_font_title") + "/FONT";
+  std::filesystem::create_directory(dir);
+  write_file(dir + "/FONT.TXT",
+             "format psf2\ncell 8 16\npsf-table yes\n"
+             "glyph 0041 U+0041 U+0391 U+0041+U+0300\nglyph 0001 U+0001\nglyph 0020 U+0020 U+00A0\n"
+             "glyph 1F600 U+1F600\nglyph E000 U+E000\nglyph FFFD U+FFFD U+FFFF\nglyph 0300 U+0041+U+0300\n");
+  const struct {
+    const char* file;
+    const char* text;
+  } cases[] = {
+      {"0041.VEK", "U+0041 A U+0391 \xCE\x91"},    // a sequence stands for no one character
+      {"0001.VEK", "U+0001"},                      // a control character
+      {"0020.VEK", "U+0020 U+00A0"},               // blanks
+      {"1F600.VEK", "U+1F600 \xF0\x9F\x98\x80"},   // four bytes of UTF-8
+      {"E000.VEK", "U+E000"},                      // private use
+      {"FFFD.VEK", "U+FFFD \xEF\xBF\xBD U+FFFF"},  // a noncharacter
+      {"0300.VEK", ""},                            // sequences only
+      {"0042.VEK", "U+0042 B"},                    // not in the facts: named by its code point
+      {"G0007.VEK", ""},                           // a glyph without a code point
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    write_file(dir + "/" + c.file, "{ X.VEK  1 X 2 }\n");
+    name_pattern(dir + "/" + c.file);
+    EXPECT_STREQ(file_font_glyph_text(), c.text);
+  }
+  const GridCell cell = file_font_cell();
+  EXPECT_TRUE(grid_same_cell(cell, {8, 16, -1})) << "a PSF font has no baseline";
+  name_pattern("");
+}
+
+TEST(glyph_font, a_pattern_outside_a_font_has_no_cell_and_no_glyph) {
+  const std::string dir = make_test_dir("glyph_font_none");
+  write_file(dir + "/0041.VEK", "{ X.VEK  1 X 2 }\n");
+  std::filesystem::create_directory(dir + "/BYINDEX");
+  write_file(dir + "/BYINDEX/FONT.TXT", "format psf1\ncell 8 8\npsf-table no\nglyph 0041\n");
+  write_file(dir + "/BYINDEX/0041.VEK", "{ X.VEK  1 X 1 }\n");
+  std::filesystem::create_directory(dir + "/BDF");
+  write_file(dir + "/BDF/FONT.TXT", "format bdf\ncell 6 13\nbaseline 11\n");
+  write_file(dir + "/BDF/0041.VEK", "{ X.VEK  1 X 2 }\n");
+  const struct {
+    const char* name;
+    std::string file;
+    GridCell cell;
+    const char* text;
+  } cases[] = {
+      {"no facts file", dir + "/0041.VEK", GRID_NO_CELL, ""},
+      {"no name at all", "", GRID_NO_CELL, ""},
+      {"files by glyph index", dir + "/BYINDEX/0041.VEK", {8, 8, -1}, ""},
+      {"a baseline", dir + "/BDF/0041.VEK", {6, 13, 11}, "U+0041 A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    name_pattern(c.file);
+    EXPECT_TRUE(grid_same_cell(file_font_cell(), c.cell));
+    EXPECT_STREQ(file_font_glyph_text(), c.text);
+  }
+  name_pattern("");
+}
+
+}  // namespace
