@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <zlib.h>
+
 #include <csetjmp>
 #include <cstring>
 
@@ -35,11 +37,12 @@ void pngc_flush_nothing(png_structp) {}
 
 // Kept free of objects with destructors: libpng leaves it by longjmp on an error.
 int pngc_write(png_structp png, png_infop info, const PngcPicture& pic, int bit_depth, int color_type,
-               png_bytep* rows, std::string* out) {
+               png_bytep* rows, png_textp texts, int text_count, std::string* out) {
   if (setjmp(png_jmpbuf(png))) return 0;
   png_set_write_fn(png, out, pngc_append, pngc_flush_nothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(pic.width), static_cast<png_uint_32>(pic.height), bit_depth,
                color_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (text_count > 0) png_set_text(png, info, texts, text_count);
   png_set_rows(png, info, rows);
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   return 1;
@@ -56,11 +59,88 @@ int pngc_size(const std::string& png, int* width, int* height, std::string* erro
   return 1;
 }
 
-int pngc_decode(const std::string& png, PngcForm form, PngcPicture* out, std::string* error) {
+namespace {
+
+uint32_t pngc_be32(const std::string& d, size_t at) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) << 24 | static_cast<uint8_t>(d[at + 1]) << 16 |
+         static_cast<uint8_t>(d[at + 2]) << 8 | static_cast<uint8_t>(d[at + 3]);
+}
+
+// zlib data inflated whole; 0 when it is bad or inflates to more than max bytes.
+int pngc_inflate(const std::string& data, size_t max, std::string* out) {
+  z_stream z = {};
+  if (inflateInit(&z) != Z_OK) return 0;
+  std::vector<unsigned char> buf(65536);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  int status;
+  out->clear();
+  do {
+    z.next_out = buf.data();
+    z.avail_out = static_cast<uInt>(buf.size());
+    status = inflate(&z, Z_NO_FLUSH);
+    if (status != Z_OK && status != Z_STREAM_END) break;
+    out->append(reinterpret_cast<char*>(buf.data()), buf.size() - z.avail_out);
+  } while (status != Z_STREAM_END && out->size() <= max && (z.avail_in > 0 || z.avail_out == 0));
+  inflateEnd(&z);
+  return status == Z_STREAM_END && out->size() <= max;
+}
+
+// One text chunk's data (tEXt, zTXt or iTXt as type says); 0 when it is not well formed.
+int pngc_text_of(const std::string& type, const std::string& data, size_t max, PngcText* text) {
+  const size_t nul = data.find('\0');
+  if (nul == 0 || nul == std::string::npos || nul > 79) return 0;
+  text->keyword = data.substr(0, nul);
+  if (type == "tEXt") {
+    text->compressed = false;
+    text->text = data.substr(nul + 1);
+    return text->text.size() <= max;
+  }
+  if (type == "zTXt") {
+    text->compressed = true;
+    return nul + 2 <= data.size() && data[nul + 1] == 0 && pngc_inflate(data.substr(nul + 2), max, &text->text);
+  }
+  // iTXt: the compression flag and method, the language and the translated keyword, the text.
+  if (nul + 3 > data.size()) return 0;
+  const bool compressed = data[nul + 1] != 0;
+  const size_t language_end = data.find('\0', nul + 3);
+  const size_t translated_end = language_end == std::string::npos ? language_end : data.find('\0', language_end + 1);
+  if (translated_end == std::string::npos || (compressed && data[nul + 2] != 0)) return 0;
+  text->compressed = compressed;
+  if (compressed) return pngc_inflate(data.substr(translated_end + 1), max, &text->text);
+  text->text = data.substr(translated_end + 1);
+  return text->text.size() <= max;
+}
+
+}  // namespace
+
+int pngc_texts(const std::string& png, size_t max_text, std::vector<PngcText>* out, std::string* error) {
+  static const char signature[] = "\x89PNG\r\n\x1A\n";
+  out->clear();
+  if (png.size() < 8 || png.compare(0, 8, signature, 8) != 0) {
+    *error = "not a PNG file";
+    return 0;
+  }
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const uint32_t length = pngc_be32(png, at);
+    if (length > png.size() - at - 12) break;
+    const std::string type = png.substr(at + 4, 4);
+    if (type == "IEND") break;
+    PngcText text;
+    if ((type == "tEXt" || type == "zTXt" || type == "iTXt") &&
+        pngc_text_of(type, png.substr(at + 8, length), max_text, &text))
+      out->push_back(std::move(text));
+    at += 12 + static_cast<size_t>(length);
+  }
+  return 1;
+}
+
+int pngc_decode(const std::string& png, PngcForm form, PngcPicture* out, std::string* error, int max_side) {
   PngcImage img;
   if (!pngc_begin(png, &img, error)) return 0;
   png_image& image = img.image;
-  if (image.width == 0 || image.height == 0 || image.width > PNGC_MAX_SIDE || image.height > PNGC_MAX_SIDE) {
+  if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(max_side) ||
+      image.height > static_cast<png_uint_32>(max_side)) {
     *error = "picture too large";
     return 0;
   }
@@ -90,7 +170,7 @@ int pngc_decode(const std::string& png, PngcForm form, PngcPicture* out, std::st
   return 1;
 }
 
-int pngc_encode(const PngcPicture& pic, int bit_depth, std::string* out) {
+int pngc_encode(const PngcPicture& pic, int bit_depth, std::string* out, const std::vector<PngcText>& texts) {
   const int channels = pic.form == PNGC_GREY ? 1 : 3;
   if (pic.width <= 0 || pic.height <= 0 || pic.samples.size() != static_cast<size_t>(pic.width) * pic.height * channels)
     return 0;
@@ -115,9 +195,17 @@ int pngc_encode(const PngcPicture& pic, int bit_depth, std::string* out) {
     png_destroy_write_struct(&png, nullptr);
     return 0;
   }
+  std::vector<png_text> chunks(texts.size());
+  for (size_t i = 0; i < texts.size(); i++) {
+    std::memset(&chunks[i], 0, sizeof chunks[i]);
+    chunks[i].compression = texts[i].compressed ? PNG_TEXT_COMPRESSION_zTXt : PNG_TEXT_COMPRESSION_NONE;
+    chunks[i].key = const_cast<char*>(texts[i].keyword.c_str());
+    chunks[i].text = const_cast<char*>(texts[i].text.c_str());
+    chunks[i].text_length = texts[i].text.size();
+  }
   out->clear();
   const int done = pngc_write(png, info, pic, bit_depth, pic.form == PNGC_GREY ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
-                              rows.data(), out);
+                              rows.data(), chunks.data(), static_cast<int>(chunks.size()), out);
   png_destroy_write_struct(&png, &info);
   return done;
 }

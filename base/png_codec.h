@@ -1,7 +1,8 @@
 #pragma once
 // PNG in memory through libpng, for the screen snapshots and the converter alike. Decoding takes
 // any PNG (every bit depth, palette, alpha, interlace) and gives 8-bit samples; encoding writes
-// IHDR, IDAT and IEND and nothing else. Files are the caller's business: these work on bytes.
+// IHDR, IDAT, the text chunks given and IEND and nothing else. Files are the caller's business:
+// these work on bytes.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,10 +21,24 @@ struct PngcPicture {
   std::vector<uint8_t> samples;  // rows from the top, without padding
 };
 
+// A text chunk: tEXt, or zTXt when compressed. Reading takes iTXt too (its language and
+// translated keyword are dropped).
+struct PngcText {
+  std::string keyword;  // 1 to 79 Latin-1 characters
+  std::string text;
+  bool compressed = false;
+};
+
 // The size from the header alone. 1 with it; 0 with libpng's reason in *error.
 int pngc_size(const std::string& png, int* width, int* height, std::string* error);
-// The whole picture in the form asked for. 1 done; 0 with the reason in *error.
-int pngc_decode(const std::string& png, PngcForm form, PngcPicture* out, std::string* error);
-// Writes the picture at bit_depth 8, or for PNGC_GREY also 1 (a sample of 128 or more is white).
-// 1 done; 0 when libpng failed.
-int pngc_encode(const PngcPicture& picture, int bit_depth, std::string* out);
+// The whole picture in the form asked for, each side at most max_side. 1 done; 0 with the reason
+// in *error.
+int pngc_decode(const std::string& png, PngcForm form, PngcPicture* out, std::string* error,
+                int max_side = PNGC_MAX_SIDE);
+// Writes the picture at bit_depth 8, or for PNGC_GREY also 1 (a sample of 128 or more is white),
+// with the text chunks given after the header. 1 done; 0 when libpng failed.
+int pngc_encode(const PngcPicture& picture, int bit_depth, std::string* out, const std::vector<PngcText>& texts = {});
+// Every text chunk wherever it stands in the file, in file order, each inflated to at most
+// max_text bytes; a chunk that cannot be read is left out. 1 with them; 0 when the bytes are not
+// a PNG's chunks (*error says so).
+int pngc_texts(const std::string& png, size_t max_text, std::vector<PngcText>* out, std::string* error);

@@ -3,7 +3,7 @@
 // font's own order, with the code points each glyph stands for and whatever else of the font file
 // must survive a trip through a directory of patterns (kept in the directory's facts file,
 // file/font_facts.h).
-//   Taking apart: a font reader (BDF, PSF) fills a Font; font_dir_write puts one .VEK per glyph and
+//   Taking apart: a font reader (BDF, PSF, .hex) fills a Font; font_dir_write puts one .VEK per glyph and
 //   the facts into a directory. Putting together: font_dir_read builds a Font from the directory
 //   and a font writer (BDF, PSF, C header) turns it into the file's bytes.
 #include <cstdint>
@@ -40,6 +40,9 @@ int font_bdf_write(const Font& font, std::string* bytes, ConvError* error);
 int font_psf_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error);
 // version 0 takes the font's own (PSF1 or PSF2), else PSF2; 1 or 2 asks for that one.
 int font_psf_write(const Font& font, int version, std::string* bytes, ConvError* error);
+// Unifont's .hex; the cell is 8 x 16, or 16 x 16 where a glyph is that wide.
+int font_unihex_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error);
+int font_unihex_write(const Font& font, std::string* bytes, ConvError* error);
 
 // gzip data (it starts with 1F 8B) inflated in place, at most max bytes; other data is left.
 int font_gunzip(std::string* data, size_t max, ConvError* error);

@@ -46,11 +46,22 @@ int font_read_file(const ConvFontJob& job, const ConvFormat& format, Font* font,
 }
 
 ConvFontResult font_write_file(const ConvFontJob& job, const ConvFormat& format, const Font& font) {
-  const ConvWriteOptions wopt = {job.out, false, job.psf_version};
+  const ConvWriteOptions wopt = {job.out, false, job.psf_version, job.sheet};
   std::string bytes;
   ConvError error;
   if (!format.write_font(font, wopt, &bytes, &error) || !conv_output_write(job.out, job.force, bytes, &error))
     return font_failed(job.out, error);
+  return {CONV_FONT_DONE, {}};
+}
+
+// A sheet back into its directory.
+ConvFontResult font_sheet_back(const ConvFontJob& job) {
+  if (job.sheet_options) return font_usage("--scale and --range choose what a sheet that is written shows");
+  std::string png;
+  ConvError error;
+  std::vector<std::string> changed;
+  if (!conv_read_file(job.in, &png, &error) || !sheet_to_dir(png, job.out, job.limits, &changed, &error))
+    return font_failed(job.in, error);
   return {CONV_FONT_DONE, {}};
 }
 
@@ -62,12 +73,16 @@ ConvFontResult conv_font_run(const ConvFontJob& job) {
   const bool font_in = in && in->read_font;
   const bool font_out = out && out->write_font;
   const bool dir_in = !font_in && conv_is_directory(job.in);
+  if (in && std::strcmp(in->extension, "png") == 0 && font_is_dir(job.out)) return font_sheet_back(job);
   if (!font_in && !(dir_in && font_out)) return {CONV_FONT_NONE, {}};
+  if (job.sheet_options && !(out && std::strcmp(out->extension, "png") == 0))
+    return font_usage("--scale and --range choose what a sheet (OUT .png) shows");
   const bool to_psf = out && std::strcmp(out->extension, "psf") == 0;
   if (job.psf_version && !to_psf) return font_usage("--psf1 and --psf2 choose the version of a .psf that is written");
   const std::string out_name = job.out;
   if (font_in && !font_out && !font_is_dir(job.out))
-    return font_usage(out_name + ": a font is taken apart into a directory (DIR/) or written as .bdf, .psf or .h");
+    return font_usage(out_name + ": a font is taken apart into a directory (DIR/), written as .bdf, .psf, .hex or .h, or "
+                       "shown on a sheet (.png)");
   if (font_out && out_name.size() > 3 && out_name.compare(out_name.size() - 3, 3, ".gz") == 0)
     return font_usage(out_name + ": cannot write gzip files");
   if (font_in && !font_out && job.width > 0)

@@ -1,8 +1,10 @@
 #pragma once
 // The converter's whole-font jobs: a font taken apart into a directory of patterns, a directory
-// put together into a font, or one font file written as another.
+// put together into a font, one font file written as another, a font's sheet written, or a sheet
+// taken back into its directory.
 #include "converter/error.h"
 #include "converter/image.h"
+#include "converter/sheet.h"
 
 struct ConvFontJob {
   const char* in;
@@ -11,6 +13,8 @@ struct ConvFontJob {
   int psf_version;         // --psf1 1, --psf2 2, else 0
   int width, height;       // --size, 0 when not given
   ImageLimits limits;      // the largest pattern
+  SheetChoice sheet;       // --scale, --range
+  bool sheet_options;      // either of them given
 };
 
 enum ConvFontOutcome {

@@ -44,17 +44,28 @@ int psf_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes,
   return font_psf_write(font, opt.psf_version, bytes, error);
 }
 
+int unihex_write(const Font& font, const ConvWriteOptions&, std::string* bytes, ConvError* error) {
+  return font_unihex_write(font, bytes, error);
+}
+
+int sheet_font_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, ConvError* error) {
+  return sheet_write(font, opt.sheet, bytes, error);
+}
+
 }  // namespace
 
 const ConvFormat conv_formats[] = {
     {"vek", nullptr, conv_vek_read, vek_write, nullptr, nullptr, "the editor's pattern files (--on, --off)"},
     {"pbm", conv_pbm_read, nullptr, pbm_write, nullptr, nullptr, "PBM, plain (P1) or raw (P4; --plain writes P1)"},
     {"xbm", conv_xbm_read, nullptr, xbm_write, nullptr, nullptr, "XBM, the X bitmap as C text"},
-    {"png", conv_png_read, nullptr, png_write, nullptr, nullptr, "PNG (dots darker than half are set; written 1-bit)"},
+    {"png", conv_png_read, nullptr, png_write, nullptr, sheet_font_write,
+     "PNG (dots darker than half are set; written 1-bit), or a whole font's sheet of glyphs"},
     {"h", nullptr, nullptr, cheader_write, nullptr, cheader_font_write,
      "a C header of rows packed 8 dots a byte, or of a whole font (OUT only)"},
     {"bdf", nullptr, nullptr, nullptr, font_bdf_read, bdf_write, "a whole BDF font (also .bdf.gz to read)"},
     {"psf", nullptr, nullptr, nullptr, font_psf_read, psf_write, "a whole PSF font (also .psf.gz to read)"},
+    {"hex", nullptr, nullptr, nullptr, font_unihex_read, unihex_write,
+     "a whole font in Unifont's .hex, 8 x 16 or 16 x 16 (also .hex.gz to read)"},
 };
 const int conv_format_count = sizeof conv_formats / sizeof conv_formats[0];
 

@@ -8,17 +8,20 @@
 //        as white); 1-bit greyscale on writing.
 //   .h   output only: a C array of rows packed 8 dots a byte, most significant bit leftmost.
 //   .VEK the editor's own pattern files, read and written by the editor's own reader and writer.
-//   .bdf, .psf  whole fonts only (font.h), read also through gzip; .h writes a whole font too.
+//   .bdf, .psf, .hex  whole fonts only (font.h), read also through gzip; .h writes a whole font
+//        too, and .png a font's sheet (sheet.h).
 #include <string>
 
 #include "converter/font.h"
 #include "converter/image.h"
+#include "converter/sheet.h"
 
 // What a writer is told besides the image.
 struct ConvWriteOptions {
   const char* out;  // the path given for OUT, for the names written into the file
   bool plain;       // --plain
   int psf_version;  // --psf1 1, --psf2 2, else 0
+  SheetChoice sheet;  // --scale, --range
 };
 
 // One row per format. A format is read either from the file's bytes or (.VEK) from its path, and

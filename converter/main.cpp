@@ -39,6 +39,8 @@ const char conv_usage_options[] =
     "  --plain    write PBM as plain text (P1) instead of raw bytes (P4)\n"
     "  --size WxH write exactly W x H dots (images, C headers), or the cell of a font put together\n"
     "  --psf1, --psf2  the PSF version to write (otherwise the font's own, else 2)\n"
+    "  --scale N  a sheet's dots, N x N for each of a glyph's (1 to 64, default 1)\n"
+    "  --range U+XXXX-U+YYYY  a sheet of only the glyphs whose code point lies in the range\n"
     "  -f         replace OUT when it exists\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
@@ -53,6 +55,8 @@ struct ConvOptions {
   int force = 0;
   int psf_version = 0;
   int width = 0, height = 0;  // --size
+  SheetChoice sheet;          // --scale, --range
+  bool sheet_options = false;
 };
 
 // "WxH", each side 1 to 4096.
@@ -64,6 +68,20 @@ int conv_size(const char* value, int* width, int* height) {
     return 0;
   *width = w;
   *height = h;
+  return 1;
+}
+
+// "U+0000-U+00FF" (or without the "U+"), the first no greater than the last.
+int conv_range(const char* value, uint32_t* first, uint32_t* last) {
+  std::string plain = value;
+  for (size_t at; (at = plain.find("U+")) != std::string::npos;) plain.erase(at, 2);
+  unsigned long a = 0, b = 0;
+  int taken = 0;
+  if (plain.find_first_not_of("0123456789abcdefABCDEF-") != std::string::npos ||
+      std::sscanf(plain.c_str(), "%6lx-%6lx%n", &a, &b, &taken) != 2 || plain[taken] != 0 || a > b || b > FONT_MAX_CODE)
+    return 0;
+  *first = static_cast<uint32_t>(a);
+  *last = static_cast<uint32_t>(b);
   return 1;
 }
 
@@ -131,6 +149,24 @@ int conv_parse(int argc, char** argv, ConvOptions* opt, int* status) {
           return 0;
         }
         i++;
+      } else if (std::strcmp(a, "--scale") == 0) {
+        int n = 0, taken = 0;
+        if (i + 1 >= argc || !(argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9') ||
+            std::sscanf(argv[i + 1], "%3d%n", &n, &taken) != 1 || argv[i + 1][taken] != 0 || n < 1 || n > SHEET_MAX_SCALE) {
+          *status = conv_usage_error("--scale needs a number of 1 to 64");
+          return 0;
+        }
+        opt->sheet.scale = n;
+        opt->sheet_options = true;
+        i++;
+      } else if (std::strcmp(a, "--range") == 0) {
+        if (i + 1 >= argc || !conv_range(argv[i + 1], &opt->sheet.first, &opt->sheet.last)) {
+          *status = conv_usage_error("--range needs two code points, as U+0000-U+00FF");
+          return 0;
+        }
+        opt->sheet.range = true;
+        opt->sheet_options = true;
+        i++;
       } else if (std::strcmp(a, "--on") == 0 || std::strcmp(a, "--off") == 0) {
         if (i + 1 >= argc) {
           *status = conv_usage_error(std::string(a) + " needs a character");
@@ -183,7 +219,7 @@ int conv_read(const ConvFormat& format, const char* path, const ImageLimits& lim
 }
 
 int conv_write(const ConvFormat& format, const ConvOptions& opt, const Image& img, ConvError* error) {
-  const ConvWriteOptions wopt = {opt.out, opt.plain != 0, opt.psf_version};
+  const ConvWriteOptions wopt = {opt.out, opt.plain != 0, opt.psf_version, opt.sheet};
   std::string bytes;
   return format.write_bytes(img, wopt, &bytes, error) && conv_output_write(opt.out, opt.force, bytes, error);
 }
@@ -199,7 +235,8 @@ int main(int argc, char** argv) {
   file_off_char = static_cast<uint8_t>(opt.off_char);
   const Machine& target = opt.pc98 ? machine_pc98 : machine_vga;
   const ImageLimits limits = {machine_max_width(target), machine_max_height(target)};
-  const ConvFontJob font_job = {opt.in, opt.out, opt.force != 0, opt.psf_version, opt.width, opt.height, limits};
+  const ConvFontJob font_job = {opt.in,  opt.out, opt.force != 0, opt.psf_version, opt.width, opt.height,
+                                limits,  opt.sheet, opt.sheet_options};
   const ConvFontResult font = conv_font_run(font_job);
   switch (font.outcome) {
     case CONV_FONT_NONE: break;
@@ -208,6 +245,7 @@ int main(int argc, char** argv) {
     case CONV_FONT_USAGE: return conv_usage_error(font.error.what);
   }
   if (opt.psf_version) return conv_usage_error("--psf1 and --psf2 choose the version of a .psf that is written");
+  if (opt.sheet_options) return conv_usage_error("--scale and --range choose what a sheet (OUT .png) shows");
 
   const ConvFormat* in_format = conv_format_of(opt.in);
   const ConvFormat* out_format = conv_format_of(opt.out);

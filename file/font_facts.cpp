@@ -25,7 +25,7 @@ std::string font_hex(uint32_t value) {
 
 namespace {
 
-const char* const font_kind_names[] = {"plain", "bdf", "psf1", "psf2"};
+const char* const font_kind_names[] = {"plain", "bdf", "psf1", "psf2", "hex"};
 
 // A facts file of more than this is none the converter wrote (65,536 glyphs take a few MiB).
 constexpr off_t FACTS_MAX = 16L << 20;
@@ -92,6 +92,7 @@ std::string font_facts_write(const FontFacts& font) {
       out += " pad=";
       for (uint8_t b : g.psf_pad) out += font_hex(b).substr(2);
     }
+    if (g.width > 0) out += " width=" + std::to_string(g.width);
     if (font.kind == FONT_BDF)
       out += " bdf " + g.bdf_name + "|" + g.bdf_encoding + "|" + g.bdf_swidth + "|" + g.bdf_dwidth;
     out += "\n";
@@ -187,6 +188,12 @@ int font_facts_read(const std::string& text, FontFacts* font, std::string* error
               return fail("a bad pad=");
             g.psf_pad.push_back(static_cast<uint8_t>(std::strtoul(hex.substr(j, 2).c_str(), nullptr, 16)));
           }
+          continue;
+        }
+        if (tokens[i].compare(0, 6, "width=") == 0) {
+          long w;
+          if (!facts_int(tokens[i].substr(6), 1, 4096, &w)) return fail("a bad width=");
+          g.width = static_cast<int>(w);
           continue;
         }
         std::vector<uint32_t> codes;

@@ -6,23 +6,25 @@
 //
 // The file is text, one fact a line, "KEY VALUE"; empty lines and lines starting with "#" are
 // passed over. In the order written:
-//   format plain|bdf|psf1|psf2       where the font came from (plain: patterns without a font file)
+//   format plain|bdf|psf1|psf2|hex   where the font came from (plain: patterns without a font file)
 //   cell W H                         the cell every glyph has, in dots
 //   baseline N                       rows of the cell above the baseline, when the font gives them
 //   name TEXT                        the font's name
 //   psf-mode N, psf-version N, psf-flags N, psf-table yes|no      the PSF header's own values
 //   bdf-xoff N                       where the cell's left edge stands from a BDF glyph's origin
 //   bdf-header LINE, property LINE   BDF header lines and properties, kept as the font had them
-//   glyph FILE [U+XXXX ...] [U+XXXX+U+YYYY ...] [pad=HEX] [bdf NAME|ENCODING|SWIDTH|DWIDTH]
+//   glyph FILE [U+XXXX ...] [U+XXXX+U+YYYY ...] [pad=HEX] [width=N] [bdf NAME|ENCODING|SWIDTH|DWIDTH]
 //       one line a glyph, in the font's order: its pattern file without ".VEK", the code points it
 //       stands for (the first names it), the sequences it also stands for ("U+0020+" is a sequence
-//       of one), the PSF bits right of the cell in each row's last byte, and its BDF facts.
+//       of one), the PSF bits right of the cell in each row's last byte, the glyph's own width
+//       where it is narrower than the cell (a .hex font's glyphs of 8 in a cell of 16), and its
+//       BDF facts.
 // Writing and reading give back the same text, byte for byte.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum FontKind { FONT_PLAIN, FONT_BDF, FONT_PSF1, FONT_PSF2 };
+enum FontKind { FONT_PLAIN, FONT_BDF, FONT_PSF1, FONT_PSF2, FONT_HEX };
 
 constexpr int FONT_MAX_GLYPHS = 65536;
 constexpr uint32_t FONT_MAX_CODE = 0x10FFFF;
@@ -40,6 +42,7 @@ struct FontFactsGlyph {
   std::vector<uint8_t> psf_pad;              // PSF: the bits right of the cell in each row's last
                                              // byte, kept so that the glyph data comes back the
                                              // same; empty when all are clear
+  int width = 0;                             // .hex: the glyph's own width (8 or 16), 0 when not known
 };
 
 // What the facts say of the whole font.

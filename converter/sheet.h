@@ -1,0 +1,58 @@
+#pragma once
+// A whole font on one sheet: a PNG of its glyphs in the font's order, 16 a row at their cell's
+// size times a scale, a one-dot grid of light grey between them, and above each row the code
+// point of its first glyph in the editor's built-in font. The sheet says how it is laid out in a
+// text chunk of its own (keyword "yarvo-sheet"), so that a sheet edited in a paint program can
+// be taken back dot for dot:
+//   yarvo-sheet 1
+//   cell 8 16
+//   scale 1
+//   columns 16
+//   size 145 280
+//   places 0000-00FF G0100
+// "places" names the pattern file of every place in order (its name in the glyph directory,
+// without ".VEK"), a run of names that count up by one written as the first and the last.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "converter/error.h"
+#include "converter/font.h"
+#include "converter/image.h"
+
+constexpr int SHEET_COLUMNS = 16;
+constexpr int SHEET_MAX_SCALE = 64;
+constexpr long SHEET_MAX_DOTS = 64L << 20;  // a larger sheet is refused before it is drawn or read
+constexpr const char* SHEET_KEYWORD = "yarvo-sheet";
+
+struct SheetLayout {
+  int cell_width = 0, cell_height = 0, scale = 1, columns = SHEET_COLUMNS;
+  int width = 0, height = 0;        // the picture
+  std::vector<std::string> places;  // the pattern file of each place
+};
+
+// What goes on the sheet: every glyph, or with range those whose first code point lies in
+// first..last; at scale.
+struct SheetChoice {
+  int scale = 1;
+  bool range = false;
+  uint32_t first = 0, last = FONT_MAX_CODE;
+};
+
+// The font's sheet as PNG bytes. 1 done; 0 with a one-line reason.
+int sheet_write(const Font& font, const SheetChoice& choice, std::string* png, ConvError* error);
+// The layout of a sheet Yarvo wrote and the dots of every place, each a cell-sized image; a place
+// has a dot where at least half of its scale x scale square is darker than half. The cell must
+// lie within limits. 1 done; 0 with a one-line reason (no layout chunk, a size that no longer
+// fits it, a bad picture).
+int sheet_read(const std::string& png, const ImageLimits& limits, SheetLayout* layout, std::vector<Image>* cells,
+               ConvError* error);
+// The text of the layout chunk, and its reading (1, or 0 with *error).
+std::string sheet_layout_text(const SheetLayout& layout);
+int sheet_layout_read(const std::string& text, SheetLayout* layout, ConvError* error);
+// The sheet taken back into dir, the glyph directory it was made from: every pattern whose dots
+// in the cell differ from its place's is written again (dots outside the cell kept), the others
+// are left alone. 1 done with the names of the files written in *changed; 0 with *error (where:
+// the path at fault, left empty when it is the sheet), every pattern as it was.
+int sheet_to_dir(const std::string& png, const std::string& dir, const ImageLimits& limits,
+                 std::vector<std::string>* changed, ConvError* error);

@@ -1,0 +1,145 @@
+// Unifont's .hex: one line a glyph, its code point in hex, a colon, and its rows from the top in
+// hex, 32 digits for a glyph 8 dots wide or 64 for one 16 wide, always 16 rows, the leftmost dot
+// in the most significant bit. The reader keeps each glyph's width, so that a narrow glyph in a
+// font of wide cells is written narrow again.
+#include <cstdio>
+#include <set>
+
+#include "converter/font.h"
+
+namespace {
+
+constexpr int HEX_HEIGHT = 16;
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+int hex_fail(int line, const std::string& what, ConvError* error) {
+  return conv_fail(error, "line " + std::to_string(line) + ": " + what);
+}
+
+// One line: the code point, and the glyph's dots set into a cell 16 wide; *width 8 or 16.
+int hex_line(const std::string& d, size_t at, size_t end, int line, uint32_t* code, int* width, uint8_t dots[16][16],
+             ConvError* error) {
+  size_t colon = at;
+  while (colon < end && d[colon] != ':') colon++;
+  if (colon == end) return hex_fail(line, "no colon after the code point", error);
+  if (colon == at || colon - at > 6) return hex_fail(line, "a code point of 1 to 6 hex digits comes first", error);
+  uint32_t value = 0;
+  for (size_t i = at; i < colon; i++) {
+    const int v = hex_digit(d[i]);
+    if (v < 0) return hex_fail(line, "a code point of 1 to 6 hex digits comes first", error);
+    value = value << 4 | static_cast<uint32_t>(v);
+  }
+  if (value > FONT_MAX_CODE) return hex_fail(line, "a code point beyond U+10FFFF", error);
+  const size_t digits = end - colon - 1;
+  if (digits != 32 && digits != 64)
+    return hex_fail(line, "a glyph of " + std::to_string(digits) + " hex digits (32 or 64 are a glyph)", error);
+  *width = digits == 32 ? 8 : 16;
+  const int row_digits = *width / 4;
+  for (int y = 0; y < HEX_HEIGHT; y++)
+    for (int k = 0; k < row_digits; k++) {
+      const int v = hex_digit(d[colon + 1 + y * row_digits + k]);
+      if (v < 0) return hex_fail(line, "a glyph's dots are hex digits", error);
+      for (int b = 0; b < 4; b++) dots[y][k * 4 + b] = v >> (3 - b) & 1;
+    }
+  *code = value;
+  return 1;
+}
+
+// The width a glyph is written at: its own where its dots fit in it, else the narrowest that
+// holds them.
+int hex_width_of(const FontGlyph& g) {
+  int used = 0;
+  for (int y = 0; y < g.img.height; y++)
+    for (int x = g.img.width - 1; x >= used; x--)
+      if (img_dot(g.img, x, y)) used = x + 1;
+  if (g.width == 8 || g.width == 16) return used <= g.width ? g.width : 16;
+  return used <= 8 ? 8 : 16;
+}
+
+}  // namespace
+
+int font_unihex_read(const std::string& d, const ImageLimits& limits, Font* font, ConvError* error) {
+  Font f;
+  f.kind = FONT_HEX;
+  f.height = HEX_HEIGHT;
+  std::set<uint32_t> seen;
+  std::vector<std::pair<uint32_t, int>> heads;  // each glyph's code point and width
+  std::vector<uint8_t> all;                     // every glyph's 16 x 16 dots
+  uint8_t dots[16][16];
+  int line = 0;
+  for (size_t at = 0; at < d.size();) {
+    line++;
+    size_t end = d.find('\n', at);
+    if (end == std::string::npos) return hex_fail(line, "the last line has no end", error);
+    uint32_t code = 0;
+    int width = 0;
+    if (!hex_line(d, at, end, line, &code, &width, dots, error)) return 0;
+    if (!seen.insert(code).second) return hex_fail(line, "a second glyph for U+" + font_hex(code), error);
+    if (heads.size() >= static_cast<size_t>(FONT_MAX_GLYPHS)) return hex_fail(line, "more glyphs than can be taken", error);
+    heads.emplace_back(code, width);
+    all.insert(all.end(), &dots[0][0], &dots[0][0] + 256);
+    at = end + 1;
+  }
+  if (heads.empty()) return conv_fail(error, "no glyphs in it");
+  f.width = 8;
+  for (const auto& h : heads)
+    if (h.second == 16) f.width = 16;
+  if (f.width > limits.width || f.height > limits.height) {
+    char text[128];
+    std::snprintf(text, sizeof text, "its cell of %d x %d dots is larger than the largest pattern, %d x %d", f.width,
+                  f.height, limits.width, limits.height);
+    return conv_fail(error, text);
+  }
+  f.glyphs.resize(heads.size());
+  for (size_t i = 0; i < heads.size(); i++) {
+    FontGlyph& g = f.glyphs[i];
+    g.codes = {heads[i].first};
+    g.has_code = true;
+    g.width = heads[i].second;
+    img_init(&g.img, f.width, f.height);
+    for (int y = 0; y < f.height; y++)
+      for (int x = 0; x < g.width; x++) g.img.dots[y * f.width + x] = all[i * 256 + y * 16 + x];
+  }
+  *font = std::move(f);
+  return 1;
+}
+
+int font_unihex_write(const Font& font, std::string* bytes, ConvError* error) {
+  if (font.height != HEX_HEIGHT || font.width > 16)
+    return conv_fail(error, "a .hex font has cells of 8 x 16 or 16 x 16 dots, this one's are " + std::to_string(font.width) +
+             " x " + std::to_string(font.height));
+  static const char digits[] = "0123456789ABCDEF";
+  std::set<uint32_t> written;
+  std::string out;
+  out.reserve(font.glyphs.size() * 70);
+  for (const FontGlyph& g : font.glyphs) {
+    if (!g.has_code) {
+      return conv_fail(error, "glyph " + font_dir_names(font)[&g - font.glyphs.data()] +
+                                  " has no code point, which every glyph of a .hex font has");
+    }
+    const int width = hex_width_of(g);
+    for (uint32_t code : g.codes) {
+      if (!written.insert(code).second) continue;
+      out += font_hex(code);
+      out += ':';
+      for (int y = 0; y < HEX_HEIGHT; y++)
+        for (int k = 0; k < width / 4; k++) {
+          int v = 0;
+          for (int b = 0; b < 4; b++) {
+            const int x = k * 4 + b;
+            v = v << 1 | (x < g.img.width && img_dot(g.img, x, y));
+          }
+          out += digits[v];
+        }
+      out += '\n';
+    }
+  }
+  *bytes = std::move(out);
+  return 1;
+}
