@@ -1,7 +1,7 @@
 // Unifont's .hex: one line a glyph, its code point in hex, a colon, and its rows from the top in
 // hex, 32 digits for a glyph 8 dots wide or 64 for one 16 wide, always 16 rows, the leftmost dot
 // in the most significant bit. The reader keeps each glyph's width, so that a narrow glyph in a
-// font of wide cells is written narrow again.
+// font of wide cells is written narrow again; a glyph drawn beyond its width is written wide.
 #include <cstdio>
 #include <set>
 
@@ -51,15 +51,13 @@ int hex_line(const std::string& d, size_t at, size_t end, int line, uint32_t* co
   return 1;
 }
 
-// The width a glyph is written at: its own where its dots fit in it, else the narrowest that
-// holds them.
-int hex_width_of(const FontGlyph& g) {
-  int used = 0;
+// The width a glyph is written at: its own (else the cell's), or 16 where dots lie beyond it.
+int hex_width_of(const FontGlyph& g, int cell_width) {
+  const int own = g.width == 8 || g.width == 16 ? g.width : cell_width <= 8 ? 8 : 16;
   for (int y = 0; y < g.img.height; y++)
-    for (int x = g.img.width - 1; x >= used; x--)
-      if (img_dot(g.img, x, y)) used = x + 1;
-  if (g.width == 8 || g.width == 16) return used <= g.width ? g.width : 16;
-  return used <= 8 ? 8 : 16;
+    for (int x = own; x < g.img.width; x++)
+      if (img_dot(g.img, x, y)) return 16;
+  return own;
 }
 
 }  // namespace
@@ -123,7 +121,7 @@ int font_unihex_write(const Font& font, std::string* bytes, ConvError* error) {
       return conv_fail(error, "glyph " + font_dir_names(font)[&g - font.glyphs.data()] +
                                   " has no code point, which every glyph of a .hex font has");
     }
-    const int width = hex_width_of(g);
+    const int width = hex_width_of(g, font.width);
     for (uint32_t code : g.codes) {
       if (!written.insert(code).second) continue;
       out += font_hex(code);

@@ -92,7 +92,7 @@ std::string font_facts_write(const FontFacts& font) {
       out += " pad=";
       for (uint8_t b : g.psf_pad) out += font_hex(b).substr(2);
     }
-    if (g.width > 0) out += " width=" + std::to_string(g.width);
+    if (g.width > 0 && g.width < font.width) out += " width=" + std::to_string(g.width);
     if (font.kind == FONT_BDF)
       out += " bdf " + g.bdf_name + "|" + g.bdf_encoding + "|" + g.bdf_swidth + "|" + g.bdf_dwidth;
     out += "\n";

@@ -42,7 +42,7 @@ struct FontFactsGlyph {
   std::vector<uint8_t> psf_pad;              // PSF: the bits right of the cell in each row's last
                                              // byte, kept so that the glyph data comes back the
                                              // same; empty when all are clear
-  int width = 0;                             // .hex: the glyph's own width (8 or 16), 0 when not known
+  int width = 0;                             // .hex: the glyph's own width (8 or 16), 0: the cell's
 };
 
 // What the facts say of the whole font.

@@ -1,0 +1,294 @@
+// Unifont's .hex and a font's sheet: the .hex reader and writer on tiny literal fonts and on
+// Debian's Unifont, the sheets of two real fonts against the reference pictures beside this file,
+// a sheet edited by ImageMagick taken back into its directory, and the refusals of both.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/png_codec.h"
+#include "converter/font.h"
+#include "converter/formats.h"
+#include "converter/sheet.h"
+#include "converter/tests/run_convert.h"
+#include "converter/tests/test_image.h"
+
+namespace {
+
+using namespace std::literals;
+
+constexpr ImageLimits kVga = {121, 101};
+const std::string kUsage = " (yarvo-convert --help shows the usage)\n";
+
+// Three glyphs: "A" 8 wide, a wide glyph, and a wide glyph whose right half is blank.
+const std::string kTinyHex =
+    "0041:0000000018242442427E424242420000\n"
+    "4E00:00000000000000007FFE000000000000000000000000000000000000000000FF\n"
+    "4E01:8000000000000000000000000000000000000000000000000000000000000000\n";
+
+std::string sheet_dots(const std::string& png) {
+  PngcPicture pic;
+  std::string error;
+  EXPECT_EQ(pngc_decode(png, PNGC_GREY, &pic, &error, 1 << 20), 1) << error;
+  return std::to_string(pic.width) + "x" + std::to_string(pic.height) + ":" +
+         std::string(pic.samples.begin(), pic.samples.end());
+}
+
+std::string sheet_layout(const std::string& png) {
+  std::vector<PngcText> texts;
+  std::string error;
+  EXPECT_EQ(pngc_texts(png, 1 << 20, &texts, &error), 1) << error;
+  for (const PngcText& t : texts)
+    if (t.keyword == SHEET_KEYWORD) return t.text;
+  return "";
+}
+
+TEST(convert_unihex, glyphs_keep_their_width_and_come_back_byte_for_byte) {
+  Font f;
+  std::string error;
+  ASSERT_EQ(font_unihex_read(kTinyHex, kVga, &f, &error), 1) << error;
+  EXPECT_EQ(f.kind, FONT_HEX);
+  EXPECT_EQ(f.width, 16);
+  EXPECT_EQ(f.height, 16);
+  ASSERT_EQ(f.glyphs.size(), 3u);
+  EXPECT_EQ(f.glyphs[0].codes, std::vector<uint32_t>{0x41});
+  EXPECT_EQ(f.glyphs[0].width, 8);
+  EXPECT_EQ(rows_of(f.glyphs[0].img).substr(17 * 4, 16), "...##...........");
+  EXPECT_EQ(f.glyphs[2].width, 16);
+  std::string hex;
+  ASSERT_EQ(font_unihex_write(f, &hex, &error), 1) << error;
+  EXPECT_EQ(hex, kTinyHex);
+  // The facts say only where a glyph is narrower than the cell.
+  const std::string facts = font_facts_write(font_facts_of(f));
+  EXPECT_NE(facts.find("format hex\ncell 16 16\n"), std::string::npos) << facts;
+  EXPECT_NE(facts.find("glyph 0041 U+0041 width=8\nglyph 4E00 U+4E00\n"), std::string::npos) << facts;
+  // A narrow glyph drawn beyond its width is written wide; a glyph of a font 8 wide is narrow.
+  img_set(&f.glyphs[0].img, 12, 3, 1);
+  ASSERT_EQ(font_unihex_write(f, &hex, &error), 1) << error;
+  EXPECT_EQ(hex.substr(0, 70), "0041:0000000000000008180024002400420042007E00420042004200420000000000\n");
+  Font narrow;
+  ASSERT_EQ(font_unihex_read("0020:00000000000000000000000000000000\n", kVga, &narrow, &error), 1) << error;
+  EXPECT_EQ(narrow.width, 8);
+  narrow.glyphs[0].width = 0;
+  ASSERT_EQ(font_unihex_write(narrow, &hex, &error), 1) << error;
+  EXPECT_EQ(hex, "0020:00000000000000000000000000000000\n");
+}
+
+TEST(convert_unihex, bad_lines_and_cells_are_refused_with_their_line) {
+  const std::string a = "0041:0000000018242442427E424242420000";
+  const struct {
+    const char* name;
+    std::string data;
+    const char* error;
+  } cases[] = {
+      {"no colon", "0041\n", "line 1: no colon after the code point"},
+      {"no code point", ":" + a.substr(5) + "\n", "line 1: a code point of 1 to 6 hex digits comes first"},
+      {"code point not hex", "00G1" + a.substr(4) + "\n", "line 1: a code point of 1 to 6 hex digits comes first"},
+      {"beyond Unicode", "110000" + a.substr(4) + "\n", "line 1: a code point beyond U+10FFFF"},
+      {"odd length", a + "00\n", "line 1: a glyph of 34 hex digits (32 or 64 are a glyph)"},
+      {"a CR", a + "\r\n", "line 1: a glyph of 33 hex digits (32 or 64 are a glyph)"},
+      {"dots not hex", a.substr(0, 36) + "x\n", "line 1: a glyph's dots are hex digits"},
+      {"twice", a + "\n" + a + "\n", "line 2: a second glyph for U+0041"},
+      {"no last line end", a, "line 1: the last line has no end"},
+      {"an empty line", a + "\n\n", "line 2: no colon after the code point"},
+      {"empty", "", "no glyphs in it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Font f;
+    std::string error;
+    EXPECT_EQ(font_unihex_read(c.data, kVga, &f, &error), 0);
+    EXPECT_EQ(error, c.error);
+  }
+  Font f;
+  f.width = 8;
+  f.height = 8;
+  f.glyphs.resize(1);
+  img_init(&f.glyphs[0].img, 8, 8);
+  std::string hex, error;
+  EXPECT_EQ(font_unihex_write(f, &hex, &error), 0);
+  EXPECT_EQ(error, "a .hex font has cells of 8 x 16 or 16 x 16 dots, this one's are 8 x 8");
+  f.height = 16;
+  img_init(&f.glyphs[0].img, 8, 16);
+  EXPECT_EQ(font_unihex_write(f, &hex, &error), 0);
+  EXPECT_EQ(error, "glyph G0000 has no code point, which every glyph of a .hex font has");
+}
+
+// Debian's Unifont, the plane 0 font and the one with the Japanese glyphs (plane 2 too), taken
+// apart and put together again.
+TEST_F(Convert, unifont_comes_apart_and_back_byte_for_byte) {
+  for (const char* name : {"unifont.hex", "unifont_jp.hex"}) {
+    SCOPED_TRACE(name);
+    const std::string path = "/usr/share/unifont/"s + name;
+    if (!fs::exists(path)) GTEST_SKIP() << path << " is missing: install unifont (scripts/deps.sh test installs it)";
+    RunResult r = run({path, "glyphs/"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = run({"glyphs/", name});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(file(name) == read_bytes(path));
+    fs::remove_all(dir_ / "glyphs");
+  }
+}
+
+TEST(convert_sheet, the_layout_chunk_counts_runs_of_places_and_reads_back) {
+  SheetLayout l;
+  l.cell_width = 8;
+  l.cell_height = 16;
+  l.places = {"0020", "0021", "0022", "00A0", "G0004", "G0005", "10FFFF"};
+  l.width = 145;
+  l.height = 28;
+  const std::string text = sheet_layout_text(l);
+  EXPECT_EQ(text, "yarvo-sheet 1\ncell 8 16\nscale 1\ncolumns 16\nsize 145 28\nplaces 0020-0022 00A0 G0004-G0005 10FFFF\n");
+  SheetLayout back;
+  std::string error;
+  ASSERT_EQ(sheet_layout_read(text, &back, &error), 1) << error;
+  EXPECT_EQ(back.places, l.places);
+  for (const char* bad : {"size 145 29\n", "places 0022-0020\n", "places 41\n", "scale 0\n"}) {
+    SCOPED_TRACE(bad);
+    std::string damaged = text;
+    const std::string key = std::string(bad).substr(0, std::string(bad).find(' ') + 1);
+    const size_t at = damaged.find(key);
+    damaged.replace(at, damaged.find('\n', at) + 1 - at, bad);
+    EXPECT_EQ(sheet_layout_read(damaged, &back, &error), 0);
+    EXPECT_EQ(error.substr(0, 27), "its layout chunk is damaged");
+  }
+}
+
+// The sheets of Debian's Lat15-Fixed16 and of Unifont's U+3000-U+30FF, dot for dot and layout
+// for layout those beside this file.
+TEST_F(Convert, sheets_of_debian_fonts_show_what_the_reference_pictures_show) {
+  const std::string refs = YARVO_SOURCE_DIR "/converter/tests/sheets/";
+  const struct {
+    std::vector<std::string> args;
+    const char* reference;
+  } cases[] = {
+      {{"/usr/share/consolefonts/Lat15-Fixed16.psf.gz", "sheet.png"}, "Lat15-Fixed16.png"},
+      {{"--range", "U+3000-U+30FF", "/usr/share/unifont/unifont.hex", "sheet.png"}, "unifont-3000.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    if (!fs::exists(c.args[c.args.size() - 2])) {
+      ADD_FAILURE() << c.args[c.args.size() - 2] << " is missing (scripts/deps.sh test installs it)";
+      continue;
+    }
+    RunResult r = run(c.args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string sheet = file("sheet.png"), reference = read_bytes(refs + c.reference);
+    EXPECT_EQ(sheet_layout(sheet), sheet_layout(reference));
+    EXPECT_TRUE(sheet_dots(sheet) == sheet_dots(reference)) << "the sheet differs from " << c.reference;
+    fs::remove(dir_ / "sheet.png");
+  }
+}
+
+class ConvertSheet : public Convert {
+ protected:
+  // A 4 x 4 font of 20 glyphs from U+0041 taken apart into "glyphs", every file dated long ago.
+  void SetUp() override {
+    Convert::SetUp();
+    Font f;
+    f.kind = FONT_PSF2;
+    f.width = f.height = 4;
+    f.glyphs.resize(20);
+    for (int i = 0; i < 20; i++) {
+      f.glyphs[i].codes = {0x41u + i};
+      f.glyphs[i].has_code = true;
+      img_init(&f.glyphs[i].img, 4, 4);
+      for (int k = 0; k < 16; k++) img_set(&f.glyphs[i].img, k % 4, k / 4, (k * 5 + i) % 3 == 0);
+    }
+    std::string psf, error;
+    ASSERT_EQ(font_psf_write(f, 0, &psf, &error), 1) << error;
+    put("font.psf", psf);
+    ASSERT_EQ(run({"font.psf", "glyphs/"}).status, 0);
+    for (const auto& e : fs::directory_iterator(dir_ / "glyphs"))
+      fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+    before_ = snapshot();
+  }
+  std::vector<std::pair<std::string, std::string>> snapshot() {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& e : fs::directory_iterator(dir_ / "glyphs")) {
+      struct stat st;
+      stat(e.path().c_str(), &st);
+      files.emplace_back(e.path().filename(), read_bytes(e.path()) + "@" + std::to_string(st.st_mtim.tv_sec));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  // The files that differ from those of SetUp, in bytes or time.
+  std::vector<std::string> changed() {
+    std::vector<std::string> names;
+    const auto now = snapshot();
+    for (size_t i = 0; i < now.size(); i++)
+      if (now[i] != before_[i]) names.push_back(now[i].first);
+    return names;
+  }
+  int magick(const std::string& args) {
+    return std::system(("cd '" + dir_.string() + "' && convert " + args + " >/dev/null 2>&1").c_str());
+  }
+  std::vector<std::pair<std::string, std::string>> before_;
+};
+
+TEST_F(ConvertSheet, a_dot_drawn_by_imagemagick_changes_exactly_that_glyph) {
+  if (!fs::exists("/usr/bin/convert")) GTEST_SKIP() << "no ImageMagick (scripts/deps.sh test installs it)";
+  ASSERT_EQ(run({"glyphs/", "sheet.png"}).status, 0);
+  ASSERT_EQ(run({"sheet.png", "glyphs/"}).status, 0);
+  EXPECT_EQ(changed(), std::vector<std::string>{});
+  // Glyph 17 (U+0052) is the second of the second row, its cell at x 6, y 27 of the sheet: the
+  // dot at x 2, y 1 is set and the one at x 1, y 1 cleared.
+  ASSERT_EQ(magick("sheet.png -fill black -draw 'point 8,28' -fill white -draw 'point 7,28' edited.png"), 0);
+  RunResult r = run({"edited.png", "glyphs"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(changed(), std::vector<std::string>{"0052.VEK"});
+  Image glyph;
+  std::string error;
+  ASSERT_EQ(conv_vek_read((dir_ / "glyphs/0052.VEK").c_str(), kVga, &glyph, &error), 1) << error;
+  ASSERT_EQ(img_fit(glyph, 4, 4, &glyph, &error), 1) << error;
+  EXPECT_EQ(rows_of(glyph), "..#./..#./#..#/..#.");
+  // At scale 3 a dot is set where most of its square is dark: glyph 18 (U+0053) has its cell at
+  // x 27, y 35, and its dot at x 1, y 0 clear; 4 of its 9 dots darkened leave it clear, 5 set it.
+  ASSERT_EQ(run({"--scale", "3", "glyphs/", "big.png"}).status, 0);
+  ASSERT_EQ(magick("big.png -fill black -draw 'rectangle 30,35 31,36' four.png"), 0);
+  ASSERT_EQ(magick("four.png -fill black -draw 'point 32,35' five.png"), 0);
+  ASSERT_EQ(run({"four.png", "glyphs/"}).status, 0);
+  EXPECT_EQ(changed(), std::vector<std::string>{"0052.VEK"});
+  ASSERT_EQ(run({"five.png", "glyphs/"}).status, 0);
+  EXPECT_EQ(changed(), (std::vector<std::string>{"0052.VEK", "0053.VEK"}));
+}
+
+TEST_F(ConvertSheet, sheets_that_do_not_fit_and_bad_options_are_refused_and_nothing_changes) {
+  if (!fs::exists("/usr/bin/convert")) GTEST_SKIP() << "no ImageMagick (scripts/deps.sh test installs it)";
+  ASSERT_EQ(run({"glyphs/", "sheet.png"}).status, 0);
+  ASSERT_EQ(magick("sheet.png -crop 81x16+0+0 +repage cut.png"), 0);
+  ASSERT_EQ(magick("sheet.png -strip plain.png"), 0);
+  fs::create_directory(dir_ / "other");
+  const std::vector<std::string> files = listing();
+  const Refusal cases[] = {
+      {"no layout chunk", {"plain.png", "glyphs/"}, 1,
+       "yarvo-convert: plain.png: not a sheet of glyphs (it has no \"yarvo-sheet\" layout chunk)\n"},
+      {"cut", {"cut.png", "glyphs/"}, 1,
+       "yarvo-convert: cut.png: the sheet is 81 x 16 dots, but its layout is 81 x 32 (was it cut or scaled?)\n"},
+      {"another directory", {"sheet.png", "other"}, 1,
+       "yarvo-convert: other/0041.VEK: not there, but the sheet has a place for it\n"},
+      {"scale when taking back", {"--scale", "2", "sheet.png", "glyphs/"}, 2,
+       "yarvo-convert: --scale and --range choose what a sheet that is written shows" + kUsage},
+      {"scale for a font file", {"--scale", "2", "glyphs/", "x.psf"}, 2,
+       "yarvo-convert: --scale and --range choose what a sheet (OUT .png) shows" + kUsage},
+      {"range for an image", {"--range", "41-42", "sheet.png", "x.pbm"}, 2,
+       "yarvo-convert: --scale and --range choose what a sheet (OUT .png) shows" + kUsage},
+      {"bad scale", {"--scale", "65", "glyphs/", "x.png"}, 2, "yarvo-convert: --scale needs a number of 1 to 64" + kUsage},
+      {"bad range", {"--range", "U+0042-U+0041", "glyphs/", "x.png"}, 2,
+       "yarvo-convert: --range needs two code points, as U+0000-U+00FF" + kUsage},
+      {"an empty range", {"--range", "U+3000-U+30FF", "glyphs/", "x.png"}, 1,
+       "yarvo-convert: x.png: no glyph has its code point in U+3000-U+30FF\n"},
+      {"too large", {"--scale", "64", "/usr/share/consolefonts/Lat15-Fixed16.psf.gz", "x.png"}, 1,
+       "yarvo-convert: x.png: a sheet of 8209 x 16576 dots is larger than can be written (--range or a smaller "
+       "--scale makes it smaller)\n"},
+      {"a hex of 4 x 4", {"glyphs/", "x.hex"}, 1,
+       "yarvo-convert: x.hex: a .hex font has cells of 8 x 16 or 16 x 16 dots, this one's are 4 x 4\n"},
+  };
+  expect_refusals(cases, files);
+  EXPECT_EQ(changed(), std::vector<std::string>{});
+}
+
+}  // namespace
