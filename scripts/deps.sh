@@ -4,7 +4,7 @@
 set -e
 want="cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev"
 # Real fonts for the converter's font tests, and bdf2psf as an independent reader of its BDF.
-fonts="console-setup-linux xfonts-base pcf2bdf bdf2psf gzip"
+fonts="console-setup-linux xfonts-base pcf2bdf bdf2psf gzip unifont"
 # Making the Debian package (dpkg-shlibdeps), and checking it.
 package="dpkg-dev file"
 checks="lintian appstream fakeroot"

@@ -12,7 +12,7 @@
 #include "converter/font.h"
 #include "converter/formats.h"
 #include "converter/sheet.h"
-#include "converter/tests/run_convert.h"
+#include "converter/tests/convert_fixture.h"
 #include "converter/tests/test_image.h"
 
 namespace {
@@ -47,8 +47,8 @@ std::string sheet_layout(const std::string& png) {
 
 TEST(convert_unihex, glyphs_keep_their_width_and_come_back_byte_for_byte) {
   Font f;
-  std::string error;
-  ASSERT_EQ(font_unihex_read(kTinyHex, kVga, &f, &error), 1) << error;
+  ConvError error;
+  ASSERT_EQ(font_unihex_read(kTinyHex, kVga, &f, &error), 1) << error.what;
   EXPECT_EQ(f.kind, FONT_HEX);
   EXPECT_EQ(f.width, 16);
   EXPECT_EQ(f.height, 16);
@@ -58,7 +58,7 @@ TEST(convert_unihex, glyphs_keep_their_width_and_come_back_byte_for_byte) {
   EXPECT_EQ(rows_of(f.glyphs[0].img).substr(17 * 4, 16), "...##...........");
   EXPECT_EQ(f.glyphs[2].width, 16);
   std::string hex;
-  ASSERT_EQ(font_unihex_write(f, &hex, &error), 1) << error;
+  ASSERT_EQ(font_unihex_write(f, &hex, &error), 1) << error.what;
   EXPECT_EQ(hex, kTinyHex);
   // The facts say only where a glyph is narrower than the cell.
   const std::string facts = font_facts_write(font_facts_of(f));
@@ -66,13 +66,13 @@ TEST(convert_unihex, glyphs_keep_their_width_and_come_back_byte_for_byte) {
   EXPECT_NE(facts.find("glyph 0041 U+0041 width=8\nglyph 4E00 U+4E00\n"), std::string::npos) << facts;
   // A narrow glyph drawn beyond its width is written wide; a glyph of a font 8 wide is narrow.
   img_set(&f.glyphs[0].img, 12, 3, 1);
-  ASSERT_EQ(font_unihex_write(f, &hex, &error), 1) << error;
+  ASSERT_EQ(font_unihex_write(f, &hex, &error), 1) << error.what;
   EXPECT_EQ(hex.substr(0, 70), "0041:0000000000000008180024002400420042007E00420042004200420000000000\n");
   Font narrow;
-  ASSERT_EQ(font_unihex_read("0020:00000000000000000000000000000000\n", kVga, &narrow, &error), 1) << error;
+  ASSERT_EQ(font_unihex_read("0020:00000000000000000000000000000000\n", kVga, &narrow, &error), 1) << error.what;
   EXPECT_EQ(narrow.width, 8);
   narrow.glyphs[0].width = 0;
-  ASSERT_EQ(font_unihex_write(narrow, &hex, &error), 1) << error;
+  ASSERT_EQ(font_unihex_write(narrow, &hex, &error), 1) << error.what;
   EXPECT_EQ(hex, "0020:00000000000000000000000000000000\n");
 }
 
@@ -98,38 +98,46 @@ TEST(convert_unihex, bad_lines_and_cells_are_refused_with_their_line) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Font f;
-    std::string error;
+    ConvError error;
     EXPECT_EQ(font_unihex_read(c.data, kVga, &f, &error), 0);
-    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(error.what, c.error);
   }
   Font f;
   f.width = 8;
   f.height = 8;
   f.glyphs.resize(1);
   img_init(&f.glyphs[0].img, 8, 8);
-  std::string hex, error;
+  std::string hex;
+  ConvError error;
   EXPECT_EQ(font_unihex_write(f, &hex, &error), 0);
-  EXPECT_EQ(error, "a .hex font has cells of 8 x 16 or 16 x 16 dots, this one's are 8 x 8");
+  EXPECT_EQ(error.what, "a .hex font has cells of 8 x 16 or 16 x 16 dots, this one's are 8 x 8");
   f.height = 16;
   img_init(&f.glyphs[0].img, 8, 16);
   EXPECT_EQ(font_unihex_write(f, &hex, &error), 0);
-  EXPECT_EQ(error, "glyph G0000 has no code point, which every glyph of a .hex font has");
+  EXPECT_EQ(error.what, "glyph G0000 has no code point, which every glyph of a .hex font has");
 }
 
 // Debian's Unifont, the plane 0 font and the one with the Japanese glyphs (plane 2 too), taken
-// apart and put together again.
+// apart and put together again. Its 57,000 patterns go to a memory file system where there is one:
+// removing that many files again takes a minute on a disk mounted with online discard.
 TEST_F(Convert, unifont_comes_apart_and_back_byte_for_byte) {
+  char shm[] = "/dev/shm/yarvo-unifont-XXXXXX";
+  const fs::path work = fs::is_directory("/dev/shm") && mkdtemp(shm) ? fs::path(shm) : dir_;
   for (const char* name : {"unifont.hex", "unifont_jp.hex"}) {
     SCOPED_TRACE(name);
     const std::string path = "/usr/share/unifont/"s + name;
-    if (!fs::exists(path)) GTEST_SKIP() << path << " is missing: install unifont (scripts/deps.sh test installs it)";
-    RunResult r = run({path, "glyphs/"});
+    if (!fs::exists(path)) {
+      if (work != dir_) fs::remove_all(work);
+      GTEST_SKIP() << path << " is missing: install unifont (scripts/deps.sh test installs it)";
+    }
+    const std::string glyphs = (work / (name + "-glyphs/"s)).string(), back = (work / name).string();
+    RunResult r = run({path, glyphs});
     ASSERT_EQ(r.status, 0) << r.err;
-    r = run({"glyphs/", name});
+    r = run({glyphs, back});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(file(name) == read_bytes(path));
-    fs::remove_all(dir_ / "glyphs");
+    EXPECT_TRUE(read_file(back) == read_file(path));
   }
+  if (work != dir_) fs::remove_all(work);
 }
 
 TEST(convert_sheet, the_layout_chunk_counts_runs_of_places_and_reads_back) {
@@ -142,8 +150,8 @@ TEST(convert_sheet, the_layout_chunk_counts_runs_of_places_and_reads_back) {
   const std::string text = sheet_layout_text(l);
   EXPECT_EQ(text, "yarvo-sheet 1\ncell 8 16\nscale 1\ncolumns 16\nsize 145 28\nplaces 0020-0022 00A0 G0004-G0005 10FFFF\n");
   SheetLayout back;
-  std::string error;
-  ASSERT_EQ(sheet_layout_read(text, &back, &error), 1) << error;
+  ConvError error;
+  ASSERT_EQ(sheet_layout_read(text, &back, &error), 1) << error.what;
   EXPECT_EQ(back.places, l.places);
   for (const char* bad : {"size 145 29\n", "places 0022-0020\n", "places 41\n", "scale 0\n"}) {
     SCOPED_TRACE(bad);
@@ -152,7 +160,7 @@ TEST(convert_sheet, the_layout_chunk_counts_runs_of_places_and_reads_back) {
     const size_t at = damaged.find(key);
     damaged.replace(at, damaged.find('\n', at) + 1 - at, bad);
     EXPECT_EQ(sheet_layout_read(damaged, &back, &error), 0);
-    EXPECT_EQ(error.substr(0, 27), "its layout chunk is damaged");
+    EXPECT_EQ(error.what.substr(0, 27), "its layout chunk is damaged");
   }
 }
 
@@ -175,7 +183,7 @@ TEST_F(Convert, sheets_of_debian_fonts_show_what_the_reference_pictures_show) {
     }
     RunResult r = run(c.args);
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string sheet = file("sheet.png"), reference = read_bytes(refs + c.reference);
+    const std::string sheet = file("sheet.png"), reference = read_file(refs + c.reference);
     EXPECT_EQ(sheet_layout(sheet), sheet_layout(reference));
     EXPECT_TRUE(sheet_dots(sheet) == sheet_dots(reference)) << "the sheet differs from " << c.reference;
     fs::remove(dir_ / "sheet.png");
@@ -197,8 +205,9 @@ class ConvertSheet : public Convert {
       img_init(&f.glyphs[i].img, 4, 4);
       for (int k = 0; k < 16; k++) img_set(&f.glyphs[i].img, k % 4, k / 4, (k * 5 + i) % 3 == 0);
     }
-    std::string psf, error;
-    ASSERT_EQ(font_psf_write(f, 0, &psf, &error), 1) << error;
+    std::string psf;
+    ConvError error;
+    ASSERT_EQ(font_psf_write(f, 0, &psf, &error), 1) << error.what;
     put("font.psf", psf);
     ASSERT_EQ(run({"font.psf", "glyphs/"}).status, 0);
     for (const auto& e : fs::directory_iterator(dir_ / "glyphs"))
@@ -210,7 +219,7 @@ class ConvertSheet : public Convert {
     for (const auto& e : fs::directory_iterator(dir_ / "glyphs")) {
       struct stat st;
       stat(e.path().c_str(), &st);
-      files.emplace_back(e.path().filename(), read_bytes(e.path()) + "@" + std::to_string(st.st_mtim.tv_sec));
+      files.emplace_back(e.path().filename(), read_file(e.path()) + "@" + std::to_string(st.st_mtim.tv_sec));
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -241,9 +250,9 @@ TEST_F(ConvertSheet, a_dot_drawn_by_imagemagick_changes_exactly_that_glyph) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(changed(), std::vector<std::string>{"0052.VEK"});
   Image glyph;
-  std::string error;
-  ASSERT_EQ(conv_vek_read((dir_ / "glyphs/0052.VEK").c_str(), kVga, &glyph, &error), 1) << error;
-  ASSERT_EQ(img_fit(glyph, 4, 4, &glyph, &error), 1) << error;
+  ConvError error;
+  ASSERT_EQ(conv_vek_read((dir_ / "glyphs/0052.VEK").c_str(), kVga, &glyph, &error), 1) << error.what;
+  ASSERT_EQ(img_fit(glyph, 4, 4, &glyph, &error), 1) << error.what;
   EXPECT_EQ(rows_of(glyph), "..#./..#./#..#/..#.");
   // At scale 3 a dot is set where most of its square is dark: glyph 18 (U+0053) has its cell at
   // x 27, y 35, and its dot at x 1, y 0 clear; 4 of its 9 dots darkened leave it clear, 5 set it.
