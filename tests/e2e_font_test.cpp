@@ -2,11 +2,15 @@
 // glyphs (FONT.TXT lists three of them out of name order), and on a font file taken apart.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/headless/snapshot.h"
+#include "support/faults.h"
 #include "support/run.h"
 #include "support/screen.h"
 
@@ -147,6 +151,28 @@ TEST(e2e_font, a_font_file_is_taken_apart_beside_itself) {
   EXPECT_NE(r.err.find("bad.psf was not taken apart: yarvo-convert: bad.psf:"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dir + "/bad"));
   EXPECT_EQ(preview_column(dir + "/bad.png"), -1);
+}
+
+// A font in a directory the user may not write to: nothing is made beside it, the user is told
+// why, and the editor starts empty.
+TEST(e2e_font, a_font_beside_which_nothing_can_be_made_is_left_as_it_is) {
+  std::string why;
+  const std::optional<TestUser> user = test_user(&why);
+  if (!user) GTEST_SKIP() << why;
+  const std::string dir = make_test_dir("e2e_font_read_only");
+  fs::create_directory(dir + "/fonts");
+  write_file(dir + "/fonts/tiny.psf", std::string("\x36\x04\x00\x02", 4) + std::string(512, '\0'));
+  if (chown(dir.c_str(), user->uid, user->gid) != 0) GTEST_SKIP() << "cannot hand the directory over";
+  const std::string problems = in_child({user, 0}, [&] {
+    const RunResult r = run_program(dir, "key F Q Y\n", {"fonts/tiny.psf"});
+    std::string said;
+    if (r.status != 0) said += "status " + std::to_string(r.status) + "; ";
+    if (r.err.find("fonts/tiny.psf was not taken apart: yarvo-convert: ") == std::string::npos)
+      said += "no reason given: " + r.err;
+    return said;
+  });
+  EXPECT_EQ(problems, "");
+  EXPECT_FALSE(fs::exists(dir + "/fonts/tiny"));
 }
 
 }  // namespace
