@@ -54,6 +54,7 @@ deb: installable
 bench: build
 	./$(BUILD)/bench/yarvo_bench_pc98
 	./$(BUILD)/bench/yarvo_bench_vga
+	./$(BUILD)/bench/yarvo_bench_font_dir
 
 clean:
 	rm -rf $(BUILD)

@@ -7,11 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 #include "base/safe_write.h"
 
@@ -31,7 +34,7 @@ pid_t temp_writer(const char* name) {
   return static_cast<pid_t>(pid);
 }
 
-// Calls each(name) for every entry of the directory but "." and "..".
+// Calls each(name, inode) for every entry of the directory but "." and "..".
 template <typename Each>
 void for_each_entry(int dir_fd, Each each) {
   int fd = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -42,7 +45,7 @@ void for_each_entry(int dir_fd, Each each) {
     return;
   }
   while (dirent* e = readdir(d))
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) each(e->d_name);
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) each(e->d_name, e->d_ino);
   closedir(d);
 }
 
@@ -128,10 +131,14 @@ int safe_temp_dir(int dir_fd, std::string* named) {
 bool safe_temp_remove_dir(int dir_fd, const std::string& name) {
   int fd = openat(dir_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
-  for_each_entry(fd, [&](const char* entry) {
+  // In the order of their inodes, which spares the disk much seeking in a large directory.
+  std::vector<std::pair<ino_t, std::string>> entries;
+  for_each_entry(fd, [&](const char* entry, ino_t ino) { entries.emplace_back(ino, entry); });
+  std::sort(entries.begin(), entries.end());
+  for (const auto& [ino, entry] : entries) {
     struct stat st;
-    if (fstatat(fd, entry, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)) unlinkat(fd, entry, 0);
-  });
+    if (fstatat(fd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)) unlinkat(fd, entry.c_str(), 0);
+  }
   close(fd);
   return unlinkat(dir_fd, name.c_str(), AT_REMOVEDIR) == 0;
 }
@@ -139,7 +146,7 @@ bool safe_temp_remove_dir(int dir_fd, const std::string& name) {
 void safe_temp_remove_stale(int dir_fd) {
   const pid_t self = getpid();
   const uid_t user = geteuid();
-  for_each_entry(dir_fd, [&](const char* name) {
+  for_each_entry(dir_fd, [&](const char* name, ino_t) {
     pid_t writer = temp_writer(name);
     if (writer == 0 || writer == self || kill(writer, 0) == 0 || errno != ESRCH) return;
     struct stat st;
