@@ -44,8 +44,8 @@ std::string entry_path(const DirWrite* w, const char* name) {
   return w->shown.back() == '/' ? w->shown + name : w->shown + "/" + name;
 }
 
-// The old directory is only taken: without replace it must be empty (the culprit is a file of
-// the same name as a new one, if there is one); with it, it may hold only ordinary files that are
+// The old directory is only taken: without replace it must be empty (the culprit is the first
+// file of the same name as a new one, if there is one); with it, it may hold only ordinary files that are
 // part of what is written there.
 SafeResult check_old(DirWrite* w, const std::vector<SafeDirFile>& files, bool replace,
                      bool (*part_of)(const char* name)) {
@@ -59,13 +59,13 @@ SafeResult check_old(DirWrite* w, const std::vector<SafeDirFile>& files, bool re
     return fail(w, SAFE_CANNOT_OPEN, errno);
   }
   SafeResult r = SAFE_DONE;
+  std::string first;  // the first of them by name
   while (dirent* e = readdir(d)) {
     if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
     if (!replace) {
       r = fail(w, SAFE_EXISTS, EEXIST);
-      if (!names.count(e->d_name)) continue;
-      *w->culprit = entry_path(w, e->d_name);
-      break;
+      if (names.count(e->d_name) && (first.empty() || first > e->d_name)) first = e->d_name;
+      continue;
     }
     struct stat st;
     if (fstatat(w->old_fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || !part_of ||
@@ -76,6 +76,7 @@ SafeResult check_old(DirWrite* w, const std::vector<SafeDirFile>& files, bool re
     }
   }
   closedir(d);
+  if (!first.empty()) *w->culprit = entry_path(w, first.c_str());
   return r;
 }
 

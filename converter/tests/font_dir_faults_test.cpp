@@ -1,0 +1,205 @@
+// Faults while a font is taken apart into a directory: a symbolic link planted in it before the
+// run and while it goes on, a full file system and a size limit, and SIGKILL at random points of
+// a -f run. Each row compares what the directory and the file a link leads to hold before and
+// after (bytes, mode, owner, links), and what else is left beside the directory.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/faults.h"
+#include "support/run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A PSF2 font of count 8 x 16 glyphs without a Unicode table (its patterns are named by index).
+std::string psf_font(uint32_t count, uint8_t seed) {
+  std::string s;
+  for (uint32_t v : {0x864ab572u, 0u, 32u, 0u, count, 16u, 16u, 8u})
+    for (int i = 0; i < 4; i++) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+  for (uint32_t i = 0; i < count * 16; i++) s += static_cast<char>((i * 37 + seed) & 0xFF);
+  return s;
+}
+
+// What a directory holds: "name=size/hash of the bytes" of each entry ("name ->target" for a
+// link), sorted.
+std::vector<std::string> listing(const std::string& dir) {
+  std::vector<std::string> seen;
+  if (!fs::is_directory(dir)) return seen;
+  for (const std::string& name : directory_entries(dir)) {
+    const std::string path = dir + "/" + name, bytes = read_file(path);
+    seen.push_back(fs::is_symlink(path) ? name + " ->" + fs::read_symlink(path).string()
+                                        : name + "=" + std::to_string(bytes.size()) + "/" +
+                                              std::to_string(std::hash<std::string>{}(bytes)));
+  }
+  return seen;
+}
+
+std::string said(const RunResult& r) { return "exit " + std::to_string(r.status) + ": " + r.err; }
+
+struct FontDirFaults : ::testing::Test {
+  void SetUp() override {
+    root = make_test_dir("font_dir_faults");
+    arrange();
+  }
+  // The program's output directory and the file a planted link leads to.
+  void arrange() {
+    fs::create_directory(root + "/said");
+    write_file(root + "/victim", "the victim");
+    chmod((root + "/victim").c_str(), 0600);
+    victim = file_facts(root + "/victim");
+  }
+  // Takes font apart into out (with -f when force) in root; the program's output beside.
+  RunResult convert(const std::string& font, bool force, rlim_t size_limit = 0) {
+    write_file(root + "/said/in.psf", font);
+    return run_in(YARVO_CONVERT, root, force ? std::vector<std::string>{"-f", "said/in.psf", "out/"}
+                                             : std::vector<std::string>{"said/in.psf", "out/"},
+                  setting(size_limit));
+  }
+  RunSetting setting(rlim_t size_limit = 0) {
+    RunSetting s;
+    s.out_dir = root + "/said";
+    s.size_limit = size_limit;
+    return s;
+  }
+  // The victim is as it was and nothing but out (and what the row made) stands beside it.
+  void expect_untouched(const std::vector<std::string>& entries) {
+    const FileFacts now = file_facts(root + "/victim");
+    EXPECT_EQ(facts_differ(victim, now, true), "");
+    EXPECT_EQ(now.bytes, "the victim");
+    EXPECT_EQ(directory_entries(root), entries);
+  }
+  std::string root;
+  FileFacts victim;
+};
+
+const std::string OLD_FONT = psf_font(64, 1), NEW_FONT = psf_font(80, 2);
+
+TEST_F(FontDirFaults, a_link_planted_before_the_run_is_refused_and_nothing_is_touched) {
+  ASSERT_EQ(convert(OLD_FONT, false).status, 0);
+  ASSERT_EQ(symlink("../victim", (root + "/out/07FF.VEK").c_str()), 0);
+  const std::vector<std::string> before = listing(root + "/out");
+  struct Row {
+    bool force;
+    const char* message;
+  } rows[] = {
+      {true, "exit 1: yarvo-convert: out/07FF.VEK: is a symbolic link (-f replaces no link in a font directory)\n"},
+      {false, "exit 1: yarvo-convert: out/0000.VEK: already exists (-f replaces it)\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.force ? "-f" : "without -f");
+    EXPECT_EQ(said(convert(NEW_FONT, row.force)), row.message);
+    EXPECT_EQ(listing(root + "/out"), before);
+    expect_untouched({"out", "said", "victim"});
+  }
+}
+
+// Someone makes DIR with a link in it while the converter writes the font beside: the converter
+// puts nothing in its place and writes nothing through the link.
+TEST_F(FontDirFaults, a_link_planted_during_the_run_is_never_written_through) {
+  write_file(root + "/said/in.psf", psf_font(8192, 3));
+  Started started = start_program(YARVO_CONVERT, root, {"said/in.psf", "out/"}, setting());
+  bool planted = false;
+  for (int i = 0; i < 20000 && !planted; i++) {
+    planted = mkdir((root + "/out").c_str(), 0755) == 0;
+    if (!planted) std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  ASSERT_TRUE(planted || fs::exists(root + "/out"));
+  const bool link_in = symlink("../victim", (root + "/out/07FF.VEK").c_str()) == 0;
+  const RunResult r = finish_program(started);
+  if (planted) {
+    EXPECT_EQ(said(r), std::string("exit 1: yarvo-convert: ") + (link_in ? "out/07FF.VEK" : "out/") +
+                           ": already exists (-f replaces it)\n");
+    EXPECT_EQ(listing(root + "/out"), link_in ? std::vector<std::string>{"07FF.VEK ->../victim"} : std::vector<std::string>{});
+  }
+  expect_untouched({"out", "said", "victim"});
+}
+
+// A full file system and a size limit, for a new DIR and for -f over an old one: the converter
+// says so, the old directory is whole and nothing is left beside it.
+TEST_F(FontDirFaults, a_full_disk_or_a_size_limit_leaves_the_old_directory_whole_and_nothing_else) {
+  const std::string big = psf_font(2048, 4);
+  std::vector<std::string> skipped;
+  for (bool full : {true, false}) {
+    for (bool force : {false, true}) {
+      SCOPED_TRACE(std::string(full ? "full disk" : "size limit") + (force ? ", -f" : ", new"));
+      fs::remove_all(root + "/out");
+      std::optional<SmallFs> small;
+      if (full) {
+        small.emplace(root, 512);
+        if (!small->mounted) {
+          skipped.push_back("full disk (needs root to mount a small tmpfs)");
+          continue;
+        }
+        arrange();
+      }
+      victim = file_facts(root + "/victim");
+      if (force) {
+        ASSERT_EQ(convert(OLD_FONT, false).status, 0);
+      }
+      if (small) small->fill(64 * 1024);
+      const std::vector<std::string> before = listing(root + "/out"), entries = directory_entries(root);
+      const RunResult r = convert(big, force, full ? 0 : 200);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find(full ? "cannot write (No space left on device)" : "cannot write (File too large)"),
+                std::string::npos)
+          << r.err;
+      EXPECT_EQ(listing(root + "/out"), before);
+      expect_untouched(entries);
+    }
+  }
+  if (!skipped.empty()) GTEST_SKIP() << skipped[0];
+}
+
+// SIGKILL at a different point of each -f run: DIR is wholly the old font or wholly the new one,
+// at most what the kill left stands beside it, and the next run removes that.
+TEST_F(FontDirFaults, sigkill_at_any_point_of_a_replace_leaves_the_old_or_the_new_directory) {
+  // On a tmpfs of its own where one can be mounted: the kills then fall at points of the write
+  // rather than of a busy disk's syncs.
+  SmallFs fast(root, 64 * 1024);
+  if (fast.mounted) arrange();
+  victim = file_facts(root + "/victim");
+  const std::string old_font = psf_font(256, 5), new_font = psf_font(300, 6);
+  ASSERT_EQ(convert(new_font, false).status, 0);
+  const std::vector<std::string> new_listing = listing(root + "/out");
+  fs::remove_all(root + "/out");
+  ASSERT_EQ(convert(old_font, false).status, 0);
+  const std::vector<std::string> old_listing = listing(root + "/out");
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(convert(old_font, true).status, 0);
+  const auto took = std::chrono::steady_clock::now() - start;
+  write_file(root + "/said/in.psf", new_font);
+  int old_seen = 0, new_seen = 0;
+  for (int run = 0; run < 10; run++) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    Started started = start_program(YARVO_CONVERT, root, {"-f", "said/in.psf", "out/"}, setting());
+    std::this_thread::sleep_for(took * run / 8);
+    kill(started.pid, SIGKILL);
+    finish_program(started);
+    const std::vector<std::string> now = listing(root + "/out");
+    EXPECT_TRUE(now == old_listing || now == new_listing) << now.size() << " files";
+    (now == old_listing ? old_seen : new_seen)++;
+    EXPECT_LE(directory_entries(root).size(), 4u) << "more than one temporary left beside";
+    if (now == new_listing) {
+      write_file(root + "/said/in.psf", old_font);
+      ASSERT_EQ(convert(old_font, true).status, 0);
+      write_file(root + "/said/in.psf", new_font);
+    }
+  }
+  EXPECT_GT(old_seen + new_seen, 0);
+  ASSERT_EQ(convert(new_font, true).status, 0);
+  expect_untouched({"out", "said", "victim"});
+}
+
+}  // namespace
