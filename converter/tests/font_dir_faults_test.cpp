@@ -50,7 +50,7 @@ std::string said(const RunResult& r) { return "exit " + std::to_string(r.status)
 
 struct FontDirFaults : ::testing::Test {
   void SetUp() override {
-    root = make_test_dir("font_dir_faults");
+    root = make_test_dir(std::string("font_dir_faults_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     arrange();
   }
   // The program's output directory and the file a planted link leads to.
