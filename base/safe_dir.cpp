@@ -131,6 +131,7 @@ SafeResult fill(DirWrite* w, const std::vector<SafeDirFile>& files) {
       w->error = errno;
     }
     if (!ok) return fail(w, SAFE_WRITE_FAILED, w->error);
+    if (int e = safe_step("directory: a file written")) return fail(w, SAFE_WRITE_FAILED, e);
   }
   *w->culprit = w->shown;
   if (int e = safe_step("directory: files written")) return fail(w, SAFE_WRITE_FAILED, e);

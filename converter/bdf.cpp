@@ -3,6 +3,7 @@
 // by its BBX offsets, so that all glyphs share one baseline. The writer gives every glyph the
 // whole cell as its BBX and keeps FONT_ASCENT and FONT_DESCENT true to the cell.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,14 +43,15 @@ std::string bdf_rest(const std::string& line) {
   return at == std::string::npos ? "" : line.substr(at);
 }
 
-// Whole numbers after the keyword, each within +-1000000; 1 when there are exactly n.
-int bdf_numbers(const std::string& line, int n, long* v) {
+// Whole numbers after the keyword, each within FONT_BDF_NUMBER_MAX (the first at most first_hi);
+// 1 when there are exactly n.
+int bdf_numbers(const std::string& line, int n, long* v, long first_hi = FONT_BDF_NUMBER_MAX) {
   const std::string rest = bdf_rest(line);
   const char* p = rest.c_str();
   for (int i = 0; i < n; i++) {
     char* end;
     v[i] = std::strtol(p, &end, 10);
-    if (end == p || v[i] < -1000000 || v[i] > 1000000) return 0;
+    if (end == p || v[i] < -FONT_BDF_NUMBER_MAX || v[i] > (i ? FONT_BDF_NUMBER_MAX : first_hi)) return 0;
     p = end;
   }
   while (*p == ' ' || *p == '\t') p++;
@@ -58,6 +60,25 @@ int bdf_numbers(const std::string& line, int n, long* v) {
 
 int bdf_fail(const BdfScan& s, const char* what, ConvError* error) {
   error->what = "line " + std::to_string(s.line) + ": " + what;
+  return 0;
+}
+
+// The first line holding a control character (a tab, and a line end's CR, aside), or 0: kept in
+// a font's facts, it would end a line there or start another in a BDF written from them.
+int bdf_control_line(const std::string& data) {
+  int line = 1;
+  for (size_t i = 0; i < data.size(); i++) {
+    const unsigned char c = static_cast<unsigned char>(data[i]);
+    if (c == '\n') {
+      line++;
+    } else if (c == '\r') {
+      const size_t next = data.find_first_not_of(" \t\r", i);
+      if (next != std::string::npos && data[next] != '\n') return line;
+      i = (next == std::string::npos ? data.size() : next) - 1;
+    } else if ((c < 0x20 && c != '\t') || c == 0x7F) {
+      return line;
+    }
+  }
   return 0;
 }
 
@@ -78,7 +99,7 @@ int bdf_glyph(BdfScan* s, const Font& f, long top, FontGlyph* g, ConvError* erro
     if (bdf_is(line, "ENCODING")) {
       g->bdf_encoding = bdf_rest(line);
       long e[2];
-      if (bdf_numbers(line, 1, e) && e[0] >= 0) {
+      if (bdf_numbers(line, 1, e, LONG_MAX) && e[0] >= 0) {
         if (e[0] > FONT_MAX_CODE) return bdf_fail(*s, "an ENCODING beyond the last code point", error);
         g->codes = {static_cast<uint32_t>(e[0])};
         g->has_code = true;
@@ -141,6 +162,10 @@ int font_bdf_read(const std::string& data, const ImageLimits& limits, Font* font
   std::string line;
   bool have_box = false, started = false;
   long top = 0;
+  if (const int at = bdf_control_line(data)) {
+    s.line = at;
+    return bdf_fail(s, "a control character", error);
+  }
   while (bdf_line(&s, &line)) {
     if (line.empty()) continue;
     if (!started) {

@@ -5,7 +5,6 @@
 // A whole font's header holds every glyph's cell the same way, one after another, with a table of
 // the code points in rising order and the glyph of each. Both compile as C and as C++.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "converter/formats.h"
@@ -27,6 +26,33 @@ const char* const cheader_keywords[] = {
     "typename", "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor",
     "xor_eq"};
 
+// Lower-case hex with "0x" in front, at least digits digits.
+std::string cheader_hex(unsigned long value, int digits) {
+  static const char hex[] = "0123456789abcdef";
+  std::string text;
+  for (; value != 0 || digits > 0; value >>= 4, digits--) text.insert(text.begin(), hex[value & 15]);
+  return "0x" + text;
+}
+
+std::string cheader_guard(const std::string& name) {
+  std::string guard = "YARVO_";
+  for (char c : name) guard += ch_upper(c);
+  return guard + "_H";
+}
+
+// Row y of the image as C bytes, 8 dots a byte, the leftmost dot in the most significant bit.
+std::string cheader_row(const Image& img, int y) {
+  std::string out = "   ";
+  for (int x = 0; x < img.width; x += 8) {
+    unsigned byte = 0;
+    for (int b = 0; b < 8 && x + b < img.width; b++) byte |= img_dot(img, x + b, y) << (7 - b);
+    out += " " + cheader_hex(byte, 2) + ",";
+  }
+  return out + "\n";
+}
+
+std::string cheader_bytes(int count) { return std::to_string(count) + (count == 1 ? " byte" : " bytes"); }
+
 }  // namespace
 
 std::string conv_identifier(const char* path) {
@@ -46,31 +72,17 @@ std::string conv_identifier(const char* path) {
 
 std::string conv_cheader_write(const Image& img, const std::string& name) {
   const int row_bytes = (img.width + 7) / 8;
-  std::string guard = "YARVO_";
-  for (char c : name) guard += ch_upper(c);
-  guard += "_H";
-  char text[256];
-  std::string out;
-  std::snprintf(text, sizeof text,
-                "/* %s: %d x %d dots, %d byte%s a row from the top; the leftmost dot is the most\n"
-                "   significant bit of a row's first byte, and a set bit is a dot on. */\n",
-                name.c_str(), img.width, img.height, row_bytes, row_bytes == 1 ? "" : "s");
-  out += text;
+  const std::string guard = cheader_guard(name);
+  std::string out = "/* " + name + ": " + std::to_string(img.width) + " x " + std::to_string(img.height) + " dots, " +
+                    cheader_bytes(row_bytes) +
+                    " a row from the top; the leftmost dot is the most\n"
+                    "   significant bit of a row's first byte, and a set bit is a dot on. */\n";
   out += "#ifndef " + guard + "\n#define " + guard + "\n\n";
   out += "enum { " + name + "_width = " + std::to_string(img.width) + ", " + name +
          "_height = " + std::to_string(img.height) + ", " + name + "_row_bytes = " +
          std::to_string(row_bytes) + " };\n\n";
   out += "static const unsigned char " + name + "[] = {\n";
-  for (int y = 0; y < img.height; y++) {
-    out += "   ";
-    for (int x = 0; x < img.width; x += 8) {
-      unsigned byte = 0;
-      for (int b = 0; b < 8 && x + b < img.width; b++) byte |= img_dot(img, x + b, y) << (7 - b);
-      std::snprintf(text, sizeof text, " 0x%02x,", byte);
-      out += text;
-    }
-    out += "\n";
-  }
+  for (int y = 0; y < img.height; y++) out += cheader_row(img, y);
   out += "};\n\n#endif\n";
   return out;
 }
@@ -83,17 +95,14 @@ std::string conv_cheader_font_write(const Font& font, const std::string& name) {
   std::stable_sort(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   table.erase(std::unique(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
               table.end());
-  std::string guard = "YARVO_";
-  for (char c : name) guard += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  guard += "_H";
-  char text[320];
-  std::snprintf(text, sizeof text,
-                "/* %s: %zu glyphs of %d x %d dots, %d byte%s a row from the top and %d a glyph; the leftmost\n"
-                "   dot is the most significant bit of a row's first byte, and a set bit is a dot on.\n"
-                "   %s_codes holds the code points in rising order, %s_code_glyphs the glyph of each. */\n",
-                name.c_str(), font.glyphs.size(), font.width, font.height, row_bytes, row_bytes == 1 ? "" : "s",
-                glyph_bytes, name.c_str(), name.c_str());
-  std::string out = text;
+  const std::string guard = cheader_guard(name);
+  std::string out = "/* " + name + ": " + std::to_string(font.glyphs.size()) + " glyphs of " +
+                    std::to_string(font.width) + " x " + std::to_string(font.height) + " dots, " +
+                    cheader_bytes(row_bytes) + " a row from the top and " + std::to_string(glyph_bytes) +
+                    " a glyph; the leftmost\n"
+                    "   dot is the most significant bit of a row's first byte, and a set bit is a dot on.\n"
+                    "   " + name + "_codes holds the code points in rising order, " + name +
+                    "_code_glyphs the glyph of each. */\n";
   out += "#ifndef " + guard + "\n#define " + guard + "\n\n";
   out += "enum { " + name + "_width = " + std::to_string(font.width) + ", " + name + "_height = " +
          std::to_string(font.height) + ", " + name + "_row_bytes = " + std::to_string(row_bytes) + ", " + name +
@@ -103,22 +112,10 @@ std::string conv_cheader_font_write(const Font& font, const std::string& name) {
   for (size_t i = 0; i < font.glyphs.size(); i++) {
     const FontGlyph& g = font.glyphs[i];
     out += "    /* " + std::to_string(i) + (g.has_code ? " U+" + font_hex(g.codes[0]) : "") + " */\n";
-    for (int y = 0; y < font.height; y++) {
-      out += "   ";
-      for (int b = 0; b < row_bytes; b++) {
-        unsigned byte = 0;
-        for (int x = b * 8; x < b * 8 + 8 && x < font.width; x++) byte |= img_dot(g.img, x, y) << (7 - x % 8);
-        std::snprintf(text, sizeof text, " 0x%02x,", byte);
-        out += text;
-      }
-      out += "\n";
-    }
+    for (int y = 0; y < font.height; y++) out += cheader_row(g.img, y);
   }
   out += "};\n\nstatic const unsigned long " + name + "_codes[] = {";
-  for (size_t i = 0; i < table.size(); i++) {
-    std::snprintf(text, sizeof text, "%s0x%04lx,", i % 8 == 0 ? "\n   " : " ", static_cast<unsigned long>(table[i].first));
-    out += text;
-  }
+  for (size_t i = 0; i < table.size(); i++) out += (i % 8 == 0 ? "\n   " : " ") + cheader_hex(table[i].first, 4) + ",";
   if (table.empty()) out += " 0";
   out += "\n};\n\nstatic const unsigned " + name + "_code_glyphs[] = {";
   for (size_t i = 0; i < table.size(); i++) out += (i % 12 == 0 ? "\n   " : " ") + std::to_string(table[i].second) + ",";

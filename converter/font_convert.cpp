@@ -36,7 +36,10 @@ std::string font_base_name(const char* dir) {
   std::string name = dir;
   while (name.size() > 1 && name.back() == '/') name.pop_back();
   const size_t slash = name.rfind('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  for (char& c : name)  // it names the font inside the file, on a line of its own
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+  return name;
 }
 
 int font_read_file(const ConvFontJob& job, const ConvFormat& format, Font* font, ConvError* error) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "converter/formats.h"
+#include "base/read_file.h"
 #include "base/safe_write.h"
 
 namespace {
@@ -29,39 +30,15 @@ int conv_is_special(const char* path) {
 }
 
 int conv_read_file(const char* path, std::string* data, ConvError* error) {
-  // Not held up by a FIFO with no writer: only an ordinary file is read.
-  int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    error->what = out_reason("cannot open");
-    return 0;
+  switch (whole_read(path, CONV_INPUT_MAX, data)) {
+    case WHOLE_READ_OK: return 1;
+    case WHOLE_READ_CANNOT_OPEN: error->what = out_reason("cannot open"); break;
+    case WHOLE_READ_DIRECTORY: error->what = "cannot open (it is a directory)"; break;
+    case WHOLE_READ_NOT_REGULAR: error->what = "cannot open (not a regular file)"; break;
+    case WHOLE_READ_CANNOT_READ: error->what = out_reason("cannot read"); break;
+    case WHOLE_READ_TOO_BIG: error->what = "file is over 16 MiB, too big for an image of a pattern"; break;
   }
-  struct stat st;
-  if (fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
-    close(fd);
-    error->what = S_ISDIR(st.st_mode) ? "cannot open (it is a directory)" : "cannot open (not a regular file)";
-    return 0;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  data->clear();
-  std::vector<char> buf(65536);
-  for (;;) {
-    ssize_t n = read(fd, buf.data(), buf.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error->what = out_reason("cannot read");
-      close(fd);
-      return 0;
-    }
-    if (n == 0) break;
-    if (static_cast<long>(data->size()) + n > CONV_INPUT_MAX) {
-      error->what = "file is over 16 MiB, too big for an image of a pattern";
-      close(fd);
-      return 0;
-    }
-    data->append(buf.data(), static_cast<size_t>(n));
-  }
-  close(fd);
-  return 1;
+  return 0;
 }
 
 int conv_output_check(const char* path, int overwrite, ConvError* error) {

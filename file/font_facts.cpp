@@ -67,8 +67,99 @@ int facts_codes(const std::string& token, std::vector<uint32_t>* out) {
 
 int facts_int(const std::string& text, long lo, long hi, long* v) {
   char* end;
+  errno = 0;
   *v = std::strtol(text.c_str(), &end, 10);
-  return end != text.c_str() && *end == 0 && *v >= lo && *v <= hi;
+  return end != text.c_str() && *end == 0 && errno == 0 && *v >= lo && *v <= hi;
+}
+
+// Whole numbers apart by blanks, as a BDF line gives them: between min_count and max_count of them,
+// the first within first_lo..first_hi and the others within BDF's own range.
+bool facts_bdf_numbers(const std::string& text, int min_count, int max_count, long first_lo, long first_hi) {
+  const char* p = text.c_str();
+  for (int i = 0;; i++) {
+    while (*p == ' ' || *p == '\t') p++;
+    if (*p == 0) return i >= min_count;
+    if (i == max_count || !(*p == '-' || *p == '+' || std::isdigit(static_cast<unsigned char>(*p)))) return false;
+    char* end;
+    errno = 0;
+    const long v = std::strtol(p, &end, 10);
+    if (end == p || errno != 0 || v < (i ? -FONT_BDF_NUMBER_MAX : first_lo) || v > (i ? FONT_BDF_NUMBER_MAX : first_hi))
+      return false;
+    p = end;
+  }
+}
+
+// The fault of text that goes into a font file as it stands, or nullptr: a control character
+// (a line break among them) would end the line there or start another in the file written.
+const char* facts_text_fault(const std::string& text) {
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return "a control character";
+  return nullptr;
+}
+
+// A BDF line kept as it was: no control character, no blank at either end (the reader drops
+// them), and none of the keywords the writer writes itself in the header (or, for a property,
+// the end of the properties).
+const char* facts_bdf_line_fault(const std::string& line, bool property) {
+  if (const char* fault = facts_text_fault(line)) return fault;
+  if (line.empty() || line.front() == ' ' || line.front() == '\t' || line.back() == ' ' || line.back() == '\t')
+    return "an empty line or a blank at its start or end";
+  // A property may not be the first word, a header line none of the others.
+  static const char* const words[] = {"ENDPROPERTIES", "FONT",      "FONTBOUNDINGBOX", "STARTPROPERTIES",
+                                      "CHARS",         "STARTCHAR", "ENDFONT"};
+  const std::string word = line.substr(0, line.find_first_of(" \t"));
+  for (const char* const* w = property ? words : words + 1; w != (property ? words + 1 : std::end(words)); w++)
+    if (word == *w) return "a keyword the BDF writer writes itself";
+  return nullptr;
+}
+
+// A glyph's pattern file as the directory has it: a code point in hex, or "G" and a glyph's index.
+bool facts_file_name(const std::string& name) {
+  const size_t start = !name.empty() && (name[0] == 'G' || name[0] == 'g') ? 1 : 0;
+  const size_t digits = name.size() - start;
+  if (digits < 1 || digits > 6) return false;
+  for (size_t i = start; i < name.size(); i++)
+    if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+  return std::strtoul(name.c_str() + start, nullptr, 16) <= FONT_MAX_CODE;
+}
+
+// The PSF bits right of the cell, one byte a row of the cell (width 0: no cell given yet).
+const char* facts_pad(const std::string& hex, int width, int height, std::vector<uint8_t>* pad) {
+  if (width == 0) return "a pad= before the cell";
+  const unsigned right = 0xFFu >> (width % 8);  // the bits of a row's last byte right of the cell
+  if (width % 8 == 0 || hex.size() != static_cast<size_t>(height) * 2)
+    return "a bad pad= (one byte a row, for a cell whose width is no multiple of 8)";
+  for (size_t j = 0; j < hex.size(); j += 2) {
+    if (!std::isxdigit(static_cast<unsigned char>(hex[j])) || !std::isxdigit(static_cast<unsigned char>(hex[j + 1])))
+      return "a bad pad= (hexadecimal digits)";
+    const unsigned byte = static_cast<unsigned>(std::strtoul(hex.substr(j, 2).c_str(), nullptr, 16));
+    if (byte & ~right) return "a bad pad= (a bit inside the cell)";
+    pad->push_back(static_cast<uint8_t>(byte));
+  }
+  return nullptr;
+}
+
+// The "bdf NAME|ENCODING|SWIDTH|DWIDTH" part of a glyph line; nullptr when fine.
+const char* facts_glyph_bdf(std::string tail, FontFactsGlyph* g) {
+  std::string fields[4];
+  for (int i = 3; i > 0; i--) {
+    const size_t bar = tail.rfind('|');
+    if (bar == std::string::npos) return "a glyph's bdf facts need four fields";
+    fields[i] = tail.substr(bar + 1);
+    tail.erase(bar);
+  }
+  fields[0] = tail;
+  if (const char* fault = facts_text_fault(fields[0])) return fault;
+  if (!fields[0].empty() && (fields[0].front() == ' ' || fields[0].back() == ' ' || fields[0].back() == '\t'))
+    return "a glyph's bdf name with a blank at its start or end";
+  if (!fields[1].empty() && !facts_bdf_numbers(fields[1], 1, 2, -FONT_BDF_NUMBER_MAX, FONT_MAX_CODE))
+    return "a bad bdf ENCODING (one or two whole numbers, the first at most 1114111)";
+  for (int i = 2; i < 4; i++)
+    if (!fields[i].empty() && !facts_bdf_numbers(fields[i], 2, 2, -FONT_BDF_NUMBER_MAX, FONT_BDF_NUMBER_MAX))
+      return i == 2 ? "a bad bdf SWIDTH (two whole numbers within 1000000)"
+                    : "a bad bdf DWIDTH (two whole numbers within 1000000)";
+  g->bdf_name = fields[0], g->bdf_encoding = fields[1], g->bdf_swidth = fields[2], g->bdf_dwidth = fields[3];
+  return nullptr;
 }
 
 }  // namespace
@@ -120,6 +211,7 @@ int font_facts_read(const std::string& text, FontFacts* font, std::string* error
       return 0;
     };
     long v[2];
+    const char* fault = nullptr;
     if (key == "format") {
       const auto* at = std::find(std::begin(font_kind_names), std::end(font_kind_names), value);
       if (at == std::end(font_kind_names)) return fail("unknown format \"" + value + "\"");
@@ -133,40 +225,37 @@ int font_facts_read(const std::string& text, FontFacts* font, std::string* error
       f.height = static_cast<int>(v[1]);
       have_cell = true;
     } else if (key == "baseline") {
-      if (!facts_int(value, 0, 4096, &v[0])) return fail("a bad baseline");
+      if (!have_cell) return fail("a baseline before the cell");
+      if (!facts_int(value, 0, f.height, &v[0])) return fail("a bad baseline (0 to the cell's height)");
       f.ascent = static_cast<int>(v[0]);
     } else if (key == "name") {
+      if ((fault = facts_text_fault(value))) return fail(std::string(fault) + " in the name");
       f.name = value;
-    } else if (key == "psf-mode" || key == "psf-version" || key == "psf-flags" || key == "bdf-xoff") {
-      if (!facts_int(value, key == "bdf-xoff" ? -1000000 : 0, key == "psf-mode" ? 255 : 4294967295L, &v[0]))
-        return fail("a bad " + key);
+    } else if (key == "psf-mode" || key == "psf-version" || key == "psf-flags") {
+      if (!facts_int(value, 0, key == "psf-mode" ? 255 : 4294967295L, &v[0]))
+        return fail("a bad " + key + (key == "psf-mode" ? " (0 to 255)" : " (0 to 4294967295)"));
       if (key == "psf-mode") f.psf_mode = static_cast<int>(v[0]);
       else if (key == "psf-version") f.psf_version = static_cast<uint32_t>(v[0]);
-      else if (key == "psf-flags") f.psf_flags = static_cast<uint32_t>(v[0]);
-      else f.bdf_xoff = static_cast<int>(v[0]);
+      else f.psf_flags = static_cast<uint32_t>(v[0]);
+    } else if (key == "bdf-xoff") {
+      if (!facts_int(value, -FONT_BDF_NUMBER_MAX, FONT_BDF_NUMBER_MAX, &v[0]))
+        return fail("a bad bdf-xoff (a whole number within 1000000)");
+      f.bdf_xoff = static_cast<int>(v[0]);
     } else if (key == "psf-table") {
       if (value != "yes" && value != "no") return fail("psf-table is yes or no");
       f.psf_table = value == "yes";
-    } else if (key == "bdf-header") {
-      f.bdf_header.push_back(value);
-    } else if (key == "property") {
-      f.bdf_properties.push_back(value);
+    } else if (key == "bdf-header" || key == "property") {
+      if ((fault = facts_bdf_line_fault(value, key == "property")))
+        return fail(std::string(fault) + " in a " + key + " line");
+      (key == "property" ? f.bdf_properties : f.bdf_header).push_back(value);
     } else if (key == "glyph") {
       if (f.glyphs.size() >= FONT_MAX_GLYPHS) return fail("more glyphs than can be taken");
+      if ((fault = facts_text_fault(value))) return fail(std::string(fault) + " in a glyph line");
       FontFactsGlyph g;
       std::string rest = value;
       const size_t bdf = rest.find(" bdf ");
       if (bdf != std::string::npos) {
-        std::string fields[4];
-        std::string tail = rest.substr(bdf + 5);
-        for (int i = 3; i > 0; i--) {
-          const size_t bar = tail.rfind('|');
-          if (bar == std::string::npos) return fail("a glyph's bdf facts need four fields");
-          fields[i] = tail.substr(bar + 1);
-          tail.erase(bar);
-        }
-        fields[0] = tail;
-        g.bdf_name = fields[0], g.bdf_encoding = fields[1], g.bdf_swidth = fields[2], g.bdf_dwidth = fields[3];
+        if ((fault = facts_glyph_bdf(rest.substr(bdf + 5), &g))) return fail(fault);
         rest.erase(bdf);
       }
       size_t at = 0;
@@ -178,16 +267,13 @@ int font_facts_read(const std::string& text, FontFacts* font, std::string* error
         at = next + 1;
       }
       if (tokens.empty()) return fail("a glyph without its file");
+      if (!facts_file_name(tokens[0]))
+        return fail("a glyph's file \"" + tokens[0] + "\" named by no code point (as 0041 is) or index (G0041)");
       g.file = tokens[0];
       for (size_t i = 1; i < tokens.size(); i++) {
         if (tokens[i].compare(0, 4, "pad=") == 0) {
-          const std::string hex = tokens[i].substr(4);
-          for (size_t j = 0; j < hex.size(); j += 2) {
-            if (j + 2 > hex.size() || !std::isxdigit(static_cast<unsigned char>(hex[j])) ||
-                !std::isxdigit(static_cast<unsigned char>(hex[j + 1])))
-              return fail("a bad pad=");
-            g.psf_pad.push_back(static_cast<uint8_t>(std::strtoul(hex.substr(j, 2).c_str(), nullptr, 16)));
-          }
+          fault = facts_pad(tokens[i].substr(4), have_cell ? f.width : 0, f.height, &g.psf_pad);
+          if (fault) return fail(fault);
           continue;
         }
         if (tokens[i].compare(0, 6, "width=") == 0) {

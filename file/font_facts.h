@@ -28,6 +28,7 @@ enum FontKind { FONT_PLAIN, FONT_BDF, FONT_PSF1, FONT_PSF2, FONT_HEX };
 
 constexpr int FONT_MAX_GLYPHS = 65536;
 constexpr uint32_t FONT_MAX_CODE = 0x10FFFF;
+constexpr long FONT_BDF_NUMBER_MAX = 1000000;  // the largest width or offset a BDF may give
 constexpr const char* FONT_FACTS_FILE = "FONT.TXT";
 
 // What the facts say of one glyph.

@@ -1,6 +1,8 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang-14 and runs each for about a minute
 # (FUZZ_SECONDS overrides); any finding fails the run and leaves its input in build-fuzz/.
+# The seeds in fuzz/corpus are only read: new inputs that reach new code go to
+# build-fuzz/corpus/TARGET, and a maintainer curates what is worth keeping.
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)  # the configuration fuzzer works in a directory of its own: paths must be absolute

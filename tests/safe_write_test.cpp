@@ -1,19 +1,24 @@
-// The safe write on each kind of file system it meets: with and without unnamed temporaries,
-// with and without a way to reserve space. New files, replaced files, files rewritten in place
-// (growing and shrinking), a size limit in place, a file that must not be replaced, and a signal
-// that comes while the bytes go out.
+// The safe write of one file on each kind of file system it meets: with and without unnamed
+// temporaries, with and without a way to reserve space. New files, replaced files, files
+// rewritten in place (growing and shrinking, stopped or failing at each step), a size limit in
+// place, a file that must not be replaced, a signal that comes while the bytes go out, extended
+// attributes and ACLs, a link in a sticky directory, and temporaries left by killed writers.
 #include "base/safe_write.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "support/faults.h"
 #include "support/files.h"
 
 namespace {
@@ -167,6 +172,167 @@ TEST(safe_write, refuses_what_is_not_a_file_and_what_cannot_be_written) {
     EXPECT_EQ(write_whole(c.path, "x"), c.want);
   }
   EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"DANGLING", "DEVICE", "FIFO"}));
+}
+
+// What a DOS text reader takes of a file: everything before the first Ctrl+Z.
+std::string as_read(const std::string& bytes) { return bytes.substr(0, bytes.find('\x1a')); }
+
+// The in-place route (a file with two links) stopped by SIGKILL at each of its steps, or failing
+// there: the file reads as the old text or the new one, never the new head on the old tail, and
+// a failure leaves exactly the old bytes.
+TEST(safe_write, in_place_stopped_or_failing_at_any_step_leaves_the_old_or_the_new_text) {
+  std::string big;
+  for (int row = 0; row < 101; row++) big += std::string(81, row % 2 ? '*' : '.') + "\r\n";
+  const std::string small = "{ NEW.VEK  2 X 2 }\r\n**\r\n..\r\n";
+  const char* const steps[] = {"in place: old contents marked", "in place: room reserved",
+                               "in place: new bytes written", "in place: cut to length"};
+  for (bool growing : {false, true}) {
+    const std::string& old_text = growing ? small : big;
+    const std::string& new_text = growing ? big : small;
+    for (const char* step : steps) {
+      for (bool kill : {true, false}) {
+        SCOPED_TRACE(std::string(growing ? "growing, " : "shrinking, ") + step + (kill ? ", killed" : ", failing"));
+        std::string dir = make_test_dir("safe_write_in_place_steps");
+        write_file(dir + "/OLD", old_text);
+        ASSERT_EQ(link((dir + "/OLD").c_str(), (dir + "/TWIN").c_str()), 0);
+        static const char* stop_at;
+        static bool stop_by_kill;
+        stop_at = step;
+        stop_by_kill = kill;
+        std::string said = in_child({}, [&] {
+          safe_step_hook = [](const char* now) {
+            if (std::string(now) != stop_at) return;
+            if (stop_by_kill) raise(SIGKILL);
+            errno = EIO;
+          };
+          SafeResult r = safe_write_file((dir + "/OLD").c_str(), new_text, true);
+          int e = errno;
+          safe_step_hook = nullptr;
+          return r == SAFE_DONE ? std::string("done") : r == SAFE_WRITE_FAILED && e == EIO ? "failed" : "other";
+        });
+        const std::string after = read_file(dir + "/OLD");
+        EXPECT_TRUE(as_read(after) == old_text || as_read(after) == new_text) << after.size() << " bytes read as "
+                                                                               << as_read(after).size();
+        if (said == "failed") {
+          EXPECT_EQ(after, old_text);
+        }
+        // Shrinking reserves nothing: those steps are not met, and the write is done.
+        const bool met = growing || (std::string(step) != steps[0] && std::string(step) != steps[1]);
+        EXPECT_EQ(said, !met ? "done" : kill ? "the child ended by signal 9" : "failed");
+        EXPECT_EQ(read_file(dir + "/TWIN"), after);
+        EXPECT_EQ(directory_entries(dir), (std::vector<std::string>{"OLD", "TWIN"}));
+      }
+    }
+  }
+}
+
+// Runs a command line, true when it succeeds.
+bool shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+std::vector<std::string> xattrs_of(const std::string& path) {
+  std::vector<std::string> found;
+  char names[4096];
+  ssize_t size = listxattr(path.c_str(), names, sizeof names);
+  for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::string(names + at).size()) + 1) {
+    char value[4096];
+    ssize_t n = getxattr(path.c_str(), names + at, value, sizeof value);
+    found.push_back(std::string(names + at) + "=" + std::string(value, n > 0 ? static_cast<size_t>(n) : 0));
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// A file with an ACL that lets another user write, and a user attribute, keeps both when it is
+// replaced by rename; a directory's default ACL does not slip onto it. An attribute the writer
+// cannot copy (security.*, as an ordinary user) makes it rewrite the file in place.
+TEST(safe_write, keeps_acls_and_extended_attributes) {
+  std::string dir = make_test_dir("safe_write_xattrs");
+  const std::string file = dir + "/OLD";
+  write_file(file, "old");
+  if (!shell("setfacl -m u:nobody:rw '" + file + "'") || !shell("setfattr -n user.yarvo -v kept '" + file + "'"))
+    GTEST_SKIP() << "this file system takes no ACL or user attribute (setfacl, setfattr)";
+  ASSERT_TRUE(shell("setfacl -d -m u:daemon:r '" + dir + "'"));
+  const std::vector<std::string> attrs = xattrs_of(file);
+  ASSERT_EQ(attrs.size(), 2u);
+  const FileFacts before = file_facts(file);
+  ASSERT_EQ(safe_write_file(file.c_str(), "new", true), SAFE_DONE);
+  const FileFacts after = file_facts(file);
+  EXPECT_NE(before.ino, after.ino) << "not replaced by rename";
+  EXPECT_EQ(facts_differ(before, after, false), "");
+  EXPECT_EQ(xattrs_of(file), attrs);
+  EXPECT_EQ(read_file(file), "new");
+
+  std::string no_user_why;
+  std::optional<TestUser> user = test_user(&no_user_why);
+  if (!user) GTEST_SKIP() << no_user_why;
+  if (!shell("setfattr -n security.yarvo -v kept '" + file + "'")) GTEST_SKIP() << "no security attribute here";
+  chown(dir.c_str(), user->uid, user->gid);
+  chown(file.c_str(), user->uid, user->gid);
+  const std::vector<std::string> more = xattrs_of(file);
+  const FileFacts owned = file_facts(file);
+  ChildSetting as_user;
+  as_user.user = user;
+  EXPECT_EQ(in_child(as_user, [&] { return safe_write_file(file.c_str(), "again", true) == SAFE_DONE ? "" : "failed"; }), "");
+  const FileFacts again = file_facts(file);
+  EXPECT_EQ(facts_differ(owned, again, true), "") << "not rewritten in place";
+  EXPECT_EQ(xattrs_of(file), more);
+  EXPECT_EQ(read_file(file), "again");
+  EXPECT_EQ(directory_entries(dir), std::vector<std::string>{"OLD"});
+}
+
+// In a sticky directory the kernel follows no link of another user (fs.protected_symlinks):
+// replacing through such a link is refused, as writing through it in a shell is, and the file it
+// leads to stays as it was.
+TEST(safe_write, a_link_of_another_user_in_a_sticky_directory_is_not_followed) {
+  std::string no_user_why;
+  std::optional<TestUser> user = test_user(&no_user_why);
+  if (!user) GTEST_SKIP() << no_user_why;
+  if (read_file("/proc/sys/fs/protected_symlinks") != "1\n") GTEST_SKIP() << "fs.protected_symlinks is off";
+  std::string dir = make_test_dir("safe_write_sticky");
+  write_file(dir + "/victim", "root only");
+  chmod((dir + "/victim").c_str(), 0600);
+  ASSERT_EQ(mkdir((dir + "/stk").c_str(), 01777), 0);
+  chmod((dir + "/stk").c_str(), 01777);
+  ASSERT_EQ(symlink("../victim", (dir + "/stk/E.VEK").c_str()), 0);
+  ASSERT_EQ(lchown((dir + "/stk/E.VEK").c_str(), user->uid, user->gid), 0);
+  const FileFacts before = file_facts(dir + "/victim");
+  EXPECT_EQ(safe_write_file((dir + "/stk/E.VEK").c_str(), "planted", true), SAFE_CANNOT_OPEN);
+  EXPECT_EQ(errno, EACCES);
+  const FileFacts after = file_facts(dir + "/victim");
+  EXPECT_EQ(facts_differ(before, after, true), "");
+  EXPECT_EQ(after.bytes, "root only");
+  EXPECT_EQ(directory_entries(dir + "/stk"), std::vector<std::string>{"E.VEK"});
+}
+
+// A process id that no process has any more.
+pid_t dead_pid() {
+  pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+// Temporaries of writers that were killed are removed by the next write in that directory;
+// those of running processes, of other users and names of other forms stay.
+TEST(safe_write, a_later_write_removes_the_temporaries_of_killed_writers) {
+  std::string dir = make_test_dir("safe_write_stale");
+  const std::string dead = std::to_string(dead_pid()), alive = std::to_string(getppid());
+  write_file(dir + "/.yarvo-" + dead + "-abc123", "left by a kill");
+  ASSERT_EQ(mkdir((dir + "/.yarvo-" + dead + "-dir456").c_str(), 0700), 0);
+  write_file(dir + "/.yarvo-" + dead + "-dir456/0041.VEK", "half a font");
+  const std::vector<std::string> kept = {".yarvo-" + alive + "-run789", ".yarvo-abcdef", ".yarvo-" + dead + "-other1",
+                                         "KEEP"};
+  for (const std::string& name : kept) write_file(dir + "/" + name, "kept");
+  std::string no_user_why;
+  std::optional<TestUser> user = test_user(&no_user_why);
+  if (user) chown((dir + "/" + kept[2]).c_str(), user->uid, user->gid);
+  else unlink((dir + "/" + kept[2]).c_str());
+
+  EXPECT_EQ(safe_write_file((dir + "/NEW").c_str(), "new", false), SAFE_DONE);
+  std::vector<std::string> want = {kept[0], kept[1], "KEEP", "NEW"};
+  if (user) want.push_back(kept[2]);
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(directory_entries(dir), want);
 }
 
 }  // namespace

@@ -9,11 +9,10 @@ if(TARGET yarvo_window)
     ${CMAKE_SOURCE_DIR}/host/window/window_title.cpp
     ${CMAKE_SOURCE_DIR}/host/shown_path.cpp
     ${CMAKE_SOURCE_DIR}/host/window/window_scale.cpp
-    ${CMAKE_SOURCE_DIR}/host/notices.cpp
     ${CMAKE_SOURCE_DIR}/machine/host.cpp
     ${CMAKE_SOURCE_DIR}/base/printable.cpp
     ${CMAKE_SOURCE_DIR}/host/host_keys.cpp)
   target_include_directories(tests_window PRIVATE ${SDL2_INCLUDE_DIRS})
-  target_link_libraries(tests_window PRIVATE ${SDL2_LIBRARIES} GTest::gtest GTest::gtest_main)
+  target_link_libraries(tests_window PRIVATE GTest::gtest GTest::gtest_main)
   gtest_discover_tests(tests_window TEST_PREFIX "window." DISCOVERY_TIMEOUT 60)
 endif()

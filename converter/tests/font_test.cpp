@@ -104,7 +104,7 @@ TEST(convert_fonts, psf_tables_with_sequences_and_wide_code_points_come_back_byt
     Font f = test_font(kind, kind == FONT_PSF1 ? 8 : 5, 3, 256, 0x20);
     f.glyphs[1].codes.push_back(0x391);
     f.glyphs[1].seqs = {{0x41, 0x301}, {0x41, 0x30A}};
-    f.glyphs[2].codes = {kind == FONT_PSF1 ? 0x2022u : 0x1F600u};
+    f.glyphs[2].codes = {kind == FONT_PSF1 ? 0x2022u : 0x10FFFDu};
     f.glyphs[3].codes.clear();
     f.glyphs[3].has_code = false;
     f.glyphs[4].seqs = {{0x2500}};  // a sequence of one code point is still a sequence
@@ -117,7 +117,7 @@ TEST(convert_fonts, psf_tables_with_sequences_and_wide_code_points_come_back_byt
     EXPECT_EQ(back.glyphs[1].codes, (std::vector<uint32_t>{0x21, 0x391}));
     EXPECT_EQ(back.glyphs[1].seqs, f.glyphs[1].seqs);
     const std::vector<std::string> names = font_dir_names(back);
-    EXPECT_EQ(names[2], kind == FONT_PSF1 ? "2022" : "1F600");
+    EXPECT_EQ(names[2], kind == FONT_PSF1 ? "2022" : "10FFFD");
     EXPECT_EQ(names[3], "G0003");
     EXPECT_EQ(rows_of(back.glyphs[200].img), rows_of(f.glyphs[200].img));
     std::string again;
@@ -129,6 +129,13 @@ TEST(convert_fonts, psf_tables_with_sequences_and_wide_code_points_come_back_byt
     EXPECT_EQ(facts.glyphs[1].seqs, f.glyphs[1].seqs);
     EXPECT_EQ(facts.glyphs[4].seqs, f.glyphs[4].seqs);
     EXPECT_EQ(facts.glyphs[4].codes, back.glyphs[4].codes);
+    // As a BDF each glyph keeps the code point that names it, up to the last of Unicode.
+    std::string bdf;
+    ASSERT_EQ(font_bdf_write(back, &bdf, &error), 1) << error;
+    Font from_bdf;
+    ASSERT_EQ(font_bdf_read(bdf, kVga, &from_bdf, &error), 1) << error;
+    ASSERT_EQ(from_bdf.glyphs.size(), back.glyphs.size());
+    EXPECT_EQ(from_bdf.glyphs[2].codes.at(0), f.glyphs[2].codes[0]);
   }
   // Without a table every glyph is named by its index.
   Font bare = test_font(FONT_PSF1, 8, 2, 256, 0x41);
@@ -173,6 +180,11 @@ TEST(convert_fonts, readers_refuse_bad_fonts_with_a_reason) {
       {"bdf bitmap not hex", font_bdf_read,
        "STARTFONT 2.1\nFONTBOUNDINGBOX 2 1 0 0\nSTARTCHAR a\nENCODING 97\nBBX 2 1 0 0\nBITMAP\nZZ\nENDCHAR\nENDFONT\n",
        "line 7: a bitmap row that is not hexadecimal"},
+      {"bdf encoding beyond unicode", font_bdf_read,
+       "STARTFONT 2.1\nFONTBOUNDINGBOX 2 1 0 0\nSTARTCHAR a\nENCODING 1114112\nBBX 2 1 0 0\nBITMAP\n00\nENDCHAR\nENDFONT\n",
+       "line 4: an ENCODING beyond the last code point"},
+      {"bdf line break inside a comment", font_bdf_read, "STARTFONT 2.1\r\nCOMMENT a\rENDFONT\r\n",
+       "line 2: a control character"},
       {"bdf cell too large", font_bdf_read, "STARTFONT 2.1\nFONTBOUNDINGBOX 8 102 0 0\n",
        "its cell of 8 x 102 dots is larger than the largest pattern, 121 x 101"},
   };
@@ -310,6 +322,35 @@ TEST_F(ConvertFont, a_font_header_holds_every_glyph_and_a_sorted_table_of_code_p
   EXPECT_EQ(std::system(build.c_str()), 0) << file("Glyphs.h");
 }
 
+// Any name of OUT gives headers that compile: identifiers of any length, keywords, leading digits
+// and characters no identifier holds, for an image and for a whole font.
+TEST_F(ConvertFont, c_headers_of_any_name_compile_as_c_and_cpp) {
+  take_apart(test_font(FONT_PSF2, 9, 3, 300, 0xFFF0), "in.psf", "d");
+  put("p.pbm", "P1\n3 2\n101\n010\n");
+  const std::string names[] = {"a_font_header_named_at_length_30", std::string(120, 'i'), std::string(240, 'f'),
+                               "int", "9lives", "my glyph-\xc3\xbc"};
+  for (const char* kind : {"image", "font"}) {
+    SCOPED_TRACE(kind);
+    fs::create_directory(dir_ / kind);
+    std::string includes, uses;
+    for (const std::string& name : names) {
+      const std::string out = std::string(kind) + "/" + name + ".h";
+      RunResult r = run({kind[0] == 'f' ? "d" : "p.pbm", out});
+      ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+      const std::string id = conv_identifier(out.c_str());
+      includes += "#include \"" + name + ".h\"\n";
+      uses += "  n += sizeof " + id + " + " + id + "_width;\n";
+    }
+    put(std::string(kind) + "/check.c", includes + "int main(void) {\n  unsigned long n = 0;\n" + uses + "  return n == 0;\n}\n");
+    put(std::string(kind) + "/check.cpp", file(std::string(kind) + "/check.c"));
+    for (const auto& [compiler, source] : {std::pair{YARVO_C_COMPILER, "check.c"}, std::pair{YARVO_CXX_COMPILER, "check.cpp"}}) {
+      const std::string build = "cd '" + (dir_ / kind).string() + "' && '" + compiler +
+                                "' -fsyntax-only -Wall -Wextra -Werror " + source + " 2>&1";
+      EXPECT_EQ(std::system(build.c_str()), 0) << source;
+    }
+  }
+}
+
 TEST_F(ConvertFont, size_gives_images_exact_dimensions) {
   put("p.pbm", "P1\n3 2\n101\n010\n");
   RunResult r = run({"--size", "4x3", "--plain", "p.pbm", "q.pbm"});
@@ -349,6 +390,10 @@ TEST_F(ConvertFont, refusals_name_the_file_and_write_nothing) {
   folder("badfacts", {{"FONT.TXT", "cell 4\n"}, {"0041.VEK", "*\r\n"}});
   folder("rawfacts", {{"FONT.TXT", cell + "col\x1b[31mour red\n"}, {"0041.VEK", "*\r\n"}});
   folder("empty", {{"FONT.TXT", cell}});
+  // Facts that would overflow a number, or write lines of their own into the BDF.
+  folder("wide", {{"FONT.TXT", "format bdf\ncell 4 4\nglyph 0041 U+0041 bdf A|65||9223372036854775807 0\n"},
+                  {"0041.VEK", "*\r\n"}});
+  folder("inject", {{"FONT.TXT", "format bdf\ncell 4 4\nbdf-header COMMENT\rENDFONT\n"}, {"0041.VEK", "*\r\n"}});
   put("p.pbm", "P1\n10 1\n0000000001\n");
   put("exists.bdf", "");
   const std::vector<std::string> before = listing();
@@ -370,6 +415,10 @@ TEST_F(ConvertFont, refusals_name_the_file_and_write_nothing) {
       {"facts quoted as \\xNN", {"rawfacts", "x.psf"}, 1,
        "yarvo-convert: rawfacts/FONT.TXT: line 3: unknown fact \"col\\x1B[31mour\"\n"},
       {"no patterns", {"empty", "x.psf"}, 1, "yarvo-convert: empty: no pattern files (NNNN.VEK) in it\n"},
+      {"dwidth beyond bdf", {"wide", "x.bdf"}, 1,
+       "yarvo-convert: wide/FONT.TXT: line 3: a bad bdf DWIDTH (two whole numbers within 1000000)\n"},
+      {"a line break in a header line", {"inject", "x.bdf"}, 1,
+       "yarvo-convert: inject/FONT.TXT: line 3: a control character in a bdf-header line\n"},
       {"cell beyond a pattern", {"--size", "122x8", "good", "x.psf"}, 1,
        "yarvo-convert: good: a cell of 122 x 8 dots is larger than the largest pattern, 121 x 101\n"},
       {"psf1 too wide", {"--psf1", "good", "x.psf"}, 1,

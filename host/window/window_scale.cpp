@@ -1,12 +1,11 @@
 #include "host/window/window_scale.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "base/printable.h"
-#include "host/notices.h"
+#include "machine/host.h"
 
 namespace {
 
@@ -59,7 +58,6 @@ int window_scale_from_environment() {
   if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
   const std::string line = "YARVO_SCALE \"" + shown + "\" is not a whole number from 1 to " +
                            std::to_string(WINDOW_SCALE_MAX) + ": ignored";
-  std::fprintf(stderr, "%s\n", line.c_str());
-  notices_add(line.c_str());
+  host_notice(line.c_str());
   return 0;
 }

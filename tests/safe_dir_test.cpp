@@ -1,0 +1,221 @@
+// A whole directory written all or nothing: new, over an empty one, refused over one that holds
+// something else, replacing a font directory (through a link to it too), and faults on the way:
+// a full file system, a size limit, SIGKILL at each step and a signal that ends the program. Each
+// case compares what the directory and its parent hold before and after.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/safe_write.h"
+#include "support/faults.h"
+#include "support/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a directory holds: "name=bytes" of each entry ("name ->target" for a link), sorted.
+std::vector<std::string> listing(const std::string& dir) {
+  std::vector<std::string> seen;
+  if (!fs::is_directory(dir)) return seen;
+  for (const std::string& name : directory_entries(dir)) {
+    const std::string path = dir + "/" + name;
+    if (fs::is_symlink(path)) seen.push_back(name + " ->" + fs::read_symlink(path).string());
+    else if (fs::is_directory(path)) seen.push_back(name + "/");
+    else seen.push_back(name + "=" + read_file(path));
+  }
+  return seen;
+}
+
+bool font_part(const char* name) {
+  const size_t n = std::strlen(name);
+  return std::strcmp(name, "FONT.TXT") == 0 || (n > 4 && std::strcmp(name + n - 4, ".VEK") == 0);
+}
+
+const std::vector<SafeDirFile> NEW_FONT = {{"0041.VEK", "new A"}, {"0043.VEK", "new C"}, {"FONT.TXT", "new facts"}};
+const std::vector<std::string> NEW_LISTING = {"0041.VEK=new A", "0043.VEK=new C", "FONT.TXT=new facts"};
+
+void old_font(const std::string& dir) {
+  fs::create_directory(dir);
+  write_file(dir + "/0041.VEK", "old A");
+  write_file(dir + "/0042.VEK", "old B");
+  write_file(dir + "/FONT.TXT", "old facts");
+  chmod(dir.c_str(), 0750);
+}
+const std::vector<std::string> OLD_LISTING = {"0041.VEK=old A", "0042.VEK=old B", "FONT.TXT=old facts"};
+
+struct DirCase {
+  const char* name;
+  void (*arrange)(const std::string& root);
+  const char* target;  // the directory named, in root
+  bool replace;
+  SafeResult want;
+  int error;            // errno when refused
+  const char* culprit;  // in root
+  const char* written;  // where the new files then are ("" none)
+};
+
+void nothing(const std::string&) {}
+void empty_dir(const std::string& root) {
+  fs::create_directory(root + "/out");
+  chmod((root + "/out").c_str(), 0701);
+}
+void a_font(const std::string& root) { old_font(root + "/out"); }
+void a_font_with_a_link(const std::string& root) {
+  a_font(root);
+  write_file(root + "/victim", "victim");
+  symlink("../victim", (root + "/out/07FF.VEK").c_str());
+}
+void a_font_with_notes(const std::string& root) {
+  a_font(root);
+  write_file(root + "/out/notes.txt", "mine");
+}
+void a_file(const std::string& root) { write_file(root + "/out", "a file"); }
+void a_linked_font(const std::string& root) {
+  fs::create_directory(root + "/real");
+  old_font(root + "/real/font");
+  symlink("real/font", (root + "/out").c_str());
+}
+
+const DirCase dir_cases[] = {
+    {"a new directory", nothing, "out", false, SAFE_DONE, 0, "out", "out"},
+    {"a new directory named with a slash", nothing, "out/", false, SAFE_DONE, 0, "out/", "out"},
+    {"an empty directory", empty_dir, "out", false, SAFE_DONE, 0, "out", "out"},
+    {"a font without replace", a_font, "out/", false, SAFE_EXISTS, EEXIST, "out/0041.VEK", ""},
+    {"a font replaced", a_font, "out", true, SAFE_DONE, 0, "out", "out"},
+    {"a font holding a planted link", a_font_with_a_link, "out", true, SAFE_NOT_OURS, ELOOP, "out/07FF.VEK", ""},
+    {"a font holding another file", a_font_with_notes, "out", true, SAFE_NOT_OURS, ENOTEMPTY, "out/notes.txt", ""},
+    {"a file", a_file, "out", true, SAFE_NOT_REGULAR, ENOTDIR, "out", ""},
+    {"a link to a font, replaced where it leads", a_linked_font, "out", true, SAFE_DONE, 0, "out", "real/font"},
+};
+
+TEST(safe_dir, writes_a_directory_whole_or_refuses_and_leaves_everything_as_it_was) {
+  for (const DirCase& c : dir_cases) {
+    SCOPED_TRACE(c.name);
+    const std::string root = make_test_dir("safe_dir_cases");
+    c.arrange(root);
+    const std::vector<std::string> root_before = listing(root), before = listing(root + "/out");
+    struct stat old_st = {};
+    stat((root + "/out").c_str(), &old_st);
+    std::string culprit;
+    const SafeResult r = safe_write_dir((root + "/" + c.target).c_str(), NEW_FONT, c.replace, font_part, &culprit);
+    const int error = errno;
+    EXPECT_EQ(r, c.want);
+    EXPECT_EQ(culprit, root + "/" + c.culprit);
+    if (r != SAFE_DONE) {
+      EXPECT_EQ(error, c.error);
+      EXPECT_EQ(listing(root), root_before);
+      EXPECT_EQ(listing(root + "/out"), before);
+      continue;
+    }
+    EXPECT_EQ(listing(root + "/" + c.written), NEW_LISTING);
+    struct stat st;
+    ASSERT_EQ(stat((root + "/" + c.written).c_str(), &st), 0);
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(st.st_mode & 07777, old_st.st_mode ? old_st.st_mode & 07777 : 0777 & ~mask);
+    if (std::string(c.written) != "out") {
+      EXPECT_TRUE(fs::is_symlink(root + "/out"));
+    }
+    const std::string parent = fs::path(root + "/" + c.written).parent_path().string();
+    for (const std::string& name : directory_entries(parent)) EXPECT_EQ(name.rfind(".yarvo-", 0), std::string::npos) << name;
+  }
+}
+
+// A full file system and a size limit, for a new directory and a replace: nothing is left beside,
+// and an old directory is whole.
+TEST(safe_dir, a_full_disk_or_a_size_limit_leaves_nothing_and_the_old_directory_whole) {
+  std::vector<SafeDirFile> big = NEW_FONT;
+  for (int i = 0; i < 60; i++) big.push_back({"1" + std::to_string(1000 + i) + ".VEK", std::string(3000, '*')});
+  std::vector<std::string> skipped;
+  for (bool full : {true, false}) {
+    for (bool replace : {false, true}) {
+      SCOPED_TRACE(std::string(full ? "full disk" : "size limit") + (replace ? ", replace" : ", new"));
+      const std::string root = make_test_dir("safe_dir_full");
+      std::optional<SmallFs> small;
+      if (full) {
+        small.emplace(root, 128);
+        if (!small->mounted) {
+          skipped.push_back("full disk (needs root to mount a small tmpfs)");
+          continue;
+        }
+      }
+      if (replace) old_font(root + "/out");
+      if (small) small->fill(60 * 1024);
+      const std::vector<std::string> before = listing(root), inside = listing(root + "/out");
+      ChildSetting setting;
+      setting.size_limit = full ? 0 : 2000;
+      std::string said = in_child(setting, [&] {
+        std::string culprit;
+        SafeResult r = safe_write_dir((root + "/out").c_str(), big, replace, font_part, &culprit);
+        int e = errno;
+        return r == SAFE_WRITE_FAILED && e == (full ? ENOSPC : EFBIG) ? "" : "result " + std::to_string(r) + ", " + std::strerror(e);
+      });
+      EXPECT_EQ(said, "");
+      EXPECT_EQ(listing(root), before);
+      EXPECT_EQ(listing(root + "/out"), inside);
+    }
+  }
+  if (!skipped.empty()) GTEST_SKIP() << skipped[0];
+}
+
+// Killed at each step of a replace: the directory is wholly the old one or wholly the new one;
+// what the kill left beside it goes with the next write there.
+TEST(safe_dir, killed_at_any_step_of_a_replace_leaves_the_old_or_the_new_directory) {
+  for (const char* step : {"directory: files written", "directory: complete", "directory: exchanged"}) {
+    SCOPED_TRACE(step);
+    const std::string root = make_test_dir("safe_dir_killed");
+    old_font(root + "/out");
+    static const char* stop_at;
+    stop_at = step;
+    std::string said = in_child({}, [&] {
+      safe_step_hook = [](const char* now) {
+        if (std::strcmp(now, stop_at) == 0) raise(SIGKILL);
+      };
+      std::string culprit;
+      safe_write_dir((root + "/out").c_str(), NEW_FONT, true, font_part, &culprit);
+      return std::string("not killed");
+    });
+    EXPECT_EQ(said, "the child ended by signal 9");
+    const std::vector<std::string> now = listing(root + "/out");
+    EXPECT_TRUE(now == OLD_LISTING || now == NEW_LISTING);
+    std::string culprit;
+    ASSERT_EQ(safe_write_dir((root + "/other").c_str(), NEW_FONT, false, font_part, &culprit), SAFE_DONE);
+    EXPECT_EQ(directory_entries(root), (std::vector<std::string>{"other", "out"}));
+  }
+}
+
+// An ending signal while the files go out: the write gives up at the next file, leaves nothing,
+// and the signal then ends the program.
+TEST(safe_dir, a_signal_while_writing_ends_the_program_with_nothing_left) {
+  const std::string root = make_test_dir("safe_dir_signal");
+  old_font(root + "/out");
+  std::vector<SafeDirFile> many;
+  for (int i = 0; i < 2000; i++) many.push_back({std::to_string(10000 + i) + ".VEK", "x"});
+  pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGTERM, SIG_DFL);
+    safe_step_hook = [](const char* now) {
+      if (std::strcmp(now, "directory: a file written") == 0) raise(SIGTERM);
+    };
+    std::string culprit;
+    safe_write_dir((root + "/out").c_str(), many, true, font_part, &culprit);
+    _exit(4);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_EQ(listing(root + "/out"), OLD_LISTING);
+  EXPECT_EQ(directory_entries(root), std::vector<std::string>{"out"});
+}
+
+}  // namespace
