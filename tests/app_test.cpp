@@ -38,18 +38,10 @@ class app : public ::testing::Test {
     blocks_ = pat_blocks();
     test_blocks_given = 0;
     pat_alloc_hook = test_block;
-    pat_size = {2, 2};
-    ms_speed = 8;
-    file_name[0] = '\0';
-    mouse_driver_install(false);  // the keyboard alone
   }
   void TearDown() override {
-    watch_stop();
     pat_alloc_hook = nullptr;
     pat_set_blocks(blocks_);
-    pat_size = {2, 2};
-    ms_speed = 8;
-    file_name[0] = '\0';
     EXPECT_EQ(chdir(old_dir_.c_str()), 0);
   }
   // The editor screen as the Option menu finds it: grid drawn, cursor away from (0, 0).

@@ -38,22 +38,10 @@ void mouse_to(int x, int y) {
 class EventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_install(nullptr);
-    kbd_reset();
     mouse_driver_install(true);
     ms_is_microsoft = 0;
     ASSERT_EQ(ms_init(), 0);
     ms_set_speed(8);
-    ms_prev_left = 0;
-    ms_prev_right = 0;
-  }
-  void TearDown() override {
-    kbd_reset();
-    mouse_driver_install(false);
-    ms_present = 0;
-    ms_speed = 8;
-    ms_prev_left = 0;
-    ms_prev_right = 0;
   }
 };
 

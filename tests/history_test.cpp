@@ -22,17 +22,8 @@ class history : public ::testing::Test {
     if (!pat_dots()) {
       ASSERT_EQ(pat_alloc(), 1);
     }
-    pat_clear();
-    pat_size = {2, 2};
     std::strcpy(name, "");
     hist_set_name_slot(name, sizeof name);
-    hist_set_limits(HIST_MAX_STEPS, HIST_MAX_BYTES);
-    hist_reset();
-  }
-  void TearDown() override {
-    hist_set_limits(HIST_MAX_STEPS, HIST_MAX_BYTES);
-    hist_set_name_slot(nullptr, 0);
-    hist_reset();
   }
   // One step that sets the dot (x, y).
   static void dot_step(int16_t x, int16_t y) {

@@ -57,7 +57,6 @@ class ui_menu : public ::testing::Test {
     stepped.clear();
     hook_answer = UI_NEXT_PASS;
   }
-  void TearDown() override { watch_stop(); }
 
   // Runs m over keys; redrawn[i] tells whether the bar was drawn again before poll i + 1.
   uint8_t run(const UiMenu& m, const std::vector<WatchStep>& keys, std::vector<bool>* redrawn) {

@@ -18,15 +18,7 @@ void call(uint16_t ax, uint16_t cx, uint16_t dx) {
   int33(&r);
 }
 
-class MouseTest : public ::testing::Test {
- protected:
-  void SetUp() override { host_install(nullptr); }
-  void TearDown() override {
-    mouse_driver_install(false);
-    ms_present = 0;
-    ms_speed = 8;
-  }
-};
+class MouseTest : public ::testing::Test {};
 
 TEST_F(MouseTest, without_a_driver_init_answers_1_and_leaves_no_mouse) {
   mouse_driver_install(false);

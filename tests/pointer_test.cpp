@@ -14,14 +14,6 @@ class PointerTest : public ::testing::Test {
   void SetUp() override {
     gr_init();
     gr_fill_box(0, 0, gr_max_x, gr_max_y, 0, GR_PSET);
-    ms_pointer_shown = 0;
-    ms_pointer_x = 0;
-    ms_pointer_y = 0;
-  }
-  void TearDown() override {
-    ms_pointer_shown = 0;
-    ms_pointer_x = 0;
-    ms_pointer_y = 0;
   }
 };
 

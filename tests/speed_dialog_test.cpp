@@ -21,11 +21,7 @@ class speed_dialog : public ::testing::Test {
     mouse_driver_install(true);
     ms_init();
   }
-  void TearDown() override {
-    watch_stop();
-    ms_speed = 8;
-    gr_reset_clip();
-  }
+  void TearDown() override { gr_reset_clip(); }
 };
 
 TEST_F(speed_dialog, value_stays_in_4_to_32_and_only_enter_stores_it) {

@@ -66,17 +66,8 @@ class ui : public ::testing::Test {
     gr_init();
     gr_reset_clip();
     gr_set_color(15);
-    ui_alloc_hook = nullptr;
-    snd_nobeep = 0;
-    ms_present = 0;
   }
-  void TearDown() override {
-    watch_stop();
-    ui_alloc_hook = nullptr;
-    snd_nobeep = 0;
-    ms_present = 0;
-    gr_reset_clip();
-  }
+  void TearDown() override { gr_reset_clip(); }
   static void with_mouse() {
     mouse_driver_install(true);
     ms_init();
