@@ -54,7 +54,9 @@ fi
 
 # The real installation, one run at a time on this machine, and only where no yarvo package is
 # installed already (someone's own is left alone).
-exec 9>/run/lock/yarvo-package-test.lock
+lock_dir=/run/lock
+[ -d "$lock_dir" ] || lock_dir=/tmp
+exec 9>"$lock_dir/yarvo-package-test.lock"
 flock 9
 if dpkg-query -W -f='${Status}' yarvo 2>/dev/null | grep -q "ok installed"; then
   echo "a yarvo package is installed already: dpkg -i is left out"
