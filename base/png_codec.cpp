@@ -37,9 +37,13 @@ void pngc_flush_nothing(png_structp) {}
 
 // Kept free of objects with destructors: libpng leaves it by longjmp on an error.
 int pngc_write(png_structp png, png_infop info, const PngcPicture& pic, int bit_depth, int color_type,
-               png_bytep* rows, png_textp texts, int text_count, std::string* out) {
+               png_bytep* rows, png_textp texts, int text_count, bool fast, std::string* out) {
   if (setjmp(png_jmpbuf(png))) return 0;
   png_set_write_fn(png, out, pngc_append, pngc_flush_nothing);
+  if (fast) {
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+  }
   png_set_IHDR(png, info, static_cast<png_uint_32>(pic.width), static_cast<png_uint_32>(pic.height), bit_depth,
                color_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (text_count > 0) png_set_text(png, info, texts, text_count);
@@ -170,12 +174,14 @@ int pngc_decode(const std::string& png, PngcForm form, PngcPicture* out, std::st
   return 1;
 }
 
-int pngc_encode(const PngcPicture& pic, int bit_depth, std::string* out, const std::vector<PngcText>& texts) {
+int pngc_encode(const PngcPicture& pic, int bit_depth, std::string* out, const std::vector<PngcText>& texts,
+                bool fast) {
   const int channels = pic.form == PNGC_GREY ? 1 : 3;
   if (pic.width <= 0 || pic.height <= 0 || pic.samples.size() != static_cast<size_t>(pic.width) * pic.height * channels)
     return 0;
-  if (bit_depth != 8 && !(bit_depth == 1 && pic.form == PNGC_GREY)) return 0;
-  const size_t row_bytes = bit_depth == 8 ? static_cast<size_t>(pic.width) * channels : (pic.width + 7) / 8;
+  if (bit_depth != 8 && !((bit_depth == 1 || bit_depth == 2) && pic.form == PNGC_GREY)) return 0;
+  const size_t row_bytes =
+      bit_depth == 8 ? static_cast<size_t>(pic.width) * channels : (static_cast<size_t>(pic.width) * bit_depth + 7) / 8;
   std::vector<png_byte> packed(row_bytes * pic.height, 0);
   std::vector<png_bytep> rows(pic.height);
   for (int y = 0; y < pic.height; y++) {
@@ -183,6 +189,8 @@ int pngc_encode(const PngcPicture& pic, int bit_depth, std::string* out, const s
     const uint8_t* src = pic.samples.data() + static_cast<size_t>(y) * pic.width * channels;
     if (bit_depth == 8) {
       std::memcpy(rows[y], src, row_bytes);
+    } else if (bit_depth == 2) {
+      for (int x = 0; x < pic.width; x++) rows[y][x / 4] |= (src[x] >> 6) << (6 - 2 * (x % 4));
     } else {
       for (int x = 0; x < pic.width; x++)
         if (src[x] >= 128) rows[y][x / 8] |= 0x80 >> (x % 8);
@@ -205,7 +213,7 @@ int pngc_encode(const PngcPicture& pic, int bit_depth, std::string* out, const s
   }
   out->clear();
   const int done = pngc_write(png, info, pic, bit_depth, pic.form == PNGC_GREY ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
-                              rows.data(), chunks.data(), static_cast<int>(chunks.size()), out);
+                              rows.data(), chunks.data(), static_cast<int>(chunks.size()), fast, out);
   png_destroy_write_struct(&png, &info);
   return done;
 }

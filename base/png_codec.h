@@ -35,9 +35,12 @@ int pngc_size(const std::string& png, int* width, int* height, std::string* erro
 // in *error.
 int pngc_decode(const std::string& png, PngcForm form, PngcPicture* out, std::string* error,
                 int max_side = PNGC_MAX_SIDE);
-// Writes the picture at bit_depth 8, or for PNGC_GREY also 1 (a sample of 128 or more is white),
-// with the text chunks given after the header. 1 done; 0 when libpng failed.
-int pngc_encode(const PngcPicture& picture, int bit_depth, std::string* out, const std::vector<PngcText>& texts = {});
+// Writes the picture at bit_depth 8, or for PNGC_GREY also 1 (a sample of 128 or more is white)
+// or 2 (the sample's top two bits: 0, 85, 170 and 255 are kept), with the text chunks given after
+// the header; fast compresses runs of equal bytes alone, for large pictures of few greys. 1 done;
+// 0 when libpng failed.
+int pngc_encode(const PngcPicture& picture, int bit_depth, std::string* out, const std::vector<PngcText>& texts = {},
+                bool fast = false);
 // Every text chunk wherever it stands in the file, in file order, each inflated to at most
 // max_text bytes; a chunk that cannot be read is left out. 1 with them; 0 when the bytes are not
 // a PNG's chunks (*error says so).

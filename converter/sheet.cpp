@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint8_t SHEET_INK = 0, SHEET_PAPER = 255, SHEET_GRID = 192;
+constexpr uint8_t SHEET_INK = 0, SHEET_PAPER = 255, SHEET_GRID = 170;  // the four greys of 2 bits
 constexpr int SHEET_LABEL_HEIGHT = 10;  // a blank row, the 8 rows of the built-in font, a blank row
 constexpr int SHEET_LABEL_CHARS = 8;    // "U+10FFFF"
 constexpr size_t SHEET_MAX_TEXT = 4 << 20;
@@ -195,7 +195,7 @@ int sheet_write(const Font& font, const SheetChoice& choice, std::string* png, C
   layout_text.keyword = SHEET_KEYWORD;
   layout_text.text = sheet_layout_text(l);
   layout_text.compressed = true;
-  if (!pngc_encode(pic, 8, png, {layout_text})) 
+  if (!pngc_encode(pic, 2, png, {layout_text}, true)) 
     return conv_fail(error, "cannot encode the PNG image");
   return 1;
 }

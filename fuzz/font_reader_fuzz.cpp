@@ -1,11 +1,14 @@
-// The converter's font readers (BDF, PSF, and gzip in front of them) on any bytes: they must never
-// crash or touch memory outside a buffer; a font they take has its cell within the limits and a
-// cell-sized image of 0s and 1s for every glyph, and comes back the same through its own writer.
+// The converter's font readers (BDF, PSF, Unifont's .hex, and gzip in front of them) and the
+// reader of a font's sheet on any bytes: they must never crash or touch memory outside a buffer;
+// a font they take has its cell within the limits and a cell-sized image of 0s and 1s for every
+// glyph, and comes back the same through its own writer (a .hex font through its sheet too); a
+// sheet they take has a cell-sized image for every place.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "converter/font.h"
+#include "converter/sheet.h"
 
 static void check(bool ok) {
   if (!ok) std::abort();
@@ -62,6 +65,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bdf;
     check(font_bdf_write(f, &bdf, &error) == 1);
     check_back(font_bdf_read, bdf, f, limits);
+  } else {
+    check(!error.what.empty() && error.what.find('\n') == std::string::npos);
+  }
+  error = {};
+  if (font_unihex_read(bytes, limits, &f, &error)) {
+    check_font(f, limits);
+    std::string hex, png;
+    check(font_unihex_write(f, &hex, &error) == 1);
+    check_back(font_unihex_read, hex, f, limits);
+    SheetLayout layout;
+    std::vector<Image> cells;
+    if (f.glyphs.size() <= 256 && sheet_write(f, SheetChoice(), &png, &error)) {
+      check(sheet_read(png, limits, &layout, &cells, &error) == 1 && cells.size() == f.glyphs.size());
+      for (size_t i = 0; i < cells.size(); i++) check(cells[i].dots == f.glyphs[i].img.dots);
+    }
+  } else {
+    check(!error.what.empty() && error.what.find('\n') == std::string::npos);
+  }
+  SheetLayout layout;
+  std::vector<Image> cells;
+  error = {};
+  if (sheet_read(bytes, limits, &layout, &cells, &error)) {
+    check(!cells.empty() && cells.size() == layout.places.size());
+    for (const Image& c : cells) check(c.width == layout.cell_width && c.height == layout.cell_height);
   } else {
     check(!error.what.empty() && error.what.find('\n') == std::string::npos);
   }

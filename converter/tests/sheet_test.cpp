@@ -3,6 +3,7 @@
 // a sheet edited by ImageMagick taken back into its directory, and the refusals of both.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <string>
@@ -138,6 +139,44 @@ TEST_F(Convert, unifont_comes_apart_and_back_byte_for_byte) {
     EXPECT_TRUE(read_file(back) == read_file(path));
   }
   if (work != dir_) fs::remove_all(work);
+}
+
+// A PNG chunk of the type and data given, its CRC right.
+std::string png_chunk(const std::string& type, const std::string& data) {
+  std::string out;
+  for (int i = 3; i >= 0; i--) out += static_cast<char>(data.size() >> (8 * i) & 0xFF);
+  const std::string body = type + data;
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+  out += body;
+  for (int i = 3; i >= 0; i--) out += static_cast<char>(crc >> (8 * i) & 0xFF);
+  return out;
+}
+
+TEST(convert_sheet, text_chunks_are_read_in_every_form_wherever_they_stand) {
+  PngcPicture pic;
+  pic.width = pic.height = 2;
+  pic.samples = {0, 85, 170, 255};
+  std::string png;
+  ASSERT_EQ(pngc_encode(pic, 2, &png, {{"plain", "one", false}, {"packed", std::string(300, 'x'), true}}, true), 1);
+  // After the picture data, as ImageMagick puts them: iTXt plain and compressed, and one cut short.
+  std::string packed(200, '\0');
+  uLongf packed_size = packed.size();
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>("three"), 5);
+  packed.resize(packed_size);
+  const std::string tail = png_chunk("iTXt", "intl"s + '\0' + '\0' + '\0' + "en" + '\0' + '\0' + "two") +
+                           png_chunk("iTXt", "zipped"s + '\0' + '\1' + '\0' + '\0' + '\0' + packed) +
+                           png_chunk("zTXt", "broken"s + '\0' + '\0' + "not zlib");
+  png.insert(png.size() - 12, tail);
+  std::vector<PngcText> texts;
+  std::string error;
+  ASSERT_EQ(pngc_texts(png, 1 << 10, &texts, &error), 1) << error;
+  std::vector<std::string> seen;
+  for (const PngcText& t : texts) seen.push_back(t.keyword + "=" + t.text.substr(0, 3) + (t.compressed ? " z" : ""));
+  EXPECT_EQ(seen, (std::vector<std::string>{"plain=one", "packed=xxx z", "intl=two", "zipped=thr z"}));
+  PngcPicture back;
+  ASSERT_EQ(pngc_decode(png, PNGC_GREY, &back, &error), 1) << error;
+  EXPECT_EQ(back.samples, pic.samples);
+  EXPECT_EQ(pngc_texts("GIF89a", 1 << 10, &texts, &error), 0);
 }
 
 TEST(convert_sheet, the_layout_chunk_counts_runs_of_places_and_reads_back) {
