@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 #include "host/ending.h"
 #include "machine/host.h"
 #include "host/notices.h"
