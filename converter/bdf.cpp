@@ -1,13 +1,15 @@
-// BDF, the X11 bitmap font text. The reader keeps the header lines, the properties and each
-// glyph's name, encoding and widths, and places every glyph in the cell that FONTBOUNDINGBOX gives
-// by its BBX offsets, so that all glyphs share one baseline. The writer gives every glyph the
-// whole cell as its BBX and keeps FONT_ASCENT and FONT_DESCENT true to the cell.
-#include <algorithm>
+// BDF, the X11 bitmap font text: its reader. It keeps the header lines, the properties and each
+// glyph's name, encoding, widths and box, and places every glyph in the cell that FONTBOUNDINGBOX
+// gives by its BBX offsets, so that all glyphs share one baseline. The codes of a charset that
+// CHARSET_REGISTRY and CHARSET_ENCODING name become Unicode code points where its table is known.
+#include <zlib.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 
-#include "converter/font.h"
+#include "converter/bdf.h"
+#include "converter/charset.h"
 
 namespace {
 
@@ -29,33 +31,6 @@ int bdf_line(BdfScan* s, std::string* out) {
   s->pos = end + 1;
   s->line++;
   return 1;
-}
-
-bool bdf_is(const std::string& line, const char* word) {
-  size_t n = std::char_traits<char>::length(word);
-  return line.compare(0, n, word) == 0 && (line.size() == n || line[n] == ' ' || line[n] == '\t');
-}
-
-std::string bdf_rest(const std::string& line) {
-  size_t at = line.find_first_of(" \t");
-  if (at == std::string::npos) return "";
-  at = line.find_first_not_of(" \t", at);
-  return at == std::string::npos ? "" : line.substr(at);
-}
-
-// Whole numbers after the keyword, each within FONT_BDF_NUMBER_MAX (the first at most first_hi);
-// 1 when there are exactly n.
-int bdf_numbers(const std::string& line, int n, long* v, long first_hi = FONT_BDF_NUMBER_MAX) {
-  const std::string rest = bdf_rest(line);
-  const char* p = rest.c_str();
-  for (int i = 0; i < n; i++) {
-    char* end;
-    v[i] = std::strtol(p, &end, 10);
-    if (end == p || v[i] < -FONT_BDF_NUMBER_MAX || v[i] > (i ? FONT_BDF_NUMBER_MAX : first_hi)) return 0;
-    p = end;
-  }
-  while (*p == ' ' || *p == '\t') p++;
-  return *p == 0;
 }
 
 int bdf_fail(const BdfScan& s, const char* what, ConvError* error) {
@@ -89,20 +64,36 @@ int bdf_hex(char c) {
   return -1;
 }
 
-// One glyph from after its STARTCHAR line to its ENDCHAR.
-int bdf_glyph(BdfScan* s, const Font& f, long top, FontGlyph* g, ConvError* error) {
+// The words of a glyph's yarvo-also line added to its code points.
+int bdf_also(const BdfScan& s, const std::string& line, int width, int height, FontGlyph* g, ConvError* error) {
+  const std::string words = line.substr(std::char_traits<char>::length(BDF_ALSO_LINE));
+  size_t at = 0;
+  while (at < words.size()) {
+    size_t end = words.find(' ', at);
+    if (end == std::string::npos) end = words.size();
+    std::string problem;
+    if (end > at && !font_facts_word_read(words.substr(at, end - at), width, height, g, &problem))
+      return bdf_fail(s, problem.c_str(), error);
+    at = end + 1;
+  }
+  return 1;
+}
+
+// One glyph from after its STARTCHAR line to its ENDCHAR, its ENCODING read in the charset cs.
+int bdf_glyph(BdfScan* s, const Font& f, const Charset& cs, long top, FontGlyph* g, ConvError* error) {
   std::string line;
   long bbx[4];
   bool have_bbx = false;
   img_init(&g->img, f.width, f.height);
+  FontGlyph also;
   while (bdf_line(s, &line)) {
     if (bdf_is(line, "ENCODING")) {
       g->bdf_encoding = bdf_rest(line);
       long e[2];
+      uint32_t code;
       if (bdf_numbers(line, 1, e, LONG_MAX) && e[0] >= 0) {
         if (e[0] > FONT_MAX_CODE) return bdf_fail(*s, "an ENCODING beyond the last code point", error);
-        g->codes = {static_cast<uint32_t>(e[0])};
-        g->has_code = true;
+        if (charset_to_unicode(cs, e[0], &code)) g->codes = {code};
       } else if (!(bdf_numbers(line, 1, e) || bdf_numbers(line, 2, e))) {
         return bdf_fail(*s, "a bad ENCODING", error);
       }
@@ -112,7 +103,10 @@ int bdf_glyph(BdfScan* s, const Font& f, long top, FontGlyph* g, ConvError* erro
       (line[0] == 'S' ? g->bdf_swidth : g->bdf_dwidth) = std::to_string(w[0]) + " " + std::to_string(w[1]);
     } else if (bdf_is(line, "BBX")) {
       if (!bdf_numbers(line, 4, bbx) || bbx[0] < 0 || bbx[1] < 0) return bdf_fail(*s, "a bad BBX", error);
+      g->bdf_bbx = bdf_rest(line);
       have_bbx = true;
+    } else if (line.compare(0, std::char_traits<char>::length(BDF_ALSO_LINE), BDF_ALSO_LINE) == 0) {
+      if (!bdf_also(*s, line, f.width, f.height, &also, error)) return 0;
     } else if (bdf_is(line, "BITMAP")) {
       if (!have_bbx) return bdf_fail(*s, "BITMAP before BBX", error);
       const long left = bbx[2] - f.bdf_xoff, row0 = top - (bbx[3] + bbx[1]);
@@ -131,29 +125,91 @@ int bdf_glyph(BdfScan* s, const Font& f, long top, FontGlyph* g, ConvError* erro
         }
       }
     } else if (bdf_is(line, "ENDCHAR")) {
+      g->codes.insert(g->codes.end(), also.codes.begin(), also.codes.end());
+      g->seqs = std::move(also.seqs);
+      g->psf_pad = std::move(also.psf_pad);
+      g->has_code = !g->codes.empty();
+      g->bdf_sum = bdf_dots_sum(g->img);
       return 1;
     }
   }
   return bdf_fail(*s, "no ENDCHAR", error);
 }
 
-void bdf_set_property(std::vector<std::string>* props, const char* key, long value) {
-  const std::string line = std::string(key) + " " + std::to_string(value);
-  for (std::string& p : *props)
+// A property's value without the quotes of a string, empty when the font has none.
+std::string bdf_property(const std::vector<std::string>& props, const char* key) {
+  for (const std::string& p : props)
     if (bdf_is(p, key)) {
-      p = line;
-      return;
+      std::string v = bdf_rest(p);
+      if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+      return v;
     }
-  props->push_back(line);
+  return "";
 }
 
-bool bdf_has_property(const std::vector<std::string>& props, const char* key) {
-  for (const std::string& p : props)
-    if (bdf_is(p, key)) return true;
-  return false;
+// The charset the font names in its properties, or else in the last two fields of its XLFD name.
+std::string bdf_charset(const Font& f) {
+  const std::string registry = bdf_property(f.bdf_properties, "CHARSET_REGISTRY");
+  const std::string encoding = bdf_property(f.bdf_properties, "CHARSET_ENCODING");
+  if (!registry.empty()) return registry + "-" + encoding;
+  int dashes = 0;
+  for (char c : f.name) dashes += c == '-';
+  if (f.name.empty() || f.name[0] != '-' || dashes != 14) return "";
+  const size_t last = f.name.rfind('-');
+  const size_t before = f.name.rfind('-', last - 1);
+  return f.name.substr(before + 1);
+}
+
+// The PSF header's values from a yarvo-psf line; 0 when the line gives none.
+int bdf_psf_line(const std::string& line, Font* f) {
+  const std::string words = line.substr(std::char_traits<char>::length(BDF_PSF_LINE));
+  unsigned a = 0, b = 0;
+  int n = 0;
+  if (std::sscanf(words.c_str(), " psf1 mode %u%n", &a, &n) == 1 && a <= 255) {
+    f->kind = FONT_PSF1;
+    f->psf_mode = static_cast<int>(a);
+  } else if (std::sscanf(words.c_str(), " psf2 version %u flags %u%n", &a, &b, &n) == 2) {
+    f->kind = FONT_PSF2;
+    f->psf_version = a;
+    f->psf_flags = b;
+  } else {
+    return 0;
+  }
+  const std::string rest = words.substr(n);
+  f->psf_table = rest != " no-table";
+  return rest.empty() || rest == " no-table";
 }
 
 }  // namespace
+
+bool bdf_is(const std::string& line, const char* word) {
+  size_t n = std::char_traits<char>::length(word);
+  return line.compare(0, n, word) == 0 && (line.size() == n || line[n] == ' ' || line[n] == '\t');
+}
+
+std::string bdf_rest(const std::string& line) {
+  size_t at = line.find_first_of(" \t");
+  if (at == std::string::npos) return "";
+  at = line.find_first_not_of(" \t", at);
+  return at == std::string::npos ? "" : line.substr(at);
+}
+
+int bdf_numbers(const std::string& line, int n, long* v, long first_hi) {
+  const std::string rest = bdf_rest(line);
+  const char* p = rest.c_str();
+  for (int i = 0; i < n; i++) {
+    char* end;
+    v[i] = std::strtol(p, &end, 10);
+    if (end == p || v[i] < -FONT_BDF_NUMBER_MAX || v[i] > (i ? FONT_BDF_NUMBER_MAX : first_hi)) return 0;
+    p = end;
+  }
+  while (*p == ' ' || *p == '\t') p++;
+  return *p == 0;
+}
+
+uint32_t bdf_dots_sum(const Image& img) {
+  return static_cast<uint32_t>(crc32(0, img.dots.data(), static_cast<uInt>(img.dots.size())));
+}
 
 int font_bdf_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error) {
   BdfScan s{data};
@@ -162,6 +218,7 @@ int font_bdf_read(const std::string& data, const ImageLimits& limits, Font* font
   std::string line;
   bool have_box = false, started = false;
   long top = 0;
+  Charset cs;
   if (const int at = bdf_control_line(data)) {
     s.line = at;
     return bdf_fail(s, "a control character", error);
@@ -199,14 +256,22 @@ int font_bdf_read(const std::string& data, const ImageLimits& limits, Font* font
       }
     } else if (bdf_is(line, "CHARS")) {
       continue;
+    } else if (line.compare(0, std::char_traits<char>::length(BDF_PSF_LINE), BDF_PSF_LINE) == 0) {
+      if (!bdf_psf_line(line, &f)) return bdf_fail(s, "a bad yarvo-psf line", error);
     } else if (bdf_is(line, "STARTCHAR")) {
       if (!have_box) return bdf_fail(s, "a glyph before FONTBOUNDINGBOX", error);
       if (!font_fits(f.glyphs.size() + 1, f.width, f.height)) return bdf_fail(s, "more glyphs than can be taken", error);
+      if (f.glyphs.empty()) {
+        f.charset = bdf_charset(f);
+        cs = charset_of(f.charset);
+        f.own_codes = cs.kind == CHARSET_OWN;
+      }
       f.glyphs.emplace_back();
       f.glyphs.back().bdf_name = bdf_rest(line);
-      if (!bdf_glyph(&s, f, top, &f.glyphs.back(), error)) return 0;
+      if (!bdf_glyph(&s, f, cs, top, &f.glyphs.back(), error)) return 0;
     } else if (bdf_is(line, "ENDFONT")) {
       if (f.glyphs.empty()) return bdf_fail(s, "a font without glyphs", error);
+      if (f.kind != FONT_BDF) f.charset.clear();  // a PSF's codes are Unicode
       *font = std::move(f);
       return 1;
     } else {
@@ -216,63 +281,3 @@ int font_bdf_read(const std::string& data, const ImageLimits& limits, Font* font
   return bdf_fail(s, "no ENDFONT", error);
 }
 
-int font_bdf_write(const Font& font, std::string* out, ConvError* error) {
-  if (font.glyphs.empty()) {
-    error->what = "no glyphs to write";
-    return 0;
-  }
-  const int ascent = font_ascent(font), descent = font.height - ascent;
-  std::vector<std::string> header = font.bdf_header, props = font.bdf_properties;
-  if (header.empty() || !bdf_is(header[0], "STARTFONT")) header.insert(header.begin(), "STARTFONT 2.1");
-  long point = font.height * 10, resx = 75;
-  bool have_size = false;
-  for (const std::string& h : header)
-    if (bdf_is(h, "SIZE")) {
-      long v[3];
-      have_size = true;
-      if (bdf_numbers(h, 3, v) && v[0] > 0 && v[1] > 0) point = v[0] * 10, resx = v[1];
-    }
-  if (!have_size) header.push_back("SIZE " + std::to_string(font.height) + " 75 75");
-  if (!bdf_has_property(props, "PIXEL_SIZE")) bdf_set_property(&props, "PIXEL_SIZE", font.height);
-  if (!bdf_has_property(props, "AVERAGE_WIDTH")) bdf_set_property(&props, "AVERAGE_WIDTH", 10L * font.width);
-  if (!bdf_has_property(props, "SPACING")) props.push_back("SPACING \"C\"");
-  bdf_set_property(&props, "FONT_ASCENT", ascent);
-  bdf_set_property(&props, "FONT_DESCENT", descent);
-
-  const std::string box = std::to_string(font.width) + " " + std::to_string(font.height) + " " +
-                          std::to_string(font.bdf_xoff) + " " + std::to_string(-descent);
-  *out = header[0] + "\nFONT " + (font.name.empty() ? "yarvo" : font.name) + "\n";
-  for (size_t i = 1; i < header.size(); i++) *out += header[i] + "\n";
-  *out += "FONTBOUNDINGBOX " + box + "\n";
-  *out += "STARTPROPERTIES " + std::to_string(props.size()) + "\n";
-  for (const std::string& p : props) *out += p + "\n";
-  *out += "ENDPROPERTIES\nCHARS " + std::to_string(font.glyphs.size()) + "\n";
-  char text[64];
-  const int row_bytes = (font.width + 7) / 8;
-  for (size_t i = 0; i < font.glyphs.size(); i++) {
-    const FontGlyph& g = font.glyphs[i];
-    std::string name = g.bdf_name;
-    if (name.empty()) name = g.has_code ? "uni" + font_hex(g.codes[0]) : "glyph" + std::to_string(i);
-    *out += "STARTCHAR " + name + "\n";
-    if (g.has_code) *out += "ENCODING " + std::to_string(g.codes[0]) + "\n";
-    else *out += "ENCODING " + (g.bdf_encoding.empty() ? std::string("-1") : g.bdf_encoding) + "\n";
-    const long dwidth = g.bdf_dwidth.empty() ? font.width : std::strtol(g.bdf_dwidth.c_str(), nullptr, 10);
-    // Made from DWIDTH where the font gave none, within what a reader takes.
-    const long swidth = std::clamp((dwidth * 72000 + point * resx / 20) / (point * resx / 10), -1000000L, 1000000L);
-    *out += "SWIDTH " + (g.bdf_swidth.empty() ? std::to_string(swidth) + " 0" : g.bdf_swidth) + "\n";
-    *out += "DWIDTH " + (g.bdf_dwidth.empty() ? std::to_string(font.width) + " 0" : g.bdf_dwidth) + "\n";
-    *out += "BBX " + box + "\nBITMAP\n";
-    for (int y = 0; y < font.height; y++) {
-      for (int b = 0; b < row_bytes; b++) {
-        unsigned byte = 0;
-        for (int x = b * 8; x < b * 8 + 8 && x < font.width; x++) byte |= img_dot(g.img, x, y) << (7 - x % 8);
-        std::snprintf(text, sizeof text, "%02X", byte);
-        *out += text;
-      }
-      *out += "\n";
-    }
-    *out += "ENDCHAR\n";
-  }
-  *out += "ENDFONT\n";
-  return 1;
-}

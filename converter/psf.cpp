@@ -203,6 +203,9 @@ int font_psf_write(const Font& font, int version, std::string* out, ConvError* e
     error->what = "no glyphs to write";
     return 0;
   }
+  if (font.own_codes && table)
+    return conv_fail(error, "its codes are " + font.charset +
+                                "'s own, with no Unicode table known for them, and a PSF's table holds Unicode");
   const int row_bytes = (font.width + 7) / 8;
   size_t slots = count;
   out->clear();

@@ -32,17 +32,6 @@ constexpr off_t FACTS_MAX = 16L << 20;
 
 std::string facts_reason(const char* what) { return std::string(what) + " (" + std::strerror(errno) + ")"; }
 
-std::string facts_code_list(const FontFactsGlyph& g) {
-  std::string s;
-  for (uint32_t c : g.codes) s += " U+" + font_hex(c);
-  for (const auto& seq : g.seqs) {
-    s += " ";
-    for (size_t i = 0; i < seq.size(); i++) s += (i ? "+U+" : "U+") + font_hex(seq[i]);
-    if (seq.size() == 1) s += "+";  // a sequence of one ("U+0020+"), not a plain code point
-  }
-  return s;
-}
-
 // "U+0041", "U+0041+U+0301" or "U+0041+" (a sequence of one); 0 when the token is none of them.
 int facts_codes(const std::string& token, std::vector<uint32_t>* out) {
   size_t pos = 0;
@@ -139,16 +128,36 @@ const char* facts_pad(const std::string& hex, int width, int height, std::vector
   return nullptr;
 }
 
-// The "bdf NAME|ENCODING|SWIDTH|DWIDTH" part of a glyph line; nullptr when fine.
+std::string facts_sum(uint32_t sum) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X", sum);
+  return text;
+}
+
+// The "bdf NAME|ENCODING|SWIDTH|DWIDTH[|BBX|SUM]" part of a glyph line; nullptr when fine. The
+// name may hold bars, so the fields are counted from the end: six of them where the box is known,
+// else four.
 const char* facts_glyph_bdf(std::string tail, FontFactsGlyph* g) {
-  std::string fields[4];
-  for (int i = 3; i > 0; i--) {
+  std::string fields[6];
+  const int last = std::count(tail.begin(), tail.end(), '|') >= 5 ? 5 : 3;
+  for (int i = last; i > 0; i--) {
     const size_t bar = tail.rfind('|');
     if (bar == std::string::npos) return "a glyph's bdf facts need four fields";
     fields[i] = tail.substr(bar + 1);
     tail.erase(bar);
   }
   fields[0] = tail;
+  if (!fields[4].empty()) {
+    long w, h, x, y;
+    if (!facts_bdf_numbers(fields[4], 4, 4, 0, FONT_BDF_NUMBER_MAX) ||
+        std::sscanf(fields[4].c_str(), "%ld %ld %ld %ld", &w, &h, &x, &y) != 4 || h < 0)
+      return "a bad bdf BBX (four whole numbers within 1000000, the width and height not below 0)";
+    bool hex = fields[5].size() == 8;
+    for (char c : fields[5]) hex = hex && std::isxdigit(static_cast<unsigned char>(c));
+    if (!hex) return "a bad sum of a glyph's dots (eight hexadecimal digits)";
+    g->bdf_bbx = fields[4];
+    g->bdf_sum = static_cast<uint32_t>(std::strtoul(fields[5].c_str(), nullptr, 16));
+  }
   if (const char* fault = facts_text_fault(fields[0])) return fault;
   if (!fields[0].empty() && (fields[0].front() == ' ' || fields[0].back() == ' ' || fields[0].back() == '\t'))
     return "a glyph's bdf name with a blank at its start or end";
@@ -164,12 +173,62 @@ const char* facts_glyph_bdf(std::string tail, FontFactsGlyph* g) {
 
 }  // namespace
 
+std::string font_facts_words(const FontFactsGlyph& g, size_t from, int cell_width) {
+  std::string s;
+  for (size_t i = from; i < g.codes.size(); i++) s += " U+" + font_hex(g.codes[i]);
+  for (const auto& seq : g.seqs) {
+    s += " ";
+    for (size_t i = 0; i < seq.size(); i++) s += (i ? "+U+" : "U+") + font_hex(seq[i]);
+    if (seq.size() == 1) s += "+";  // a sequence of one ("U+0020+"), not a plain code point
+  }
+  if (!g.psf_pad.empty()) {
+    s += " pad=";
+    for (uint8_t b : g.psf_pad) s += font_hex(b).substr(2);
+  }
+  if (g.width > 0 && g.width < cell_width) s += " width=" + std::to_string(g.width);
+  return s;
+}
+
+int font_facts_word_read(const std::string& word, int width, int height, FontFactsGlyph* g, std::string* error) {
+  if (word.compare(0, 4, "pad=") == 0) {
+    g->psf_pad.clear();
+    const char* fault = facts_pad(word.substr(4), width, height, &g->psf_pad);
+    if (fault) *error = fault;
+    return !fault;
+  }
+  if (word.compare(0, 6, "width=") == 0) {
+    long w;
+    if (!facts_int(word.substr(6), 1, 4096, &w)) {
+      *error = "a bad width=";
+      return 0;
+    }
+    g->width = static_cast<int>(w);
+    return 1;
+  }
+  std::vector<uint32_t> codes;
+  if (!facts_codes(word, &codes)) {
+    *error = "a bad code point \"" + word + "\"";
+    return 0;
+  }
+  if (word.find('+', 2) != std::string::npos) {
+    g->seqs.push_back(codes);
+  } else if (!g->seqs.empty()) {
+    *error = "a code point after a sequence";
+    return 0;
+  } else {
+    g->codes.push_back(codes[0]);
+  }
+  g->has_code = !g->codes.empty();
+  return 1;
+}
+
 std::string font_facts_write(const FontFacts& font) {
   std::string out = "# The font these patterns come from; yarvo-convert reads it to put them together again.\n";
   out += std::string("format ") + font_kind_names[font.kind] + "\n";
   out += "cell " + std::to_string(font.width) + " " + std::to_string(font.height) + "\n";
   if (font.ascent >= 0) out += "baseline " + std::to_string(font.ascent) + "\n";
   if (!font.name.empty()) out += "name " + font.name + "\n";
+  if (!font.charset.empty()) out += "charset " + font.charset + (font.own_codes ? " own-codes" : "") + "\n";
   if (font.kind == FONT_PSF1) out += "psf-mode " + std::to_string(font.psf_mode) + "\n";
   if (font.kind == FONT_PSF2)
     out += "psf-version " + std::to_string(font.psf_version) + "\npsf-flags " + std::to_string(font.psf_flags) + "\n";
@@ -178,14 +237,10 @@ std::string font_facts_write(const FontFacts& font) {
   for (const std::string& h : font.bdf_header) out += "bdf-header " + h + "\n";
   for (const std::string& p : font.bdf_properties) out += "property " + p + "\n";
   for (const FontFactsGlyph& g : font.glyphs) {
-    out += "glyph " + g.file + facts_code_list(g);
-    if (!g.psf_pad.empty()) {
-      out += " pad=";
-      for (uint8_t b : g.psf_pad) out += font_hex(b).substr(2);
-    }
-    if (g.width > 0 && g.width < font.width) out += " width=" + std::to_string(g.width);
+    out += "glyph " + g.file + font_facts_words(g, 0, font.width);
     if (font.kind == FONT_BDF)
-      out += " bdf " + g.bdf_name + "|" + g.bdf_encoding + "|" + g.bdf_swidth + "|" + g.bdf_dwidth;
+      out += " bdf " + g.bdf_name + "|" + g.bdf_encoding + "|" + g.bdf_swidth + "|" + g.bdf_dwidth +
+             (g.bdf_bbx.empty() ? "" : "|" + g.bdf_bbx + "|" + facts_sum(g.bdf_sum));
     out += "\n";
   }
   return out;
@@ -231,6 +286,12 @@ int font_facts_read(const std::string& text, FontFacts* font, std::string* error
     } else if (key == "name") {
       if ((fault = facts_text_fault(value))) return fail(std::string(fault) + " in the name");
       f.name = value;
+    } else if (key == "charset") {
+      const size_t own = value.find(" own-codes");
+      f.own_codes = own != std::string::npos && own + 10 == value.size();
+      f.charset = f.own_codes ? value.substr(0, own) : value;
+      if (f.charset.empty() || f.charset.find_first_of(" \t") != std::string::npos || facts_text_fault(f.charset))
+        return fail("a bad charset (its name, then own-codes where its codes are its own)");
     } else if (key == "psf-mode" || key == "psf-version" || key == "psf-flags") {
       if (!facts_int(value, 0, key == "psf-mode" ? 255 : 4294967295L, &v[0]))
         return fail("a bad " + key + (key == "psf-mode" ? " (0 to 255)" : " (0 to 4294967295)"));
@@ -270,27 +331,9 @@ int font_facts_read(const std::string& text, FontFacts* font, std::string* error
       if (!facts_file_name(tokens[0]))
         return fail("a glyph's file \"" + tokens[0] + "\" named by no code point (as 0041 is) or index (G0041)");
       g.file = tokens[0];
-      for (size_t i = 1; i < tokens.size(); i++) {
-        if (tokens[i].compare(0, 4, "pad=") == 0) {
-          fault = facts_pad(tokens[i].substr(4), have_cell ? f.width : 0, f.height, &g.psf_pad);
-          if (fault) return fail(fault);
-          continue;
-        }
-        if (tokens[i].compare(0, 6, "width=") == 0) {
-          long w;
-          if (!facts_int(tokens[i].substr(6), 1, 4096, &w)) return fail("a bad width=");
-          g.width = static_cast<int>(w);
-          continue;
-        }
-        std::vector<uint32_t> codes;
-        if (!facts_codes(tokens[i], &codes)) return fail("a bad code point \"" + tokens[i] + "\"");
-        if (tokens[i].find('+', 2) == std::string::npos) {
-          if (!g.seqs.empty()) return fail("a code point after a sequence");
-          g.codes.push_back(codes[0]);
-        } else {
-          g.seqs.push_back(codes);
-        }
-      }
+      std::string problem;
+      for (size_t i = 1; i < tokens.size(); i++)
+        if (!font_facts_word_read(tokens[i], have_cell ? f.width : 0, f.height, &g, &problem)) return fail(problem);
       g.has_code = !g.codes.empty();
       f.glyphs.push_back(std::move(g));
     } else {

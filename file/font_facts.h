@@ -10,15 +10,17 @@
 //   cell W H                         the cell every glyph has, in dots
 //   baseline N                       rows of the cell above the baseline, when the font gives them
 //   name TEXT                        the font's name
+//   charset NAME [own-codes]         the charset a BDF names (registry-encoding); own-codes: no
+//                                    Unicode table is known for it, and the codes are its own
 //   psf-mode N, psf-version N, psf-flags N, psf-table yes|no      the PSF header's own values
 //   bdf-xoff N                       where the cell's left edge stands from a BDF glyph's origin
 //   bdf-header LINE, property LINE   BDF header lines and properties, kept as the font had them
-//   glyph FILE [U+XXXX ...] [U+XXXX+U+YYYY ...] [pad=HEX] [width=N] [bdf NAME|ENCODING|SWIDTH|DWIDTH]
+//   glyph FILE [U+XXXX ...] [U+XXXX+U+YYYY ...] [pad=HEX] [width=N] [bdf NAME|ENCODING|SWIDTH|DWIDTH[|BBX|SUM]]
 //       one line a glyph, in the font's order: its pattern file without ".VEK", the code points it
 //       stands for (the first names it), the sequences it also stands for ("U+0020+" is a sequence
 //       of one), the PSF bits right of the cell in each row's last byte, the glyph's own width
 //       where it is narrower than the cell (a .hex font's glyphs of 8 in a cell of 16), and its
-//       BDF facts.
+//       BDF facts: the box it had, with the sum of the dots it had it for (eight hex digits).
 // Writing and reading give back the same text, byte for byte.
 #include <cstdint>
 #include <string>
@@ -40,6 +42,9 @@ struct FontFactsGlyph {
   std::string bdf_name;                      // STARTCHAR, empty when not known
   std::string bdf_encoding;                  // ENCODING as the file gave it, empty when not known
   std::string bdf_swidth, bdf_dwidth;        // "480 0", empty when not known
+  std::string bdf_bbx;                       // BBX as the file gave it ("5 7 1 0"), empty when not known
+  uint32_t bdf_sum = 0;                      // with bdf_bbx: the sum of the dots it was given for, so
+                                             // that an edited glyph gets the tight box of its dots
   std::vector<uint8_t> psf_pad;              // PSF: the bits right of the cell in each row's last
                                              // byte, kept so that the glyph data comes back the
                                              // same; empty when all are clear
@@ -53,6 +58,8 @@ struct FontHead {
   int ascent = -1;            // rows above the baseline; -1 when not known
   int bdf_xoff = 0;           // where the cell's left edge stands from the glyph origin
   std::string name;
+  std::string charset;        // the charset a BDF names ("KOI8-R"), empty when it names none
+  bool own_codes = false;     // the codes are the charset's own, no Unicode table being known for it
   std::vector<std::string> bdf_header;      // header lines kept as they were (COMMENT, SIZE, ...)
   std::vector<std::string> bdf_properties;  // the lines between STARTPROPERTIES and ENDPROPERTIES
   bool psf_table = true;                    // PSF: a Unicode table (without one, files by index)
@@ -68,6 +75,13 @@ struct FontFacts : FontHead {
 // The rows above the baseline: the font's own, or three quarters of the cell.
 int font_ascent(const FontHead& font);
 std::string font_hex(uint32_t value);  // upper case, at least four digits
+
+// The words of a glyph line after its file: the code points from the from-th on, the sequences,
+// the PSF pad bits and the glyph's width in a wider cell (" U+0391 U+0041+U+0301 pad=0102"); and
+// one such word added to a glyph of a font of the cell given (width 0: not known), 1 or 0 with
+// *error. The BDF writer and reader use them too.
+std::string font_facts_words(const FontFactsGlyph& g, size_t from, int cell_width);
+int font_facts_word_read(const std::string& word, int width, int height, FontFactsGlyph* g, std::string* error);
 
 std::string font_facts_write(const FontFacts& facts);
 // 1 read; 0 with "line N: ..." (or "no cell given") in *error, *facts untouched.

@@ -87,7 +87,7 @@ TEST(convert_fonts, bdf_glyphs_sit_in_the_cell_by_their_offsets_and_come_back) {
   std::string bdf;
   ASSERT_EQ(font_bdf_write(f, &bdf, &error), 1) << error;
   EXPECT_NE(bdf.find("FONTBOUNDINGBOX 4 6 -1 -2\n"), std::string::npos) << bdf;
-  EXPECT_NE(bdf.find("STARTCHAR g\nENCODING 103\nSWIDTH 500 0\nDWIDTH 4 0\nBBX 4 6 -1 -2\nBITMAP\n00\n00\n00\n00\nA0\nE0\n"),
+  EXPECT_NE(bdf.find("STARTCHAR g\nENCODING 103\nSWIDTH 500 0\nDWIDTH 4 0\nBBX 3 2 -1 -2\nBITMAP\nA0\nE0\n"),
             std::string::npos) << bdf;
   Font back;
   ASSERT_EQ(font_bdf_read(bdf, kVga, &back, &error), 1) << error;

@@ -1,0 +1,158 @@
+// BDF, the X11 bitmap font text: its writer. A font that was a BDF comes back with its header,
+// properties and glyph widths as they were, and each glyph with the box it had while its dots are
+// those the box was given for; an edited glyph, and every glyph of another font, gets the tight
+// box of its dots. A font that was not a BDF gets the properties a reader needs, its sizes all
+// saying the same: the cell's height in pixels at 72 dots an inch, so also in points.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "converter/bdf.h"
+#include "converter/charset.h"
+
+namespace {
+
+constexpr int BDF_RESOLUTION = 72;  // dots an inch of a font that was not a BDF
+
+void bdf_set(std::vector<std::string>* lines, const char* key, const std::string& value) {
+  const std::string line = std::string(key) + " " + value;
+  for (std::string& p : *lines)
+    if (bdf_is(p, key)) {
+      p = line;
+      return;
+    }
+  lines->push_back(line);
+}
+
+bool bdf_has(const std::vector<std::string>& lines, const char* key) {
+  for (const std::string& p : lines)
+    if (bdf_is(p, key)) return true;
+  return false;
+}
+
+// The header and properties of a font that was not a BDF: those it has kept, with its sizes.
+void bdf_made_properties(const Font& font, std::vector<std::string>* header, std::vector<std::string>* props) {
+  const int ascent = font_ascent(font);
+  const std::string res = std::to_string(BDF_RESOLUTION), pixels = std::to_string(font.height);
+  bdf_set(header, "SIZE", pixels + " " + res + " " + res);
+  bdf_set(props, "PIXEL_SIZE", pixels);
+  bdf_set(props, "POINT_SIZE", std::to_string(font.height * 10));
+  bdf_set(props, "RESOLUTION_X", res);
+  bdf_set(props, "RESOLUTION_Y", res);
+  bdf_set(props, "AVERAGE_WIDTH", std::to_string(font.width * 10));
+  if (!bdf_has(*props, "SPACING")) props->push_back("SPACING \"C\"");
+  if (!font.own_codes && !bdf_has(*props, "CHARSET_REGISTRY")) {
+    props->push_back("CHARSET_REGISTRY \"ISO10646\"");
+    props->push_back("CHARSET_ENCODING \"1\"");
+  }
+  bdf_set(props, "FONT_ASCENT", std::to_string(ascent));
+  bdf_set(props, "FONT_DESCENT", std::to_string(font.height - ascent));
+  if (font.kind == FONT_PSF1 || font.kind == FONT_PSF2) {
+    std::string psf = BDF_PSF_LINE;
+    if (font.kind == FONT_PSF1) psf += " psf1 mode " + std::to_string(font.psf_mode);
+    else psf += " psf2 version " + std::to_string(font.psf_version) + " flags " + std::to_string(font.psf_flags);
+    if (!font.psf_table) psf += " no-table";
+    header->push_back(psf);
+  }
+}
+
+// The glyph's box in the font's coordinates: the one it was read with while its dots are the same,
+// else the tight one of its dots (0 0 0 0 for a glyph without any).
+void bdf_box(const Font& font, const FontGlyph& g, long top, long box[4]) {
+  if (!g.bdf_bbx.empty() && bdf_numbers("BBX " + g.bdf_bbx, 4, box) && box[0] >= 0 && box[1] >= 0 &&
+      bdf_dots_sum(g.img) == g.bdf_sum)
+    return;
+  int x0 = font.width, y0 = font.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < font.height; y++)
+    for (int x = 0; x < font.width; x++)
+      if (img_dot(g.img, x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  if (x1 < 0) {
+    box[0] = box[1] = box[2] = box[3] = 0;
+    return;
+  }
+  box[0] = x1 - x0 + 1;
+  box[1] = y1 - y0 + 1;
+  box[2] = x0 + font.bdf_xoff;
+  box[3] = top - (y1 + 1);
+}
+
+// The glyph's ENCODING: as read, else its first code point in the font's charset.
+int bdf_encoding(const Font& font, const Charset& cs, const FontGlyph& g, std::string* out, ConvError* error) {
+  if (!g.bdf_encoding.empty() && font.kind == FONT_BDF) {
+    *out = g.bdf_encoding;
+    return 1;
+  }
+  long code = -1;
+  if (g.has_code && !charset_from_unicode(cs, g.codes[0], &code)) {
+    return conv_fail(error, "U+" + font_hex(g.codes[0]) + " has no code in the font's charset, " + font.charset);
+  }
+  *out = std::to_string(code);
+  return 1;
+}
+
+}  // namespace
+
+int font_bdf_write(const Font& font, std::string* out, ConvError* error) {
+  if (font.glyphs.empty()) {
+    return conv_fail(error, "no glyphs to write");
+  }
+  const int ascent = font_ascent(font), descent = font.height - ascent;
+  std::vector<std::string> header = font.bdf_header, props = font.bdf_properties;
+  if (header.empty() || !bdf_is(header[0], "STARTFONT")) header.insert(header.begin(), "STARTFONT 2.1");
+  if (font.kind != FONT_BDF) bdf_made_properties(font, &header, &props);
+  long point = font.height * 10, resx = BDF_RESOLUTION;
+  bool have_size = false;
+  for (const std::string& h : header)
+    if (bdf_is(h, "SIZE")) {
+      long v[3];
+      have_size = true;
+      if (bdf_numbers(h, 3, v) && v[0] > 0 && v[1] > 0) point = v[0] * 10, resx = v[1];
+    }
+  if (!have_size) header.push_back("SIZE " + std::to_string(font.height) + " 72 72");
+  const Charset cs = charset_of(font.charset);
+
+  *out = header[0] + "\nFONT " + (font.name.empty() ? "yarvo" : font.name) + "\n";
+  for (size_t i = 1; i < header.size(); i++) *out += header[i] + "\n";
+  *out += "FONTBOUNDINGBOX " + std::to_string(font.width) + " " + std::to_string(font.height) + " " +
+          std::to_string(font.bdf_xoff) + " " + std::to_string(-descent) + "\n";
+  *out += "STARTPROPERTIES " + std::to_string(props.size()) + "\n";
+  for (const std::string& p : props) *out += p + "\n";
+  *out += "ENDPROPERTIES\nCHARS " + std::to_string(font.glyphs.size()) + "\n";
+  char text[64];
+  for (size_t i = 0; i < font.glyphs.size(); i++) {
+    const FontGlyph& g = font.glyphs[i];
+    std::string name = g.bdf_name, encoding;
+    if (name.empty()) name = g.has_code ? "uni" + font_hex(g.codes[0]) : "glyph" + std::to_string(i);
+    if (!bdf_encoding(font, cs, g, &encoding, error)) return 0;
+    *out += "STARTCHAR " + name + "\nENCODING " + encoding + "\n";
+    const long dwidth = g.bdf_dwidth.empty() ? font.width : std::strtol(g.bdf_dwidth.c_str(), nullptr, 10);
+    // Made from DWIDTH where the font gave none, within what a reader takes.
+    const long swidth = std::clamp((dwidth * 72000 + point * resx / 20) / (point * resx / 10), -1000000L, 1000000L);
+    *out += "SWIDTH " + (g.bdf_swidth.empty() ? std::to_string(swidth) + " 0" : g.bdf_swidth) + "\n";
+    *out += "DWIDTH " + (g.bdf_dwidth.empty() ? std::to_string(font.width) + " 0" : g.bdf_dwidth) + "\n";
+    const std::string also = font_facts_words(g, 1, font.width);
+    if (!also.empty()) *out += BDF_ALSO_LINE + also + "\n";
+    long box[4];
+    bdf_box(font, g, ascent, box);
+    std::snprintf(text, sizeof text, "BBX %ld %ld %ld %ld\nBITMAP\n", box[0], box[1], box[2], box[3]);
+    *out += text;
+    const long left = box[2] - font.bdf_xoff, row0 = ascent - (box[3] + box[1]);
+    for (long r = 0; r < box[1]; r++) {
+      const long y = row0 + r;
+      for (long b = 0; b < (box[0] + 7) / 8; b++) {
+        unsigned byte = 0;
+        for (long x = b * 8; x < b * 8 + 8 && x < box[0]; x++) {
+          const long cx = left + x;
+          if (y >= 0 && y < font.height && cx >= 0 && cx < font.width)
+            byte |= img_dot(g.img, static_cast<int>(cx), static_cast<int>(y)) << (7 - x % 8);
+        }
+        *out += "0123456789ABCDEF"[byte >> 4];
+        *out += "0123456789ABCDEF"[byte & 15];
+      }
+      *out += "\n";
+    }
+    *out += "ENDCHAR\n";
+  }
+  *out += "ENDFONT\n";
+  return 1;
+}
