@@ -3,8 +3,8 @@
 # Usage: scripts/deps.sh [build|deb|test|ci]
 set -e
 want="cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev"
-# Real fonts for the converter's font tests, and bdf2psf as an independent reader of its BDF.
-fonts="console-setup-linux xfonts-base pcf2bdf bdf2psf gzip unifont"
+# Real fonts for the converter's font tests, and bdf2psf and FontForge as independent readers of its BDF.
+fonts="console-setup-linux xfonts-base xfonts-terminus xfonts-unifont unifont pcf2bdf bdf2psf fontforge-nox gzip"
 # Making the Debian package (dpkg-shlibdeps), and checking it.
 package="dpkg-dev file"
 checks="lintian appstream fakeroot"
