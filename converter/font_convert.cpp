@@ -49,7 +49,7 @@ int font_read_file(const ConvFontJob& job, const ConvFormat& format, Font* font,
 }
 
 ConvFontResult font_write_file(const ConvFontJob& job, const ConvFormat& format, const Font& font) {
-  const ConvWriteOptions wopt = {job.out, false, job.psf_version, job.sheet};
+  const ConvWriteOptions wopt = {job.out, false, job.psf_version, job.sheet, job.cheader};
   std::string bytes;
   ConvError error;
   if (!format.write_font(font, wopt, &bytes, &error) || !conv_output_write(job.out, job.force, bytes, &error))
@@ -59,7 +59,8 @@ ConvFontResult font_write_file(const ConvFontJob& job, const ConvFormat& format,
 
 // A sheet back into its directory.
 ConvFontResult font_sheet_back(const ConvFontJob& job) {
-  if (job.sheet_options) return font_usage("--scale and --range choose what a sheet that is written shows");
+  if (job.sheet_options || job.sheet.range)
+    return font_usage("--scale and --range choose what a sheet that is written shows");
   std::string png;
   ConvError error;
   std::vector<std::string> changed;
@@ -78,10 +79,14 @@ ConvFontResult conv_font_run(const ConvFontJob& job) {
   const bool dir_in = !font_in && conv_is_directory(job.in);
   if (in && std::strcmp(in->extension, "png") == 0 && font_is_dir(job.out)) return font_sheet_back(job);
   if (!font_in && !(dir_in && font_out)) return {CONV_FONT_NONE, {}};
-  if (job.sheet_options && !(out && std::strcmp(out->extension, "png") == 0))
+  // --range chooses the glyphs of a font's C header as it does a sheet's.
+  const bool to_header = out && std::strcmp(out->extension, "h") == 0;
+  if ((job.sheet_options || (job.sheet.range && !to_header)) && !(out && std::strcmp(out->extension, "png") == 0))
     return font_usage("--scale and --range choose what a sheet (OUT .png) shows");
   const bool to_psf = out && std::strcmp(out->extension, "psf") == 0;
   if (job.psf_version && !to_psf) return font_usage("--psf1 and --psf2 choose the version of a .psf that is written");
+  if (job.cheader_options && !to_header)
+    return font_usage("--layout, --progmem and --tight choose what a font's C header (OUT .h) holds");
   const std::string out_name = job.out;
   if (font_in && !font_out && !font_is_dir(job.out))
     return font_usage(out_name + ": a font is taken apart into a directory (DIR/), written as .bdf, .psf, .hex or .h, or "

@@ -2,6 +2,7 @@
 // The converter's whole-font jobs: a font taken apart into a directory of patterns, a directory
 // put together into a font, one font file written as another, a font's sheet written, or a sheet
 // taken back into its directory.
+#include "converter/cheader_choice.h"
 #include "converter/error.h"
 #include "converter/image.h"
 #include "converter/sheet.h"
@@ -14,7 +15,9 @@ struct ConvFontJob {
   int width, height;       // --size, 0 when not given
   ImageLimits limits;      // the largest pattern
   SheetChoice sheet;       // --scale, --range
-  bool sheet_options;      // either of them given
+  bool sheet_options;      // --scale given
+  CHeaderChoice cheader;   // --layout, --progmem, --tight, --range
+  bool cheader_options;    // --layout, --progmem or --tight given
 };
 
 enum ConvFontOutcome {

@@ -32,7 +32,7 @@ int cheader_write(const Image& img, const ConvWriteOptions& opt, std::string* by
 }
 
 int cheader_font_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, ConvError*) {
-  *bytes = conv_cheader_font_write(font, conv_identifier(opt.out));
+  *bytes = conv_cheader_font_write(font, conv_identifier(opt.out), opt.cheader);
   return 1;
 }
 

@@ -12,6 +12,7 @@
 //        too, and .png a font's sheet (sheet.h).
 #include <string>
 
+#include "converter/cheader_choice.h"
 #include "converter/font.h"
 #include "converter/image.h"
 #include "converter/sheet.h"
@@ -22,6 +23,7 @@ struct ConvWriteOptions {
   bool plain;       // --plain
   int psf_version;  // --psf1 1, --psf2 2, else 0
   SheetChoice sheet;  // --scale, --range
+  CHeaderChoice cheader;  // --layout, --progmem, --tight, --range
 };
 
 // One row per format. A format is read either from the file's bytes or (.VEK) from its path, and
@@ -57,7 +59,9 @@ int conv_png_read(const std::string& data, const ImageLimits& limits, Image* img
 int conv_png_write(const Image& img, std::string* out);  // 1 done, 0 libpng failed
 
 std::string conv_cheader_write(const Image& img, const std::string& name);
-std::string conv_cheader_font_write(const Font& font, const std::string& name);
+std::string conv_cheader_font_write(const Font& font, const std::string& name, const CHeaderChoice& choice);
+// The layout of a name ("rows", "rows-lsb", "pages", "packed"); 0 when there is none of that name.
+int conv_cheader_layout(const std::string& name, CHeaderLayout* layout);
 // A C identifier made from a path's base name without its extension: every character that may
 // not stand in an identifier becomes "_", a leading digit or a keyword gets a "_" added.
 std::string conv_identifier(const char* path);

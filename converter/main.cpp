@@ -40,7 +40,13 @@ const char conv_usage_options[] =
     "  --size WxH write exactly W x H dots (images, C headers), or the cell of a font put together\n"
     "  --psf1, --psf2  the PSF version to write (otherwise the font's own, else 2)\n"
     "  --scale N  a sheet's dots, N x N for each of a glyph's (1 to 64, default 1)\n"
-    "  --range U+XXXX-U+YYYY  a sheet of only the glyphs whose code point lies in the range\n"
+    "  --range U+XXXX-U+YYYY  a sheet or a font's C header of only the glyphs whose code point\n"
+    "             lies in the range\n"
+    "  --layout L a font's C header in layout L: rows (default), rows-lsb, pages (8 rows a byte,\n"
+    "             for OLED and LCD controllers) or packed (no padding at a row's end)\n"
+    "  --tight    a font's C header with each glyph's tight box, its place and its advance\n"
+    "  --progmem  a font's C header with its arrays in PROGMEM (AVR program memory)\n"
+
     "  -f         replace OUT when it exists\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
@@ -56,7 +62,9 @@ struct ConvOptions {
   int psf_version = 0;
   int width = 0, height = 0;  // --size
   SheetChoice sheet;          // --scale, --range
-  bool sheet_options = false;
+  bool sheet_options = false;  // --scale given
+  CHeaderChoice cheader;      // --layout, --progmem, --tight, --range
+  bool cheader_options = false;  // --layout, --progmem or --tight given
 };
 
 // "WxH", each side 1 to 4096.
@@ -149,6 +157,16 @@ int conv_parse(int argc, char** argv, ConvOptions* opt, int* status) {
           return 0;
         }
         i++;
+      } else if (std::strcmp(a, "--layout") == 0) {
+        if (i + 1 >= argc || !conv_cheader_layout(argv[i + 1], &opt->cheader.layout)) {
+          *status = conv_usage_error("--layout needs rows, rows-lsb, pages or packed");
+          return 0;
+        }
+        opt->cheader_options = true;
+        i++;
+      } else if (std::strcmp(a, "--tight") == 0 || std::strcmp(a, "--progmem") == 0) {
+        (a[2] == 't' ? opt->cheader.tight : opt->cheader.progmem) = true;
+        opt->cheader_options = true;
       } else if (std::strcmp(a, "--scale") == 0) {
         int n = 0, taken = 0;
         if (i + 1 >= argc || !(argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9') ||
@@ -164,8 +182,9 @@ int conv_parse(int argc, char** argv, ConvOptions* opt, int* status) {
           *status = conv_usage_error("--range needs two code points, as U+0000-U+00FF");
           return 0;
         }
-        opt->sheet.range = true;
-        opt->sheet_options = true;
+        opt->sheet.range = opt->cheader.range = true;
+        opt->cheader.first = opt->sheet.first;
+        opt->cheader.last = opt->sheet.last;
         i++;
       } else if (std::strcmp(a, "--on") == 0 || std::strcmp(a, "--off") == 0) {
         if (i + 1 >= argc) {
@@ -219,7 +238,7 @@ int conv_read(const ConvFormat& format, const char* path, const ImageLimits& lim
 }
 
 int conv_write(const ConvFormat& format, const ConvOptions& opt, const Image& img, ConvError* error) {
-  const ConvWriteOptions wopt = {opt.out, opt.plain != 0, opt.psf_version, opt.sheet};
+  const ConvWriteOptions wopt = {opt.out, opt.plain != 0, opt.psf_version, opt.sheet, opt.cheader};
   std::string bytes;
   return format.write_bytes(img, wopt, &bytes, error) && conv_output_write(opt.out, opt.force, bytes, error);
 }
@@ -235,8 +254,9 @@ int main(int argc, char** argv) {
   file_off_char = static_cast<uint8_t>(opt.off_char);
   const Machine& target = opt.pc98 ? machine_pc98 : machine_vga;
   const ImageLimits limits = {machine_max_width(target), machine_max_height(target)};
-  const ConvFontJob font_job = {opt.in,  opt.out, opt.force != 0, opt.psf_version, opt.width, opt.height,
-                                limits,  opt.sheet, opt.sheet_options};
+  const ConvFontJob font_job = {opt.in,     opt.out,   opt.force != 0, opt.psf_version,     opt.width,
+                                opt.height, limits,    opt.sheet,      opt.sheet_options, opt.cheader,
+                                opt.cheader_options};
   const ConvFontResult font = conv_font_run(font_job);
   switch (font.outcome) {
     case CONV_FONT_NONE: break;
@@ -245,7 +265,10 @@ int main(int argc, char** argv) {
     case CONV_FONT_USAGE: return conv_usage_error(font.error.what);
   }
   if (opt.psf_version) return conv_usage_error("--psf1 and --psf2 choose the version of a .psf that is written");
-  if (opt.sheet_options) return conv_usage_error("--scale and --range choose what a sheet (OUT .png) shows");
+  if (opt.sheet_options || opt.sheet.range)
+    return conv_usage_error("--scale and --range choose what a sheet (OUT .png) shows");
+  if (opt.cheader_options)
+    return conv_usage_error("--layout, --progmem and --tight choose what a font's C header (OUT .h) holds");
 
   const ConvFormat* in_format = conv_format_of(opt.in);
   const ConvFormat* out_format = conv_format_of(opt.out);
