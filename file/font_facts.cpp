@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/text_lines.h"
+
 int font_ascent(const FontHead& font) {
   if (font.ascent >= 0 && font.ascent <= font.height) return font.ascent;
   return font.height - font.height / 4;
@@ -251,13 +253,9 @@ int font_facts_read(const std::string& text, FontFacts* font, std::string* error
   size_t pos = 0;
   int line_no = 0;
   bool have_cell = false;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    pos = end + 1;
+  std::string line;
+  while (text_next_line(text, &pos, &line)) {
     line_no++;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     const size_t space = line.find(' ');
     const std::string key = line.substr(0, space), value = space == std::string::npos ? "" : line.substr(space + 1);

@@ -6,6 +6,7 @@
 
 #include "host/host_keys.h"
 #include "base/printable.h"
+#include "base/text_lines.h"
 
 static bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -234,13 +235,9 @@ int script_parse(const std::string& text, std::vector<ScriptAction>* steps, std:
   steps->clear();
   int line = 0;
   size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string s = text.substr(pos, end - pos);
-    pos = end + 1;
+  std::string s;
+  while (text_next_line(text, &pos, &s)) {
     line++;
-    if (!s.empty() && s.back() == '\r') s.pop_back();
 
     size_t first = 0;
     while (first < s.size() && is_blank(s[first])) first++;
