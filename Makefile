@@ -55,6 +55,7 @@ bench: build
 	./$(BUILD)/bench/yarvo_bench_pc98
 	./$(BUILD)/bench/yarvo_bench_vga
 	./$(BUILD)/bench/yarvo_bench_font_dir
+	./$(BUILD)/bench/yarvo_bench_fonts
 
 clean:
 	rm -rf $(BUILD)

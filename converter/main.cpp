@@ -27,9 +27,11 @@ const char conv_usage_head[] =
     "Usage: yarvo-convert [options] IN OUT\n"
     "Converts a dot pattern between the Yarvo editor's .VEK files and PBM, XBM and PNG images,\n"
     "or writes it as a C header (.h). The formats follow the extensions of IN and OUT, in any\n"
-    "letter case. A whole font (.bdf, .psf) is taken apart into a directory, one NNNN.VEK a glyph\n"
-    "named by its code point in hex and the font's facts in FONT.TXT (yarvo-convert FONT DIR/), and\n"
-    "a directory is put together into a font (yarvo-convert DIR/ FONT):\n";
+    "letter case. A whole font (.bdf, .psf, .hex) is taken apart into a directory, one NNNN.VEK a\n"
+    "glyph named by its code point in hex and the font's facts in FONT.TXT (yarvo-convert FONT DIR/),\n"
+    "a directory is put together into a font (yarvo-convert DIR/ FONT), a font or directory is shown\n"
+    "on one sheet (yarvo-convert FONT sheet.png) and an edited sheet taken back into its directory\n"
+    "(yarvo-convert sheet.png DIR/):\n";
 
 const char conv_usage_options[] =
     "\n"
