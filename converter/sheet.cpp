@@ -164,7 +164,7 @@ int sheet_write(const Font& font, const SheetChoice& choice, std::string* png, C
   for (size_t i = 0; i < font.glyphs.size(); i++) {
     const FontGlyph& g = font.glyphs[i];
     if (!choice.range || (g.has_code && g.codes[0] >= choice.first && g.codes[0] <= choice.last))
-      chosen.push_back(i), l.places.push_back(names[i]);
+      chosen.push_back(i), l.places.push_back(g.file.empty() ? names[i] : g.file);
   }
   if (chosen.empty()) 
     return conv_fail(error, "no glyph has its code point in U+" + font_hex(choice.first) + "-U+" + font_hex(choice.last));

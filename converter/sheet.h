@@ -39,7 +39,9 @@ struct SheetChoice {
   uint32_t first = 0, last = FONT_MAX_CODE;
 };
 
-// The font's sheet as PNG bytes. 1 done; 0 with a one-line reason.
+// The font's sheet as PNG bytes, each place naming the glyph's file (a font read from a directory
+// keeps its files' names, which another order would not give again). 1 done; 0 with a one-line
+// reason.
 int sheet_write(const Font& font, const SheetChoice& choice, std::string* png, ConvError* error);
 // The layout of a sheet Yarvo wrote and the dots of every place, each a cell-sized image; a place
 // has a dot where at least half of its scale x scale square is darker than half. The cell must

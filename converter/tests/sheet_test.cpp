@@ -304,6 +304,22 @@ TEST_F(ConvertSheet, a_dot_drawn_by_imagemagick_changes_exactly_that_glyph) {
   EXPECT_EQ(changed(), (std::vector<std::string>{"0052.VEK", "0053.VEK"}));
 }
 
+TEST_F(Convert, a_sheet_names_the_files_of_its_directory_and_refuses_a_bad_hex) {
+  fs::create_directory(dir_ / "few");
+  put("few/FONT.TXT", "cell 2 2\nglyph 0041 U+0041\nglyph G0007\n");
+  put("few/0041.VEK", "*\r\n");
+  put("few/G0007.VEK", ".*\r\n");
+  ASSERT_EQ(run({"few/", "few.png"}).status, 0);
+  EXPECT_NE(sheet_layout(file("few.png")).find("\nplaces 0041 G0007\n"), std::string::npos);
+  put("bad.hex", "0041:0000\n");
+  const std::vector<std::string> files = listing();
+  const Refusal cases[] = {
+      {"a bad .hex line", {"bad.hex", "glyphs/"}, 1,
+       "yarvo-convert: bad.hex: line 1: a glyph of 4 hex digits (32 or 64 are a glyph)\n"},
+  };
+  expect_refusals(cases, files);
+}
+
 TEST_F(ConvertSheet, sheets_that_do_not_fit_and_bad_options_are_refused_and_nothing_changes) {
   if (!fs::exists("/usr/bin/convert")) GTEST_SKIP() << "no ImageMagick (scripts/deps.sh test installs it)";
   ASSERT_EQ(run({"glyphs/", "sheet.png"}).status, 0);
