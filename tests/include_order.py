@@ -166,6 +166,7 @@ def self_test():
         ("missing header", {"editor/block.cpp": '#include "editor/blocks.h"\n'},
          'editor/block.cpp:1: "editor/blocks.h": no such header'),
         ("generated in the build tree", {"host/window/icon.cpp": '#include "icon_rows.h"\n'}, None),
+        ("the converter's tests", {"converter/tests/run_test.cpp": '#include "support/run.h"\n'}, None),
         ("outside the program", {"editor/block.cpp": '#include "tests/support/vram.h"\n'},
          'editor/block.cpp:1: "tests/support/vram.h": not a header of the program (include from the '
          'source folder)'),
