@@ -4,7 +4,6 @@
 // file's bytes, mode, owner, group and links before and after, the message shown, the pattern
 // kept, and the directory for stray files. (The converter's table is beside its tests.)
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,30 +200,32 @@ TEST(save_faults, a_signal_during_a_save_loop_leaves_a_whole_file_and_nothing_el
   ASSERT_EQ(run_program(ref_dir, first + "key Esc f q y\n").status, 0);
   const std::string new_text = read_file(ref_dir + "/OLD.VEK");
   ASSERT_NE(new_text, OLD_TEXT);
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-    for (int run = 0; run < 8; run++) {
-      SCOPED_TRACE(std::string(strsignal(sig)) + ", run " + std::to_string(run));
-      std::string dir = make_test_dir("save_fault_signal");
-      write_file(dir + "/OLD.VEK", OLD_TEXT);
-      chmod((dir + "/OLD.VEK").c_str(), 0604);
-      const FileFacts before = file_facts(dir + "/OLD.VEK");
-      RunSetting setting;
-      setting.script = loop;
-      Started started = start_program(YARVO_PROGRAM, dir, {}, setting);
-      // Once the loop runs (the first save is there), at a different point each run: its saves
-      // take about a millisecond each.
-      for (int wait = 0; wait < 20000 && read_file(dir + "/OLD.VEK") != new_text; wait++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      std::this_thread::sleep_for(std::chrono::microseconds(700 * run));
-      kill(started.pid, sig);
-      RunResult r = finish_program(started);
-      EXPECT_EQ(r.status, 128 + sig) << "-1: ended by a signal; " << r.err;
-      const FileFacts after = file_facts(dir + "/OLD.VEK");
-      EXPECT_EQ(facts_differ(before, after, false), "");
-      EXPECT_TRUE(after.bytes == OLD_TEXT || after.bytes == new_text) << after.bytes;
-      EXPECT_EQ(directory_entries(dir), ours);
-    }
-  }
+  SignalRuns s;
+  s.runs = 8;
+  s.target = "OLD.VEK";
+  s.old_bytes = OLD_TEXT;
+  s.new_bytes = new_text;
+  s.entries = ours;
+  s.status_tells_the_signal = true;
+  s.arrange = [] {
+    std::string dir = make_test_dir("save_fault_signal");
+    write_file(dir + "/OLD.VEK", OLD_TEXT);
+    chmod((dir + "/OLD.VEK").c_str(), 0604);
+    return dir;
+  };
+  s.start = [&](const std::string& dir) {
+    RunSetting setting;
+    setting.script = loop;
+    return start_program(YARVO_PROGRAM, dir, {}, setting);
+  };
+  // Once the loop runs (the first save is there), at a different point each run: its saves take
+  // about a millisecond each.
+  s.wait = [&](const std::string& dir, int run) {
+    for (int wait = 0; wait < 20000 && read_file(dir + "/OLD.VEK") != new_text; wait++)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(700 * run));
+  };
+  expect_signals_leave_a_whole_file(s);
 }
 
 }  // namespace

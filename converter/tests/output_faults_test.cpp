@@ -4,12 +4,10 @@
 // writes. Each row compares the old file's bytes, mode, owner, group and links before and after,
 // the message, and the directory for stray files.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -156,21 +154,22 @@ TEST(output_faults, a_signal_during_a_conversion_leaves_a_whole_file_and_nothing
   ASSERT_EQ(run_in(YARVO_CONVERT, dir, {"--plain", "../in.pbm", "REF.pbm"}, setting).status, 0);
   const std::string new_bytes = read_file(dir + "/REF.pbm");
   fs::remove(dir + "/REF.pbm");
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-    for (int run = 0; run < 10; run++) {
-      SCOPED_TRACE(std::string(strsignal(sig)) + ", run " + std::to_string(run));
-      write_file(dir + "/OLD.pbm", OLD_PBM);
-      const FileFacts before = file_facts(dir + "/OLD.pbm");
-      Started started = start_program(YARVO_CONVERT, dir, {"-f", "--plain", "../in.pbm", "OLD.pbm"}, setting);
-      std::this_thread::sleep_for(std::chrono::microseconds(300 * run));
-      kill(started.pid, sig);
-      finish_program(started);
-      const FileFacts after = file_facts(dir + "/OLD.pbm");
-      EXPECT_EQ(facts_differ(before, after, false), "");
-      EXPECT_TRUE(after.bytes == OLD_PBM || after.bytes == new_bytes) << after.bytes.size() << " bytes";
-      EXPECT_EQ(directory_entries(dir), std::vector<std::string>{"OLD.pbm"});
-    }
-  }
+  SignalRuns s;
+  s.runs = 10;
+  s.target = "OLD.pbm";
+  s.old_bytes = OLD_PBM;
+  s.new_bytes = new_bytes;
+  s.entries = {"OLD.pbm"};
+  s.status_tells_the_signal = false;
+  s.arrange = [&] {
+    write_file(dir + "/OLD.pbm", OLD_PBM);
+    return dir;
+  };
+  s.start = [&](const std::string& d) {
+    return start_program(YARVO_CONVERT, d, {"-f", "--plain", "../in.pbm", "OLD.pbm"}, setting);
+  };
+  s.wait = [](const std::string&, int run) { std::this_thread::sleep_for(std::chrono::microseconds(300 * run)); };
+  expect_signals_leave_a_whole_file(s);
 }
 
 }  // namespace

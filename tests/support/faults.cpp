@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "support/files.h"
 
@@ -174,5 +176,27 @@ void expect_fault_rows(std::span<const FaultRow> rows, const FaultTable& table) 
     std::string list;
     for (const std::string& s : skipped) list += "\n  " + s;
     GTEST_SKIP() << "rows not run:" << list;
+  }
+}
+
+void expect_signals_leave_a_whole_file(const SignalRuns& s) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int run = 0; run < s.runs; run++) {
+      SCOPED_TRACE(std::string(strsignal(sig)) + ", run " + std::to_string(run));
+      const std::string dir = s.arrange();
+      const std::string target = dir + "/" + s.target;
+      const FileFacts before = file_facts(target);
+      Started started = s.start(dir);
+      s.wait(dir, run);
+      kill(started.pid, sig);
+      RunResult r = finish_program(started);
+      if (s.status_tells_the_signal) {
+        EXPECT_EQ(r.status, 128 + sig) << "-1: ended by a signal; " << r.err;
+      }
+      const FileFacts after = file_facts(target);
+      EXPECT_EQ(facts_differ(before, after, false), "");
+      EXPECT_TRUE(after.bytes == s.old_bytes || after.bytes == s.new_bytes) << after.bytes.size() << " bytes";
+      EXPECT_EQ(directory_entries(dir), s.entries);
+    }
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the fault-injection tables share: the facts of a file to compare before and after, a
 // child process that runs a piece of the test as another user or under a file-size limit, an
-// unprivileged user made for the tests, and a small file system that fills up.
+// unprivileged user made for the tests, a small file system that fills up, the loop over a table
+// of faults, and the loop over the signals that end a writer.
 #include <sys/resource.h>
 #include <sys/types.h>
 
@@ -9,6 +10,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "support/run.h"
 
 // What must survive a save: the bytes, mode, owner, group and links of a name (through a
 // symbolic link, which must stay a link).
@@ -92,3 +96,20 @@ struct FaultTable {
 // other name is the same file, and the directory holds what it held before. Rows that need root
 // (another user, a small tmpfs) are skipped with the reason when not running as root.
 void expect_fault_rows(std::span<const FaultRow> rows, const FaultTable& table);
+
+// A writer ended by SIGTERM, SIGINT and SIGHUP at a different point of each run.
+struct SignalRuns {
+  int runs;
+  std::string target;  // the file name in the directory that the writer writes
+  std::string old_bytes, new_bytes;
+  std::vector<std::string> entries;  // what the directory holds afterwards, sorted
+  bool status_tells_the_signal;      // the writer ends with 128 + the signal
+  // A directory with the old target; its name.
+  std::function<std::string()> arrange;
+  std::function<Started(const std::string& dir)> start;
+  // Waits until the point of the run-th signal.
+  std::function<void(const std::string& dir, int run)> wait;
+};
+// After each signal the target is the old bytes or the new ones, whole, with its mode, owner,
+// group and links, and the directory holds the entries and nothing else.
+void expect_signals_leave_a_whole_file(const SignalRuns& s);
