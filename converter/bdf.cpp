@@ -247,6 +247,8 @@ int font_bdf_read(const std::string& data, const ImageLimits& limits, Font* font
       f.bdf_xoff = static_cast<int>(b[2]);
       top = b[1] + b[3];
       f.ascent = static_cast<int>(top < 0 ? 0 : top > b[1] ? b[1] : top);
+      f.bdf_yoff_own = top != f.ascent;
+      f.bdf_yoff = static_cast<int>(b[3]);
       have_box = true;
     } else if (bdf_is(line, "STARTPROPERTIES")) {
       for (;;) {

@@ -62,18 +62,11 @@ void bdf_box(const Font& font, const FontGlyph& g, long top, long box[4]) {
   if (!g.bdf_bbx.empty() && bdf_numbers("BBX " + g.bdf_bbx, 4, box) && box[0] >= 0 && box[1] >= 0 &&
       bdf_dots_sum(g.img) == g.bdf_sum)
     return;
-  int x0 = font.width, y0 = font.height, x1 = -1, y1 = -1;
-  for (int y = 0; y < font.height; y++)
-    for (int x = 0; x < font.width; x++)
-      if (img_dot(g.img, x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-  if (x1 < 0) {
-    box[0] = box[1] = box[2] = box[3] = 0;
-    return;
-  }
-  box[0] = x1 - x0 + 1;
-  box[1] = y1 - y0 + 1;
-  box[2] = x0 + font.bdf_xoff;
-  box[3] = top - (y1 + 1);
+  const ImageBox b = img_tight_box(g.img);
+  box[0] = b.width;
+  box[1] = b.height;
+  box[2] = b.width ? b.left + font.bdf_xoff : 0;
+  box[3] = b.width ? top - (b.top + b.height) : 0;
 }
 
 // The glyph's ENCODING: as read, else its first code point in the font's charset.
@@ -96,7 +89,9 @@ int font_bdf_write(const Font& font, std::string* out, ConvError* error) {
   if (font.glyphs.empty()) {
     return conv_fail(error, "no glyphs to write");
   }
-  const int ascent = font_ascent(font), descent = font.height - ascent;
+  // The rows above the baseline: the cell's top, which stands outside it where the font says so.
+  const bool yoff_own = font.kind == FONT_BDF && font.bdf_yoff_own;
+  const int ascent = yoff_own ? font.height + font.bdf_yoff : font_ascent(font), descent = font.height - ascent;
   std::vector<std::string> header = font.bdf_header, props = font.bdf_properties;
   if (header.empty() || !bdf_is(header[0], "STARTFONT")) header.insert(header.begin(), "STARTFONT 2.1");
   if (font.kind != FONT_BDF) bdf_made_properties(font, &header, &props);

@@ -19,22 +19,9 @@ namespace {
 
 const char* const cheader_layout_names[] = {"rows", "rows-lsb", "pages", "packed"};
 
-struct CheaderBox {
-  int left, top, width, height;
-};
-
-CheaderBox cheader_box(const Font& font, const FontGlyph& g, bool tight) {
-  if (!tight) return {0, 0, font.width, font.height};
-  int x0 = font.width, y0 = font.height, x1 = -1, y1 = -1;
-  for (int y = 0; y < font.height; y++)
-    for (int x = 0; x < font.width; x++)
-      if (img_dot(g.img, x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-  if (x1 < 0) return {0, 0, 0, 0};
-  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
 
 // The box's dots as the layout packs them.
-std::vector<uint8_t> cheader_pack(const Image& img, const CheaderBox& b, CHeaderLayout layout) {
+std::vector<uint8_t> cheader_pack(const Image& img, const ImageBox& b, CHeaderLayout layout) {
   std::vector<uint8_t> out;
   auto dot = [&](int x, int y) { return img_dot(img, b.left + x, b.top + y); };
   if (layout == CHEADER_PAGES) {
@@ -132,7 +119,7 @@ std::string conv_cheader_font_write(const Font& font, const std::string& name, c
   out += "static const uint8_t " + name + "[]" + mark + " = {\n";
   for (size_t n = 0; n < glyphs.size(); n++) {
     const FontGlyph& g = font.glyphs[glyphs[n]];
-    const CheaderBox b = cheader_box(font, g, choice.tight);
+    const ImageBox b = choice.tight ? img_tight_box(g.img) : ImageBox{0, 0, font.width, font.height};
     const std::vector<uint8_t> bytes = cheader_pack(g.img, b, choice.layout);
     out += "    /* " + std::to_string(n) + (g.has_code ? " U+" + font_hex(g.codes[0]) : "") + " */";
     // A line a row (a page), or twelve bytes a line where rows do not end on a byte.

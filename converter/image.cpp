@@ -1,5 +1,6 @@
 #include "converter/image.h"
 
+#include <algorithm>
 #include <cstdio>
 
 void img_init(Image* img, int width, int height) {
@@ -40,4 +41,13 @@ int img_fit(const Image& img, int width, int height, Image* out, ConvError* erro
     for (int x = 0; x < width && x < img.width; x++) img_set(&fitted, x, y, img_dot(img, x, y));
   *out = std::move(fitted);
   return 1;
+}
+
+ImageBox img_tight_box(const Image& img) {
+  int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < img.height; y++)
+    for (int x = 0; x < img.width; x++)
+      if (img_dot(img, x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  if (x1 < 0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }

@@ -22,6 +22,11 @@ struct ImageLimits {
 void img_init(Image* img, int width, int height);  // every dot clear
 inline uint8_t img_dot(const Image& img, int x, int y) { return img.dots[img.width * y + x]; }
 inline void img_set(Image* img, int x, int y, uint8_t on) { img->dots[img->width * y + x] = on ? 1 : 0; }
+// The smallest box that holds every set dot, from (left, top), width x height; all 0 without one.
+struct ImageBox {
+  int left, top, width, height;
+};
+ImageBox img_tight_box(const Image& img);
 // 1 when width x height lies within the limits; otherwise 0 and *error names both sizes.
 int img_check_size(long width, long height, const ImageLimits& limits, ConvError* error);
 // The same for the size an image file's header gives, which must not be 0 either.

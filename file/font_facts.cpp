@@ -236,6 +236,7 @@ std::string font_facts_write(const FontFacts& font) {
     out += "psf-version " + std::to_string(font.psf_version) + "\npsf-flags " + std::to_string(font.psf_flags) + "\n";
   if (font.kind == FONT_PSF1 || font.kind == FONT_PSF2) out += std::string("psf-table ") + (font.psf_table ? "yes" : "no") + "\n";
   if (font.kind == FONT_BDF) out += "bdf-xoff " + std::to_string(font.bdf_xoff) + "\n";
+  if (font.kind == FONT_BDF && font.bdf_yoff_own) out += "bdf-yoff " + std::to_string(font.bdf_yoff) + "\n";
   for (const std::string& h : font.bdf_header) out += "bdf-header " + h + "\n";
   for (const std::string& p : font.bdf_properties) out += "property " + p + "\n";
   for (const FontFactsGlyph& g : font.glyphs) {
@@ -300,6 +301,11 @@ int font_facts_read(const std::string& text, FontFacts* font, std::string* error
       if (!facts_int(value, -FONT_BDF_NUMBER_MAX, FONT_BDF_NUMBER_MAX, &v[0]))
         return fail("a bad bdf-xoff (a whole number within 1000000)");
       f.bdf_xoff = static_cast<int>(v[0]);
+    } else if (key == "bdf-yoff") {
+      if (!facts_int(value, -FONT_BDF_NUMBER_MAX, FONT_BDF_NUMBER_MAX, &v[0]))
+        return fail("a bad bdf-yoff (a whole number within 1000000)");
+      f.bdf_yoff = static_cast<int>(v[0]);
+      f.bdf_yoff_own = true;
     } else if (key == "psf-table") {
       if (value != "yes" && value != "no") return fail("psf-table is yes or no");
       f.psf_table = value == "yes";

@@ -14,6 +14,7 @@
 //                                    Unicode table is known for it, and the codes are its own
 //   psf-mode N, psf-version N, psf-flags N, psf-table yes|no      the PSF header's own values
 //   bdf-xoff N                       where the cell's left edge stands from a BDF glyph's origin
+//   bdf-yoff N                       where its bottom stands, when the baseline is outside the cell
 //   bdf-header LINE, property LINE   BDF header lines and properties, kept as the font had them
 //   glyph FILE [U+XXXX ...] [U+XXXX+U+YYYY ...] [pad=HEX] [width=N] [bdf NAME|ENCODING|SWIDTH|DWIDTH[|BBX|SUM]]
 //       one line a glyph, in the font's order: its pattern file without ".VEK", the code points it
@@ -57,6 +58,8 @@ struct FontHead {
   int width = 0, height = 0;  // the cell
   int ascent = -1;            // rows above the baseline; -1 when not known
   int bdf_xoff = 0;           // where the cell's left edge stands from the glyph origin
+  bool bdf_yoff_own = false;  // the baseline lies outside the cell (every glyph above or below it):
+  int bdf_yoff = 0;           // where the cell's bottom then stands from it, which ascent cannot say
   std::string name;
   std::string charset;        // the charset a BDF names ("KOI8-R"), empty when it names none
   bool own_codes = false;     // the codes are the charset's own, no Unicode table being known for it

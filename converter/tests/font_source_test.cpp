@@ -147,6 +147,12 @@ TEST(convert_charsets, a_bdf_comes_back_with_its_boxes_and_an_edited_glyph_with_
   ConvError error;
   ASSERT_EQ(font_bdf_write(through_facts(f), &bdf, &error), 1) << error;
   EXPECT_EQ(bdf, kKoi8Bdf);
+  // A font of glyphs all above their baseline (superscripts) keeps it below the cell.
+  const std::string high =
+      "STARTFONT 2.1\nFONT high\nSIZE 2 75 75\nFONTBOUNDINGBOX 2 2 0 3\nSTARTPROPERTIES 0\nENDPROPERTIES\nCHARS 1\n"
+      "STARTCHAR two\nENCODING 178\nSWIDTH 960 0\nDWIDTH 3 0\nBBX 1 2 1 3\nBITMAP\n80\n80\nENDCHAR\nENDFONT\n";
+  ASSERT_EQ(font_bdf_write(through_facts(read_bdf(high)), &bdf, &error), 1) << error;
+  EXPECT_EQ(bdf, high);
 
   // An edited glyph gets the tight box of its dots, one without dots an empty box; a glyph added
   // by its code point gets the code of its character in the charset.
