@@ -45,8 +45,8 @@ std::string entry_path(const DirWrite* w, const char* name) {
 }
 
 // The old directory is only taken: without replace it must be empty (the culprit is the first
-// file of the same name as a new one, if there is one); with it, it may hold only ordinary files that are
-// part of what is written there.
+// file of the same name as a new one, if there is one); with it, it may hold only ordinary files
+// that are part of what is written there.
 SafeResult check_old(DirWrite* w, const std::vector<SafeDirFile>& files, bool replace,
                      bool (*part_of)(const char* name)) {
   std::unordered_set<std::string> names;

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -229,19 +228,6 @@ TEST(safe_write, in_place_stopped_or_failing_at_any_step_leaves_the_old_or_the_n
 // Runs a command line, true when it succeeds.
 bool shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
-std::vector<std::string> xattrs_of(const std::string& path) {
-  std::vector<std::string> found;
-  char names[4096];
-  ssize_t size = listxattr(path.c_str(), names, sizeof names);
-  for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::string(names + at).size()) + 1) {
-    char value[4096];
-    ssize_t n = getxattr(path.c_str(), names + at, value, sizeof value);
-    found.push_back(std::string(names + at) + "=" + std::string(value, n > 0 ? static_cast<size_t>(n) : 0));
-  }
-  std::sort(found.begin(), found.end());
-  return found;
-}
-
 // A file with an ACL that lets another user write, and a user attribute, keeps both when it is
 // replaced by rename; a directory's default ACL does not slip onto it. An attribute the writer
 // cannot copy (security.*, as an ordinary user) makes it rewrite the file in place.
@@ -252,14 +238,12 @@ TEST(safe_write, keeps_acls_and_extended_attributes) {
   if (!shell("setfacl -m u:nobody:rw '" + file + "'") || !shell("setfattr -n user.yarvo -v kept '" + file + "'"))
     GTEST_SKIP() << "this file system takes no ACL or user attribute (setfacl, setfattr)";
   ASSERT_TRUE(shell("setfacl -d -m u:daemon:r '" + dir + "'"));
-  const std::vector<std::string> attrs = xattrs_of(file);
-  ASSERT_EQ(attrs.size(), 2u);
   const FileFacts before = file_facts(file);
+  ASSERT_EQ(std::count(before.xattrs.begin(), before.xattrs.end(), '\n'), 2) << before.xattrs;
   ASSERT_EQ(safe_write_file(file.c_str(), "new", true), SAFE_DONE);
   const FileFacts after = file_facts(file);
   EXPECT_NE(before.ino, after.ino) << "not replaced by rename";
   EXPECT_EQ(facts_differ(before, after, false), "");
-  EXPECT_EQ(xattrs_of(file), attrs);
   EXPECT_EQ(read_file(file), "new");
 
   std::string no_user_why;
@@ -268,14 +252,12 @@ TEST(safe_write, keeps_acls_and_extended_attributes) {
   if (!shell("setfattr -n security.yarvo -v kept '" + file + "'")) GTEST_SKIP() << "no security attribute here";
   chown(dir.c_str(), user->uid, user->gid);
   chown(file.c_str(), user->uid, user->gid);
-  const std::vector<std::string> more = xattrs_of(file);
   const FileFacts owned = file_facts(file);
   ChildSetting as_user;
   as_user.user = user;
   EXPECT_EQ(in_child(as_user, [&] { return safe_write_file(file.c_str(), "again", true) == SAFE_DONE ? "" : "failed"; }), "");
   const FileFacts again = file_facts(file);
   EXPECT_EQ(facts_differ(owned, again, true), "") << "not rewritten in place";
-  EXPECT_EQ(xattrs_of(file), more);
   EXPECT_EQ(read_file(file), "again");
   EXPECT_EQ(directory_entries(dir), std::vector<std::string>{"OLD"});
 }

@@ -9,13 +9,36 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "base/printable.h"
 #include "support/files.h"
+
+namespace {
+
+std::string xattrs_of(const std::string& path) {
+  std::vector<std::string> found;
+  char names[8192];
+  const ssize_t size = listxattr(path.c_str(), names, sizeof names);
+  for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+    char value[8192];
+    const ssize_t n = getxattr(path.c_str(), names + at, value, sizeof value);
+    found.push_back(std::string(names + at) + "=" + plat_printable(std::string(value, n > 0 ? static_cast<size_t>(n) : 0)));
+  }
+  std::sort(found.begin(), found.end());
+  std::string all;
+  for (const std::string& line : found) all += line + "\n";
+  return all;
+}
+
+}  // namespace
 
 FileFacts file_facts(const std::string& path) {
   FileFacts f;
@@ -30,6 +53,7 @@ FileFacts file_facts(const std::string& path) {
   f.nlink = st.st_nlink;
   f.ino = st.st_ino;
   if (S_ISREG(st.st_mode)) f.bytes = read_file(path);
+  f.xattrs = xattrs_of(path);
   return f;
 }
 
@@ -45,6 +69,7 @@ std::string facts_differ(const FileFacts& before, const FileFacts& after, bool s
   differ("group", before.gid, after.gid);
   differ("links", static_cast<long>(before.nlink), static_cast<long>(after.nlink));
   if (same_file) differ("inode", static_cast<long>(before.ino), static_cast<long>(after.ino));
+  if (before.xattrs != after.xattrs) d += "attributes \"" + before.xattrs + "\" became \"" + after.xattrs + "\"; ";
   return d;
 }
 

@@ -14,8 +14,8 @@
 
 #include "support/run.h"
 
-// What must survive a save: the bytes, mode, owner, group and links of a name (through a
-// symbolic link, which must stay a link).
+// What must survive a save: the bytes, mode, owner, group, links and extended attributes of a
+// name (through a symbolic link, which must stay a link).
 struct FileFacts {
   bool exists = false;
   bool is_link = false;  // the name itself is a symbolic link
@@ -25,6 +25,7 @@ struct FileFacts {
   gid_t gid = 0;
   nlink_t nlink = 0;
   ino_t ino = 0;
+  std::string xattrs;  // every extended attribute (the ACLs among them), "name=value" a line, sorted
 };
 FileFacts file_facts(const std::string& path);
 // "" when they agree in all but the bytes (and the file, when same_file is false); else what differs.
