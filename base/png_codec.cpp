@@ -35,21 +35,52 @@ void pngc_append(png_structp png, png_bytep bytes, size_t length) {
 
 void pngc_flush_nothing(png_structp) {}
 
+// One row of 8-bit samples packed at bit_depth (8 copies them; 1 and 2 keep the top bits).
+void pngc_pack(const uint8_t* src, int samples, int bit_depth, png_bytep row) {
+  if (bit_depth == 8) {
+    std::memcpy(row, src, static_cast<size_t>(samples));
+    return;
+  }
+  std::memset(row, 0, (static_cast<size_t>(samples) * bit_depth + 7) / 8);
+  int x = 0;
+  if (bit_depth == 2) {
+    for (; x + 4 <= samples; x += 4)
+      *row++ = static_cast<png_byte>((src[x] & 0xC0) | (src[x + 1] & 0xC0) >> 2 | (src[x + 2] & 0xC0) >> 4 | src[x + 3] >> 6);
+    for (; x < samples; x++) *row |= static_cast<png_byte>((src[x] >> 6) << (6 - 2 * (x % 4)));
+    return;
+  }
+  for (; x < samples; x++)
+    if (src[x] >= 128) row[x / 8] |= static_cast<png_byte>(0x80 >> (x % 8));
+}
+
 // Kept free of objects with destructors: libpng leaves it by longjmp on an error.
-int pngc_write(png_structp png, png_infop info, const PngcPicture& pic, int bit_depth, int color_type,
-               png_bytep* rows, png_textp texts, int text_count, bool fast, std::string* out) {
+int pngc_write(png_structp png, png_infop info, const PngcRows& source, int bit_depth, png_textp texts, int text_count,
+               bool fast, uint8_t* samples, png_bytep packed, std::string* out) {
   if (setjmp(png_jmpbuf(png))) return 0;
   png_set_write_fn(png, out, pngc_append, pngc_flush_nothing);
   if (fast) {
     png_set_compression_level(png, 1);
     png_set_compression_strategy(png, Z_RLE);
   }
-  png_set_IHDR(png, info, static_cast<png_uint_32>(pic.width), static_cast<png_uint_32>(pic.height), bit_depth,
-               color_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const int channels = source.form == PNGC_GREY ? 1 : 3;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(source.width), static_cast<png_uint_32>(source.height), bit_depth,
+               channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (text_count > 0) png_set_text(png, info, texts, text_count);
-  png_set_rows(png, info, rows);
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_write_info(png, info);
+  for (int y = 0; y < source.height; y++) {
+    source.row(source.context, y, samples);
+    pngc_pack(samples, source.width * channels, bit_depth, packed);
+    png_write_row(png, packed);
+  }
+  png_write_end(png, info);
   return 1;
+}
+
+void pngc_picture_row(void* context, int y, uint8_t* samples) {
+  const PngcPicture& pic = *static_cast<const PngcPicture*>(context);
+  const size_t n = static_cast<size_t>(pic.width) * (pic.form == PNGC_GREY ? 1 : 3);
+  std::memcpy(samples, pic.samples.data() + n * y, n);
 }
 
 }  // namespace
@@ -179,23 +210,17 @@ int pngc_encode(const PngcPicture& pic, int bit_depth, std::string* out, const s
   const int channels = pic.form == PNGC_GREY ? 1 : 3;
   if (pic.width <= 0 || pic.height <= 0 || pic.samples.size() != static_cast<size_t>(pic.width) * pic.height * channels)
     return 0;
-  if (bit_depth != 8 && !((bit_depth == 1 || bit_depth == 2) && pic.form == PNGC_GREY)) return 0;
-  const size_t row_bytes =
-      bit_depth == 8 ? static_cast<size_t>(pic.width) * channels : (static_cast<size_t>(pic.width) * bit_depth + 7) / 8;
-  std::vector<png_byte> packed(row_bytes * pic.height, 0);
-  std::vector<png_bytep> rows(pic.height);
-  for (int y = 0; y < pic.height; y++) {
-    rows[y] = packed.data() + row_bytes * y;
-    const uint8_t* src = pic.samples.data() + static_cast<size_t>(y) * pic.width * channels;
-    if (bit_depth == 8) {
-      std::memcpy(rows[y], src, row_bytes);
-    } else if (bit_depth == 2) {
-      for (int x = 0; x < pic.width; x++) rows[y][x / 4] |= (src[x] >> 6) << (6 - 2 * (x % 4));
-    } else {
-      for (int x = 0; x < pic.width; x++)
-        if (src[x] >= 128) rows[y][x / 8] |= 0x80 >> (x % 8);
-    }
-  }
+  const PngcRows rows = {pic.width, pic.height, pic.form, pngc_picture_row, const_cast<PngcPicture*>(&pic)};
+  return pngc_encode_rows(rows, bit_depth, out, texts, fast);
+}
+
+int pngc_encode_rows(const PngcRows& rows, int bit_depth, std::string* out, const std::vector<PngcText>& texts,
+                     bool fast) {
+  const int channels = rows.form == PNGC_GREY ? 1 : 3;
+  if (rows.width <= 0 || rows.height <= 0) return 0;
+  if (bit_depth != 8 && !((bit_depth == 1 || bit_depth == 2) && rows.form == PNGC_GREY)) return 0;
+  std::vector<uint8_t> samples(static_cast<size_t>(rows.width) * channels);
+  std::vector<png_byte> packed(samples.size());
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngc_fail, pngc_quiet);
   if (!png) return 0;
   png_infop info = png_create_info_struct(png);
@@ -212,8 +237,8 @@ int pngc_encode(const PngcPicture& pic, int bit_depth, std::string* out, const s
     chunks[i].text_length = texts[i].text.size();
   }
   out->clear();
-  const int done = pngc_write(png, info, pic, bit_depth, pic.form == PNGC_GREY ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
-                              rows.data(), chunks.data(), static_cast<int>(chunks.size()), fast, out);
+  const int done = pngc_write(png, info, rows, bit_depth, chunks.data(), static_cast<int>(chunks.size()), fast,
+                              samples.data(), packed.data(), out);
   png_destroy_write_struct(&png, &info);
   return done;
 }

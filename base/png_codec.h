@@ -41,6 +41,16 @@ int pngc_decode(const std::string& png, PngcForm form, PngcPicture* out, std::st
 // 0 when libpng failed.
 int pngc_encode(const PngcPicture& picture, int bit_depth, std::string* out, const std::vector<PngcText>& texts = {},
                 bool fast = false);
+// The same for a picture handed over row by row, so that a large one need not be held whole:
+// row(context, y, samples) fills the width's samples of row y (three a pixel for PNGC_RGB).
+struct PngcRows {
+  int width, height;
+  PngcForm form;
+  void (*row)(void* context, int y, uint8_t* samples);
+  void* context;
+};
+int pngc_encode_rows(const PngcRows& rows, int bit_depth, std::string* out, const std::vector<PngcText>& texts = {},
+                     bool fast = false);
 // Every text chunk wherever it stands in the file, in file order, each inflated to at most
 // max_text bytes; a chunk that cannot be read is left out. 1 with them; 0 when the bytes are not
 // a PNG's chunks (*error says so).

@@ -38,28 +38,55 @@ void sheet_place(const SheetLayout& l, size_t i, int* x, int* y) {
   *y = static_cast<int>(i / l.columns) * sheet_band(l) + SHEET_LABEL_HEIGHT + 1;
 }
 
-void sheet_label(PngcPicture* pic, int x, int y, const std::string& text) {
+// What one band of the sheet is drawn from: a row of places with its label above it.
+struct SheetBands {
+  const SheetLayout* layout;
+  const Font* font;
+  const std::vector<size_t>* chosen;  // the glyph of each place
+  std::vector<uint8_t> band;          // the band drawn last
+  int drawn = -1;                     // its number
+};
+
+void sheet_label(const SheetLayout& l, uint8_t* band, const std::string& text) {
   for (size_t k = 0; k < text.size(); k++) {
     const uint8_t* glyph = &gr_font[(static_cast<uint8_t>(text[k]) & 0x7F) * 8];
     for (int r = 0; r < 8; r++)
-      for (int b = 0; b < 8; b++)
-        if (glyph[r] & (0x80 >> b) && x + 8 * static_cast<int>(k) + b < pic->width)
-          pic->samples[static_cast<size_t>(y + r) * pic->width + x + 8 * k + b] = SHEET_INK;
+      for (int b = 0; b < 8; b++) {
+        const int x = 1 + 8 * static_cast<int>(k) + b;
+        if (glyph[r] & (0x80 >> b) && x < l.width) band[static_cast<size_t>(1 + r) * l.width + x] = SHEET_INK;
+      }
   }
 }
 
-void sheet_grid(const SheetLayout& l, PngcPicture* pic) {
-  const int pitch = sheet_pitch(l), band = sheet_band(l), grid_width = l.columns * pitch + 1;
-  const int rows = l.height / band;
-  for (int r = 0; r < rows; r++) {
-    const int top = r * band + SHEET_LABEL_HEIGHT, bottom = top + l.cell_height * l.scale + 1;
-    for (int x = 0; x < grid_width; x++) {
-      pic->samples[static_cast<size_t>(top) * l.width + x] = SHEET_GRID;
-      pic->samples[static_cast<size_t>(bottom) * l.width + x] = SHEET_GRID;
-    }
-    for (int y = top + 1; y < bottom; y++)
-      for (int c = 0; c <= l.columns; c++) pic->samples[static_cast<size_t>(y) * l.width + c * pitch] = SHEET_GRID;
+// Band r: the label, the grid around its row of cells, and the dots of its glyphs.
+void sheet_draw_band(SheetBands* d, int r) {
+  const SheetLayout& l = *d->layout;
+  const int pitch = sheet_pitch(l), top = SHEET_LABEL_HEIGHT, bottom = top + l.cell_height * l.scale + 1, s = l.scale;
+  uint8_t* band = d->band.data();
+  std::fill(d->band.begin(), d->band.end(), SHEET_PAPER);
+  for (int x = 0; x < l.columns * pitch + 1; x++)
+    band[static_cast<size_t>(top) * l.width + x] = band[static_cast<size_t>(bottom) * l.width + x] = SHEET_GRID;
+  for (int y = top + 1; y < bottom; y++)
+    for (int c = 0; c <= l.columns; c++) band[static_cast<size_t>(y) * l.width + c * pitch] = SHEET_GRID;
+  for (size_t i = static_cast<size_t>(r) * l.columns; i < d->chosen->size() && i < (r + 1u) * l.columns; i++) {
+    const FontGlyph& g = d->font->glyphs[(*d->chosen)[i]];
+    if (i % l.columns == 0) sheet_label(l, band, g.has_code ? "U+" + font_hex(g.codes[0]) : l.places[i]);
+    const int x0 = 1 + static_cast<int>(i % l.columns) * pitch;
+    for (int y = 0; y < l.cell_height; y++)
+      for (int x = 0; x < l.cell_width; x++) {
+        if (!img_dot(g.img, x, y)) continue;
+        for (int dy = 0; dy < s; dy++) std::fill_n(&band[static_cast<size_t>(top + 1 + y * s + dy) * l.width + x0 + x * s], s, SHEET_INK);
+      }
   }
+  d->drawn = r;
+}
+
+void sheet_row(void* context, int y, uint8_t* samples) {
+  SheetBands* d = static_cast<SheetBands*>(context);
+  const SheetLayout& l = *d->layout;
+  const int band = sheet_band(l);
+  if (y / band != d->drawn) sheet_draw_band(d, y / band);
+  std::copy_n(&d->band[static_cast<size_t>(y % band) * l.width], l.width, samples);
 }
 
 bool sheet_name(const std::string& name, bool* unnamed, uint32_t* value) {
@@ -159,44 +186,29 @@ int sheet_write(const Font& font, const SheetChoice& choice, std::string* png, C
   l.cell_width = font.width;
   l.cell_height = font.height;
   l.scale = choice.scale;
-  const std::vector<std::string> names = font_dir_names(font);
+  bool all_named = true;
+  for (const FontGlyph& g : font.glyphs) all_named &= !g.file.empty();
+  const std::vector<std::string> names = all_named ? std::vector<std::string>() : font_dir_names(font);
   std::vector<size_t> chosen;
   for (size_t i = 0; i < font.glyphs.size(); i++) {
     const FontGlyph& g = font.glyphs[i];
     if (!choice.range || (g.has_code && g.codes[0] >= choice.first && g.codes[0] <= choice.last))
       chosen.push_back(i), l.places.push_back(g.file.empty() ? names[i] : g.file);
   }
-  if (chosen.empty()) 
+  if (chosen.empty())
     return conv_fail(error, "no glyph has its code point in U+" + font_hex(choice.first) + "-U+" + font_hex(choice.last));
   if (!sheet_measure(&l, error)) return 0;
-  PngcPicture pic;
-  pic.width = l.width;
-  pic.height = l.height;
-  pic.form = PNGC_GREY;
-  pic.samples.assign(static_cast<size_t>(l.width) * l.height, SHEET_PAPER);
-  sheet_grid(l, &pic);
-  const int s = l.scale;
-  for (size_t i = 0; i < chosen.size(); i++) {
-    const FontGlyph& g = font.glyphs[chosen[i]];
-    int x0, y0;
-    sheet_place(l, i, &x0, &y0);
-    if (i % l.columns == 0)
-      sheet_label(&pic, 1, y0 - SHEET_LABEL_HEIGHT, g.has_code ? "U+" + font_hex(g.codes[0]) : l.places[i]);
-    for (int y = 0; y < l.cell_height; y++)
-      for (int x = 0; x < l.cell_width; x++) {
-        if (!img_dot(g.img, x, y)) continue;
-        for (int dy = 0; dy < s; dy++) {
-          uint8_t* row = &pic.samples[static_cast<size_t>(y0 + y * s + dy) * l.width + x0 + x * s];
-          for (int dx = 0; dx < s; dx++) row[dx] = SHEET_INK;
-        }
-      }
-  }
+  SheetBands bands;
+  bands.layout = &l;
+  bands.font = &font;
+  bands.chosen = &chosen;
+  bands.band.resize(static_cast<size_t>(sheet_band(l)) * l.width);
   PngcText layout_text;
   layout_text.keyword = SHEET_KEYWORD;
   layout_text.text = sheet_layout_text(l);
   layout_text.compressed = true;
-  if (!pngc_encode(pic, 2, png, {layout_text}, true)) 
-    return conv_fail(error, "cannot encode the PNG image");
+  const PngcRows rows = {l.width, l.height, PNGC_GREY, sheet_row, &bands};
+  if (!pngc_encode_rows(rows, 2, png, {layout_text}, true)) return conv_fail(error, "cannot encode the PNG image");
   return 1;
 }
 

@@ -2,8 +2,9 @@
 // hex, 32 digits for a glyph 8 dots wide or 64 for one 16 wide, always 16 rows, the leftmost dot
 // in the most significant bit. The reader keeps each glyph's width, so that a narrow glyph in a
 // font of wide cells is written narrow again; a glyph drawn beyond its width is written wide.
+#include <algorithm>
 #include <cstdio>
-#include <set>
+#include <vector>
 
 #include "converter/font.h"
 
@@ -22,8 +23,8 @@ int hex_fail(int line, const std::string& what, ConvError* error) {
   return conv_fail(error, "line " + std::to_string(line) + ": " + what);
 }
 
-// One line: the code point, and the glyph's dots set into a cell 16 wide; *width 8 or 16.
-int hex_line(const std::string& d, size_t at, size_t end, int line, uint32_t* code, int* width, uint8_t dots[16][16],
+// One line: the code point, and the glyph's dots set into img, 16 x 16 and clear; *width 8 or 16.
+int hex_line(const std::string& d, size_t at, size_t end, int line, uint32_t* code, int* width, Image* img,
              ConvError* error) {
   size_t colon = at;
   while (colon < end && d[colon] != ':') colon++;
@@ -45,7 +46,7 @@ int hex_line(const std::string& d, size_t at, size_t end, int line, uint32_t* co
     for (int k = 0; k < row_digits; k++) {
       const int v = hex_digit(d[colon + 1 + y * row_digits + k]);
       if (v < 0) return hex_fail(line, "a glyph's dots are hex digits", error);
-      for (int b = 0; b < 4; b++) dots[y][k * 4 + b] = v >> (3 - b) & 1;
+      for (int b = 0; b < 4; b++) img->dots[y * 16 + k * 4 + b] = v >> (3 - b) & 1;
     }
   *code = value;
   return 1;
@@ -65,45 +66,37 @@ int hex_width_of(const FontGlyph& g, int cell_width) {
 int font_unihex_read(const std::string& d, const ImageLimits& limits, Font* font, ConvError* error) {
   Font f;
   f.kind = FONT_HEX;
+  f.width = 8;
   f.height = HEX_HEIGHT;
-  std::set<uint32_t> seen;
-  std::vector<std::pair<uint32_t, int>> heads;  // each glyph's code point and width
-  std::vector<uint8_t> all;                     // every glyph's 16 x 16 dots
-  uint8_t dots[16][16];
+  std::vector<bool> seen(FONT_MAX_CODE + 1);
+  f.glyphs.reserve(std::min<size_t>(std::count(d.begin(), d.end(), '\n'), FONT_MAX_GLYPHS));
   int line = 0;
   for (size_t at = 0; at < d.size();) {
     line++;
     size_t end = d.find('\n', at);
     if (end == std::string::npos) return hex_fail(line, "the last line has no end", error);
+    if (f.glyphs.size() >= static_cast<size_t>(FONT_MAX_GLYPHS)) return hex_fail(line, "more glyphs than can be taken", error);
+    FontGlyph& g = f.glyphs.emplace_back();
+    img_init(&g.img, 16, HEX_HEIGHT);
     uint32_t code = 0;
-    int width = 0;
-    if (!hex_line(d, at, end, line, &code, &width, dots, error)) return 0;
-    if (!seen.insert(code).second) return hex_fail(line, "a second glyph for U+" + font_hex(code), error);
-    if (heads.size() >= static_cast<size_t>(FONT_MAX_GLYPHS)) return hex_fail(line, "more glyphs than can be taken", error);
-    heads.emplace_back(code, width);
-    all.insert(all.end(), &dots[0][0], &dots[0][0] + 256);
+    if (!hex_line(d, at, end, line, &code, &g.width, &g.img, error)) return 0;
+    if (seen[code]) return hex_fail(line, "a second glyph for U+" + font_hex(code), error);
+    seen[code] = true;
+    g.codes = {code};
+    g.has_code = true;
+    if (g.width == 16) f.width = 16;
     at = end + 1;
   }
-  if (heads.empty()) return conv_fail(error, "no glyphs in it");
-  f.width = 8;
-  for (const auto& h : heads)
-    if (h.second == 16) f.width = 16;
+  if (f.glyphs.empty()) return conv_fail(error, "no glyphs in it");
   if (f.width > limits.width || f.height > limits.height) {
     char text[128];
     std::snprintf(text, sizeof text, "its cell of %d x %d dots is larger than the largest pattern, %d x %d", f.width,
                   f.height, limits.width, limits.height);
     return conv_fail(error, text);
   }
-  f.glyphs.resize(heads.size());
-  for (size_t i = 0; i < heads.size(); i++) {
-    FontGlyph& g = f.glyphs[i];
-    g.codes = {heads[i].first};
-    g.has_code = true;
-    g.width = heads[i].second;
-    img_init(&g.img, f.width, f.height);
-    for (int y = 0; y < f.height; y++)
-      for (int x = 0; x < g.width; x++) g.img.dots[y * f.width + x] = all[i * 256 + y * 16 + x];
-  }
+  // A font of narrow glyphs alone has the narrow cell.
+  if (f.width == 8)
+    for (FontGlyph& g : f.glyphs) img_fit(g.img, 8, HEX_HEIGHT, &g.img, error);
   *font = std::move(f);
   return 1;
 }
@@ -113,7 +106,7 @@ int font_unihex_write(const Font& font, std::string* bytes, ConvError* error) {
     return conv_fail(error, "a .hex font has cells of 8 x 16 or 16 x 16 dots, this one's are " + std::to_string(font.width) +
              " x " + std::to_string(font.height));
   static const char digits[] = "0123456789ABCDEF";
-  std::set<uint32_t> written;
+  std::vector<bool> written(FONT_MAX_CODE + 1);
   std::string out;
   out.reserve(font.glyphs.size() * 70);
   for (const FontGlyph& g : font.glyphs) {
@@ -123,7 +116,8 @@ int font_unihex_write(const Font& font, std::string* bytes, ConvError* error) {
     }
     const int width = hex_width_of(g, font.width);
     for (uint32_t code : g.codes) {
-      if (!written.insert(code).second) continue;
+      if (written[code]) continue;
+      written[code] = true;
       out += font_hex(code);
       out += ':';
       for (int y = 0; y < HEX_HEIGHT; y++)
