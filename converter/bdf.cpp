@@ -83,7 +83,7 @@ int bdf_also(const BdfScan& s, const std::string& line, int width, int height, F
 int bdf_glyph(BdfScan* s, const Font& f, const Charset& cs, long top, FontGlyph* g, ConvError* error) {
   std::string line;
   long bbx[4];
-  bool have_bbx = false;
+  bool have_bbx = false, have_bitmap = false;
   img_init(&g->img, f.width, f.height);
   FontGlyph also;
   while (bdf_line(s, &line)) {
@@ -109,6 +109,8 @@ int bdf_glyph(BdfScan* s, const Font& f, const Charset& cs, long top, FontGlyph*
       if (!bdf_also(*s, line, f.width, f.height, &also, error)) return 0;
     } else if (bdf_is(line, "BITMAP")) {
       if (!have_bbx) return bdf_fail(*s, "BITMAP before BBX", error);
+      if (have_bitmap) return bdf_fail(*s, "a second BITMAP in a glyph", error);
+      have_bitmap = true;
       const long left = bbx[2] - f.bdf_xoff, row0 = top - (bbx[3] + bbx[1]);
       const size_t digits = static_cast<size_t>((bbx[0] + 7) / 8) * 2;
       for (long r = 0; r < bbx[1]; r++) {

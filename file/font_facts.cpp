@@ -81,7 +81,8 @@ bool facts_bdf_numbers(const std::string& text, int min_count, int max_count, lo
 }
 
 // The fault of text that goes into a font file as it stands, or nullptr: a control character
-// (a line break among them) would end the line there or start another in the file written.
+// (a line break among them) would end the line there or start another in the file written, and a
+// NUL would end a number early.
 const char* facts_text_fault(const std::string& text) {
   for (char c : text)
     if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return "a control character";
@@ -200,8 +201,8 @@ int font_facts_word_read(const std::string& word, int width, int height, FontFac
   }
   if (word.compare(0, 6, "width=") == 0) {
     long w;
-    if (!facts_int(word.substr(6), 1, 4096, &w)) {
-      *error = "a bad width=";
+    if (!facts_int(word.substr(6), 1, width - 1, &w)) {
+      *error = "a bad width= (narrower than the cell)";
       return 0;
     }
     g->width = static_cast<int>(w);
@@ -253,6 +254,7 @@ int font_facts_read(const std::string& text, FontFacts* font, std::string* error
   FontFacts f;
   size_t pos = 0;
   int line_no = 0;
+  std::vector<int> glyph_lines;  // the line of each glyph, for what is checked once all are read
   bool have_cell = false;
   std::string line;
   while (text_next_line(text, &pos, &line)) {
@@ -264,6 +266,7 @@ int font_facts_read(const std::string& text, FontFacts* font, std::string* error
       *error = "line " + std::to_string(line_no) + ": " + what;
       return 0;
     };
+    if (facts_text_fault(value)) return fail("a control character in a " + (key.empty() ? "" : key + " ") + "line");
     long v[2];
     const char* fault = nullptr;
     if (key == "format") {
@@ -271,6 +274,7 @@ int font_facts_read(const std::string& text, FontFacts* font, std::string* error
       if (at == std::end(font_kind_names)) return fail("unknown format \"" + value + "\"");
       f.kind = static_cast<FontKind>(at - std::begin(font_kind_names));
     } else if (key == "cell") {
+      if (have_cell) return fail("a second cell");
       const size_t sp = value.find(' ');
       if (sp == std::string::npos || !facts_int(value.substr(0, sp), 1, 4096, &v[0]) ||
           !facts_int(value.substr(sp + 1), 1, 4096, &v[1]))
@@ -283,7 +287,6 @@ int font_facts_read(const std::string& text, FontFacts* font, std::string* error
       if (!facts_int(value, 0, f.height, &v[0])) return fail("a bad baseline (0 to the cell's height)");
       f.ascent = static_cast<int>(v[0]);
     } else if (key == "name") {
-      if ((fault = facts_text_fault(value))) return fail(std::string(fault) + " in the name");
       f.name = value;
     } else if (key == "charset") {
       const size_t own = value.find(" own-codes");
@@ -315,7 +318,6 @@ int font_facts_read(const std::string& text, FontFacts* font, std::string* error
       (key == "property" ? f.bdf_properties : f.bdf_header).push_back(value);
     } else if (key == "glyph") {
       if (f.glyphs.size() >= FONT_MAX_GLYPHS) return fail("more glyphs than can be taken");
-      if ((fault = facts_text_fault(value))) return fail(std::string(fault) + " in a glyph line");
       FontFactsGlyph g;
       std::string rest = value;
       const size_t bdf = rest.find(" bdf ");
@@ -340,8 +342,24 @@ int font_facts_read(const std::string& text, FontFacts* font, std::string* error
         if (!font_facts_word_read(tokens[i], have_cell ? f.width : 0, f.height, &g, &problem)) return fail(problem);
       g.has_code = !g.codes.empty();
       f.glyphs.push_back(std::move(g));
+      glyph_lines.push_back(line_no);
     } else {
       return fail("unknown fact \"" + key + "\"");
+    }
+  }
+  // A BDF is written with each glyph's ENCODING as it was read, and a reader takes one of a single
+  // number from 0 up as the glyph's code (in a Unicode font or one whose codes are its own, as its
+  // code point): it must agree with the glyph's code points.
+  const bool same_codes = f.own_codes || f.charset.empty() || f.charset.compare(0, 8, "ISO10646") == 0;
+  for (size_t i = 0; i < f.glyphs.size(); i++) {
+    const FontFactsGlyph& g = f.glyphs[i];
+    if (g.bdf_encoding.empty()) continue;
+    const bool one_code = facts_bdf_numbers(g.bdf_encoding, 1, 1, 0, FONT_MAX_CODE);
+    if (one_code ? (same_codes && (!g.has_code || std::strtol(g.bdf_encoding.c_str(), nullptr, 10) != g.codes[0]))
+                 : g.has_code) {
+      *error = "line " + std::to_string(glyph_lines[i]) +
+               ": a bdf ENCODING that does not agree with the glyph's code points";
+      return 0;
     }
   }
   if (!have_cell) {

@@ -1,13 +1,17 @@
-// The converter's font readers (BDF, PSF, Unifont's .hex, and gzip in front of them) and the
-// reader of a font's sheet on any bytes: they must never crash or touch memory outside a buffer;
-// a font they take has its cell within the limits and a cell-sized image of 0s and 1s for every
-// glyph, and comes back the same through its own writer (a .hex font through its sheet too); a
-// sheet they take has a cell-sized image for every place.
+// The converter's font readers (BDF, PSF, Unifont's .hex, and gzip in front of them), the facts
+// file of a glyph directory and the reader of a font's sheet on any bytes: they must never crash
+// or touch memory outside a buffer; a font they take has its cell within the limits and a
+// cell-sized image of 0s and 1s for every glyph, and a sheet a cell-sized image for every place.
+// Every output format is written from what was read: what the BDF, PSF, .hex and sheet writers
+// write reads back the same, the facts file reads back as it was written, and a refusal gives a
+// one-line reason.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "converter/font.h"
+#include "converter/formats.h"
 #include "converter/sheet.h"
 
 static void check(bool ok) {
@@ -15,6 +19,10 @@ static void check(bool ok) {
 }
 
 using Reader = int (*)(const std::string&, const ImageLimits&, Font*, ConvError*);
+
+static void check_refusal(const ConvError& error) {
+  check(!error.what.empty() && error.what.find('\n') == std::string::npos);
+}
 
 static void check_font(const Font& f, const ImageLimits& limits) {
   check(f.width >= 1 && f.width <= limits.width && f.height >= 1 && f.height <= limits.height);
@@ -26,62 +34,108 @@ static void check_font(const Font& f, const ImageLimits& limits) {
   }
 }
 
-static void check_back(Reader reader, const std::string& written, const Font& f, const ImageLimits& limits) {
+// What was written read back: the same dots, and the same code points (a BDF or .hex written from
+// another format holds only the first of each glyph's).
+static void check_back(Reader reader, const std::string& written, const Font& f, const ImageLimits& limits,
+                       bool every_code) {
   Font back;
   ConvError error;
   check(reader(written, limits, &back, &error) == 1);
   check(back.glyphs.size() >= f.glyphs.size());
   for (size_t i = 0; i < f.glyphs.size(); i++) {
     check(back.glyphs[i].img.dots == f.glyphs[i].img.dots);
-    check(back.glyphs[i].codes == f.glyphs[i].codes);
+    const std::vector<uint32_t>& codes = f.glyphs[i].codes;
+    if (every_code) check(back.glyphs[i].codes == codes);
+    else check(back.glyphs[i].codes.empty() ? codes.empty() : !codes.empty() && back.glyphs[i].codes[0] == codes[0]);
   }
-  // The facts file reads back as it was written.
+}
+
+// Every format written from the font: BDF, PSF (its own version and both others), .hex and a sheet
+// of up to 256 glyphs read back, the C header in every layout ends whole, and the facts file reads back as it was
+// written. A BDF is always written, and a PSF or .hex in the format it was read from (read_by,
+// nullptr for a facts file).
+static void write_all(const Font& f, const ImageLimits& limits, Reader read_by) {
+  ConvError error;
+  std::string bytes;
+  check(font_bdf_write(f, &bytes, &error) == 1);
+  check_back(font_bdf_read, bytes, f, limits, read_by == font_bdf_read);
+  for (int version : {0, 1, 2}) {
+    error = {};
+    const bool own = version == 0 && read_by == font_psf_read;
+    if (font_psf_write(f, version, &bytes, &error)) {
+      check_back(font_psf_read, bytes, f, limits, true);
+    } else {
+      check(!own);
+      check_refusal(error);
+    }
+  }
+  error = {};
+  if (font_unihex_write(f, &bytes, &error)) {
+    check_back(font_unihex_read, bytes, f, limits, read_by == font_unihex_read);
+  } else {
+    check(read_by != font_unihex_read);
+    check_refusal(error);
+  }
+  error = {};
+  SheetLayout layout;
+  std::vector<Image> cells;
+  if (f.glyphs.size() <= 256 && sheet_write(f, SheetChoice(), &bytes, &error)) {
+    check(sheet_read(bytes, limits, &layout, &cells, &error) == 1 && cells.size() == f.glyphs.size());
+    for (size_t i = 0; i < cells.size(); i++) check(cells[i].dots == f.glyphs[i].img.dots);
+  }
+  for (CHeaderLayout layout : {CHEADER_ROWS, CHEADER_ROWS_LSB, CHEADER_PAGES, CHEADER_PACKED})
+    for (bool tight : {false, true}) {
+      CHeaderChoice choice;
+      choice.layout = layout;
+      choice.tight = tight;
+      const std::string header = conv_cheader_font_write(f, "fuzz", choice);
+      check(header.size() > 7 && header.compare(header.size() - 7, 7, "#endif\n") == 0);
+    }
   const std::string text = font_facts_write(font_facts_of(f));
   FontFacts facts;
   check(font_facts_read(text, &facts, &error.what) == 1);
   check(font_facts_write(facts) == text);
 }
 
+// A facts file as a glyph directory holds it, each glyph's dots made from its place in the font
+// (the directory reader refuses a cell larger than a pattern and more glyphs than can be held).
+static void fuzz_facts(const std::string& bytes, const ImageLimits& limits) {
+  FontFacts facts;
+  std::string error;
+  if (!font_facts_read(bytes, &facts, &error)) {
+    check(!error.empty() && error.find('\n') == std::string::npos);
+    return;
+  }
+  check(font_facts_write(facts).find('\r') == std::string::npos);
+  if (facts.glyphs.empty() || facts.width > limits.width || facts.height > limits.height ||
+      !font_fits(facts.glyphs.size(), facts.width, facts.height))
+    return;
+  Font f = font_of_facts(std::move(facts));
+  for (size_t i = 0; i < f.glyphs.size(); i++) {
+    img_init(&f.glyphs[i].img, f.width, f.height);
+    img_set(&f.glyphs[i].img, static_cast<int>(i % f.width), static_cast<int>(i % f.height), 1);
+  }
+  write_all(f, limits, nullptr);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
+  const ImageLimits limits = {121, 101};
+  fuzz_facts(bytes, limits);
   ConvError error;
   if (!font_gunzip(&bytes, 1 << 20, &error)) {
-    check(!error.what.empty());
+    check_refusal(error);
     return 0;
   }
-  const ImageLimits limits = {121, 101};
-  Font f;
-  if (font_psf_read(bytes, limits, &f, &error)) {
-    check_font(f, limits);
-    std::string psf;
-    check(font_psf_write(f, 0, &psf, &error) == 1);
-    check_back(font_psf_read, psf, f, limits);
-  } else {
-    check(!error.what.empty() && error.what.find('\n') == std::string::npos);
-  }
-  error = {};
-  if (font_bdf_read(bytes, limits, &f, &error)) {
-    check_font(f, limits);
-    std::string bdf;
-    check(font_bdf_write(f, &bdf, &error) == 1);
-    check_back(font_bdf_read, bdf, f, limits);
-  } else {
-    check(!error.what.empty() && error.what.find('\n') == std::string::npos);
-  }
-  error = {};
-  if (font_unihex_read(bytes, limits, &f, &error)) {
-    check_font(f, limits);
-    std::string hex, png;
-    check(font_unihex_write(f, &hex, &error) == 1);
-    check_back(font_unihex_read, hex, f, limits);
-    SheetLayout layout;
-    std::vector<Image> cells;
-    if (f.glyphs.size() <= 256 && sheet_write(f, SheetChoice(), &png, &error)) {
-      check(sheet_read(png, limits, &layout, &cells, &error) == 1 && cells.size() == f.glyphs.size());
-      for (size_t i = 0; i < cells.size(); i++) check(cells[i].dots == f.glyphs[i].img.dots);
+  for (Reader reader : {font_psf_read, font_bdf_read, font_unihex_read}) {
+    Font f;
+    error = {};
+    if (reader(bytes, limits, &f, &error)) {
+      check_font(f, limits);
+      write_all(f, limits, reader);
+    } else {
+      check_refusal(error);
     }
-  } else {
-    check(!error.what.empty() && error.what.find('\n') == std::string::npos);
   }
   SheetLayout layout;
   std::vector<Image> cells;
@@ -90,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(!cells.empty() && cells.size() == layout.places.size());
     for (const Image& c : cells) check(c.width == layout.cell_width && c.height == layout.cell_height);
   } else {
-    check(!error.what.empty() && error.what.find('\n') == std::string::npos);
+    check_refusal(error);
   }
   return 0;
 }
