@@ -124,13 +124,14 @@ TEST(convert_unihex, bad_lines_and_cells_are_refused_with_their_line) {
 TEST_F(Convert, unifont_comes_apart_and_back_byte_for_byte) {
   char shm[] = "/dev/shm/yarvo-unifont-XXXXXX";
   const fs::path work = fs::is_directory("/dev/shm") && mkdtemp(shm) ? fs::path(shm) : dir_;
+  struct Removed {
+    fs::path dir;
+    ~Removed() { fs::remove_all(dir); }
+  } removed{work != dir_ ? work : fs::path()};
   for (const char* name : {"unifont.hex", "unifont_jp.hex"}) {
     SCOPED_TRACE(name);
     const std::string path = "/usr/share/unifont/"s + name;
-    if (!fs::exists(path)) {
-      if (work != dir_) fs::remove_all(work);
-      GTEST_SKIP() << path << " is missing: install unifont (scripts/deps.sh test installs it)";
-    }
+    if (!fs::exists(path)) GTEST_SKIP() << path << " is missing: install unifont (scripts/deps.sh test installs it)";
     const std::string glyphs = (work / (name + "-glyphs/"s)).string(), back = (work / name).string();
     RunResult r = run({path, glyphs});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -138,7 +139,6 @@ TEST_F(Convert, unifont_comes_apart_and_back_byte_for_byte) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(read_file(back) == read_file(path));
   }
-  if (work != dir_) fs::remove_all(work);
 }
 
 // A PNG chunk of the type and data given, its CRC right.
