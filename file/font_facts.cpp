@@ -1,9 +1,7 @@
 // The facts file of a glyph directory: its text written and read, and found in a directory.
 #include "file/font_facts.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/read_file.h"
 #include "base/text_lines.h"
 
 int font_ascent(const FontHead& font) {
@@ -30,7 +29,7 @@ namespace {
 const char* const font_kind_names[] = {"plain", "bdf", "psf1", "psf2", "hex"};
 
 // A facts file of more than this is none the converter wrote (65,536 glyphs take a few MiB).
-constexpr off_t FACTS_MAX = 16L << 20;
+constexpr long FACTS_MAX = 16L << 20;
 
 std::string facts_reason(const char* what) { return std::string(what) + " (" + std::strerror(errno) + ")"; }
 
@@ -375,30 +374,16 @@ FontFactsFound font_facts_find(const std::string& dir, FontFacts* facts, std::st
   const std::string path = !dir.empty() && dir.back() == '/' ? dir + FONT_FACTS_FILE : dir + "/" + FONT_FACTS_FILE;
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return FACTS_NONE;
-  // Not held up by a FIFO with no writer: only an ordinary file is read.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    *error = facts_reason("cannot open");
-    return FACTS_BAD;
-  }
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    *error = "cannot open (not a regular file)";
-    return FACTS_BAD;
-  }
   std::string text;
-  char buf[65536];
-  ssize_t n;
-  do {
-    n = read(fd, buf, sizeof buf);
-    if (n > 0) text.append(buf, static_cast<size_t>(n));
-  } while ((n > 0 || (n < 0 && errno == EINTR)) && text.size() <= static_cast<size_t>(FACTS_MAX));
-  if (n < 0) *error = facts_reason("cannot read");
-  close(fd);
-  if (n < 0) return FACTS_BAD;
-  if (text.size() > static_cast<size_t>(FACTS_MAX)) {
-    *error = "larger than " + std::to_string(FACTS_MAX >> 20) + " MiB, too large for a facts file";
-    return FACTS_BAD;
+  switch (whole_read(path.c_str(), FACTS_MAX, &text)) {
+    case WHOLE_READ_OK: return font_facts_read(text, facts, error) ? FACTS_READ : FACTS_BAD;
+    case WHOLE_READ_CANNOT_OPEN: *error = facts_reason("cannot open"); break;
+    case WHOLE_READ_CANNOT_READ: *error = facts_reason("cannot read"); break;
+    case WHOLE_READ_DIRECTORY:
+    case WHOLE_READ_NOT_REGULAR: *error = "cannot open (not a regular file)"; break;
+    case WHOLE_READ_TOO_BIG:
+      *error = "larger than " + std::to_string(FACTS_MAX >> 20) + " MiB, too large for a facts file";
+      break;
   }
-  return font_facts_read(text, facts, error) ? FACTS_READ : FACTS_BAD;
+  return FACTS_BAD;
 }
