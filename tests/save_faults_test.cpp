@@ -148,6 +148,10 @@ void symbolic_link(const Arranged& a) {
   symlink("real/old.vek", (a.dir + "/OLD.VEK").c_str());
 }
 void fifo(const Arranged& a) { mkfifo((a.dir + "/OLD.VEK").c_str(), 0644); }
+void with_acl(const Arranged& a) {
+  plain(a);
+  give_acl_and_attribute(a.dir + "/OLD.VEK");
+}
 
 const char* const WRITE_ERROR = "File \"OLD.VEK\" write error.";
 const char* const OPEN_ERROR = "File \"OLD.VEK\" open error.";
@@ -171,6 +175,8 @@ const SaveFault save_faults[] = {
     {{"a hard link", hard_linked, ROOT, 0, 0, true, true, "OTHER.VEK"}, true, ""},
     {{"a symbolic link", symbolic_link, ROOT, 0, 0, true, false, ""}, true, ""},
     {{"a FIFO", fifo, ROOT, 0, 0, false, true, ""}, false, OPEN_ERROR},
+    {{"a file with an ACL and a user attribute (replaced by rename)", with_acl, ROOT, 0, 0, true, false, ""}, true,
+     ""},
 };
 
 TEST(save_faults, save_keeps_the_old_file_in_every_fault) {

@@ -71,6 +71,10 @@ void conv_symbolic_link(const Arranged& a) {
   symlink("real/old.pbm", (a.dir + "/OLD.pbm").c_str());
 }
 void conv_fifo(const Arranged& a) { mkfifo((a.dir + "/OLD.pbm").c_str(), 0644); }
+void conv_with_acl(const Arranged& a) {
+  conv_plain(a);
+  give_acl_and_attribute(a.dir + "/OLD.pbm");
+}
 void conv_device(const Arranged& a) { symlink("/dev/null", (a.dir + "/OLD.pbm").c_str()); }
 void conv_fifo_input(const Arranged& a) {
   conv_plain(a);
@@ -108,6 +112,8 @@ const ConvertFault convert_faults[] = {
      "exit 1: yarvo-convert: OLD.pbm: is not a regular file (-f replaces files only)\n"},
     {{"a FIFO as the input", conv_fifo_input, ROOT, 0, 0, false, true, ""},
      "exit 1: yarvo-convert: ../in.pbm: cannot open (not a regular file)\n"},
+    {{"a file with an ACL and a user attribute (replaced by rename)", conv_with_acl, ROOT, 0, 0, true, false, ""},
+     "exit 0: "},
 };
 
 TEST(output_faults, the_converter_keeps_the_old_file_in_every_fault) {

@@ -73,6 +73,11 @@ std::string facts_differ(const FileFacts& before, const FileFacts& after, bool s
   return d;
 }
 
+void give_acl_and_attribute(const std::string& path) {
+  std::system(("setfacl -m u:nobody:rw '" + path + "' >/dev/null 2>&1").c_str());
+  setxattr(path.c_str(), "user.yarvo", "kept", 4, 0);
+}
+
 std::optional<TestUser> test_user(std::string* why) {
   if (geteuid() != 0) {
     *why = "needs root to act as another user";

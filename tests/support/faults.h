@@ -31,6 +31,10 @@ FileFacts file_facts(const std::string& path);
 // "" when they agree in all but the bytes (and the file, when same_file is false); else what differs.
 std::string facts_differ(const FileFacts& before, const FileFacts& after, bool same_file);
 
+// Gives path an ACL that lets user nobody write and the attribute user.yarvo, where the file
+// system takes them (setfacl from Debian's acl; nothing where it takes none).
+void give_acl_and_attribute(const std::string& path);
+
 struct TestUser {
   uid_t uid;
   gid_t gid;
