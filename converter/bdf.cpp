@@ -65,14 +65,14 @@ int bdf_hex(char c) {
 }
 
 // The words of a glyph's yarvo-also line added to its code points.
-int bdf_also(const BdfScan& s, const std::string& line, int width, int height, FontGlyph* g, ConvError* error) {
+int bdf_also(const BdfScan& s, const std::string& line, const Font& f, FontGlyph* g, ConvError* error) {
   const std::string words = line.substr(std::char_traits<char>::length(BDF_ALSO_LINE));
   size_t at = 0;
   while (at < words.size()) {
     size_t end = words.find(' ', at);
     if (end == std::string::npos) end = words.size();
     std::string problem;
-    if (end > at && !font_facts_word_read(words.substr(at, end - at), width, height, g, &problem))
+    if (end > at && !font_facts_word_read(words.substr(at, end - at), f, g, &problem))
       return bdf_fail(s, problem.c_str(), error);
     at = end + 1;
   }
@@ -106,7 +106,7 @@ int bdf_glyph(BdfScan* s, const Font& f, const Charset& cs, long top, FontGlyph*
       g->bdf_bbx = bdf_rest(line);
       have_bbx = true;
     } else if (line.compare(0, std::char_traits<char>::length(BDF_ALSO_LINE), BDF_ALSO_LINE) == 0) {
-      if (!bdf_also(*s, line, f.width, f.height, &also, error)) return 0;
+      if (!bdf_also(*s, line, f, &also, error)) return 0;
     } else if (bdf_is(line, "BITMAP")) {
       if (!have_bbx) return bdf_fail(*s, "BITMAP before BBX", error);
       if (have_bitmap) return bdf_fail(*s, "a second BITMAP in a glyph", error);

@@ -125,7 +125,7 @@ int font_bdf_write(const Font& font, std::string* out, ConvError* error) {
     const long swidth = std::clamp((dwidth * 72000 + point * resx / 20) / (point * resx / 10), -1000000L, 1000000L);
     *out += "SWIDTH " + (g.bdf_swidth.empty() ? std::to_string(swidth) + " 0" : g.bdf_swidth) + "\n";
     *out += "DWIDTH " + (g.bdf_dwidth.empty() ? std::to_string(font.width) + " 0" : g.bdf_dwidth) + "\n";
-    const std::string also = font_facts_words(g, 1, font.width);
+    const std::string also = font_facts_words(g, 1, font);
     if (!also.empty()) *out += BDF_ALSO_LINE + also + "\n";
     long box[4];
     bdf_box(font, g, ascent, box);

@@ -33,12 +33,13 @@ constexpr long FACTS_MAX = 16L << 20;
 
 std::string facts_reason(const char* what) { return std::string(what) + " (" + std::strerror(errno) + ")"; }
 
-// "U+0041", "U+0041+U+0301" or "U+0041+" (a sequence of one); 0 when the token is none of them.
-int facts_codes(const std::string& token, std::vector<uint32_t>* out) {
+// "U+0041", "U+0041+U+0301" or "U+0041+" (a sequence of one), with "C+" in place of "U+" for the
+// codes of a charset without a Unicode table; 0 when the token is none of them.
+int facts_codes(const std::string& token, const char* mark, std::vector<uint32_t>* out) {
   size_t pos = 0;
   out->clear();
   while (pos < token.size()) {
-    if (token.compare(pos, 2, "U+") != 0) return 0;
+    if (token.compare(pos, 2, mark) != 0) return 0;
     pos += 2;
     size_t end = pos;
     while (end < token.size() && std::isxdigit(static_cast<unsigned char>(token[end]))) end++;
@@ -175,32 +176,33 @@ const char* facts_glyph_bdf(std::string tail, FontFactsGlyph* g) {
 
 }  // namespace
 
-std::string font_facts_words(const FontFactsGlyph& g, size_t from, int cell_width) {
+std::string font_facts_words(const FontFactsGlyph& g, size_t from, const FontHead& font) {
+  const std::string mark = font.own_codes ? "C+" : "U+";
   std::string s;
-  for (size_t i = from; i < g.codes.size(); i++) s += " U+" + font_hex(g.codes[i]);
+  for (size_t i = from; i < g.codes.size(); i++) s += " " + mark + font_hex(g.codes[i]);
   for (const auto& seq : g.seqs) {
     s += " ";
-    for (size_t i = 0; i < seq.size(); i++) s += (i ? "+U+" : "U+") + font_hex(seq[i]);
+    for (size_t i = 0; i < seq.size(); i++) s += (i ? "+" : "") + mark + font_hex(seq[i]);
     if (seq.size() == 1) s += "+";  // a sequence of one ("U+0020+"), not a plain code point
   }
   if (!g.psf_pad.empty()) {
     s += " pad=";
     for (uint8_t b : g.psf_pad) s += font_hex(b).substr(2);
   }
-  if (g.width > 0 && g.width < cell_width) s += " width=" + std::to_string(g.width);
+  if (g.width > 0 && g.width < font.width) s += " width=" + std::to_string(g.width);
   return s;
 }
 
-int font_facts_word_read(const std::string& word, int width, int height, FontFactsGlyph* g, std::string* error) {
+int font_facts_word_read(const std::string& word, const FontHead& font, FontFactsGlyph* g, std::string* error) {
   if (word.compare(0, 4, "pad=") == 0) {
     g->psf_pad.clear();
-    const char* fault = facts_pad(word.substr(4), width, height, &g->psf_pad);
+    const char* fault = facts_pad(word.substr(4), font.width, font.height, &g->psf_pad);
     if (fault) *error = fault;
     return !fault;
   }
   if (word.compare(0, 6, "width=") == 0) {
     long w;
-    if (!facts_int(word.substr(6), 1, width - 1, &w)) {
+    if (!facts_int(word.substr(6), 1, font.width - 1, &w)) {
       *error = "a bad width= (narrower than the cell)";
       return 0;
     }
@@ -208,8 +210,9 @@ int font_facts_word_read(const std::string& word, int width, int height, FontFac
     return 1;
   }
   std::vector<uint32_t> codes;
-  if (!facts_codes(word, &codes)) {
-    *error = "a bad code point \"" + word + "\"";
+  if (!facts_codes(word, font.own_codes ? "C+" : "U+", &codes)) {
+    *error = font.own_codes ? "a bad code \"" + word + "\" (the charset's own, as C+0041)"
+                            : "a bad code point \"" + word + "\"";
     return 0;
   }
   if (word.find('+', 2) != std::string::npos) {
@@ -240,7 +243,7 @@ std::string font_facts_write(const FontFacts& font) {
   for (const std::string& h : font.bdf_header) out += "bdf-header " + h + "\n";
   for (const std::string& p : font.bdf_properties) out += "property " + p + "\n";
   for (const FontFactsGlyph& g : font.glyphs) {
-    out += "glyph " + g.file + font_facts_words(g, 0, font.width);
+    out += "glyph " + g.file + font_facts_words(g, 0, font);
     if (font.kind == FONT_BDF)
       out += " bdf " + g.bdf_name + "|" + g.bdf_encoding + "|" + g.bdf_swidth + "|" + g.bdf_dwidth +
              (g.bdf_bbx.empty() ? "" : "|" + g.bdf_bbx + "|" + facts_sum(g.bdf_sum));
@@ -338,7 +341,7 @@ int font_facts_read(const std::string& text, FontFacts* font, std::string* error
       g.file = tokens[0];
       std::string problem;
       for (size_t i = 1; i < tokens.size(); i++)
-        if (!font_facts_word_read(tokens[i], have_cell ? f.width : 0, f.height, &g, &problem)) return fail(problem);
+        if (!font_facts_word_read(tokens[i], f, &g, &problem)) return fail(problem);
       g.has_code = !g.codes.empty();
       f.glyphs.push_back(std::move(g));
       glyph_lines.push_back(line_no);

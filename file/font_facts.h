@@ -11,7 +11,8 @@
 //   baseline N                       rows of the cell above the baseline, when the font gives them
 //   name TEXT                        the font's name
 //   charset NAME [own-codes]         the charset a BDF names (registry-encoding); own-codes: no
-//                                    Unicode table is known for it, and the codes are its own
+//                                    Unicode table is known for it, and the codes are its own,
+//                                    written C+XXXX in the glyph lines where others have U+XXXX
 //   psf-mode N, psf-version N, psf-flags N, psf-table yes|no      the PSF header's own values
 //   bdf-xoff N                       where the cell's left edge stands from a BDF glyph's origin
 //   bdf-yoff N                       where its bottom stands, when the baseline is outside the cell
@@ -81,10 +82,11 @@ std::string font_hex(uint32_t value);  // upper case, at least four digits
 
 // The words of a glyph line after its file: the code points from the from-th on, the sequences,
 // the PSF pad bits and the glyph's width in a wider cell (" U+0391 U+0041+U+0301 pad=0102"); and
-// one such word added to a glyph of a font of the cell given (width 0: not known), 1 or 0 with
-// *error. The BDF writer and reader use them too.
-std::string font_facts_words(const FontFactsGlyph& g, size_t from, int cell_width);
-int font_facts_word_read(const std::string& word, int width, int height, FontFactsGlyph* g, std::string* error);
+// one such word added to a glyph of the font (whose cell is 0 x 0 while not known), 1 or 0 with
+// *error. The codes of a charset without a Unicode table are written "C+0041", not as code
+// points. The BDF writer and reader use them too.
+std::string font_facts_words(const FontFactsGlyph& g, size_t from, const FontHead& font);
+int font_facts_word_read(const std::string& word, const FontHead& font, FontFactsGlyph* g, std::string* error);
 
 std::string font_facts_write(const FontFacts& facts);
 // 1 read; 0 with "line N: ..." (or "no cell given") in *error, *facts untouched.

@@ -123,6 +123,7 @@ TEST(convert_charsets, a_charset_without_a_table_keeps_its_codes_and_says_so) {
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->bdf_name, "move");
   EXPECT_EQ(font_dir_names(f)[g - f.glyphs.data()], "0002");
+  EXPECT_NE(facts.find("\nglyph 0002 C+0002 bdf move|2|"), std::string::npos);
   std::string psf;
   ConvError error;
   EXPECT_EQ(font_psf_write(f, 0, &psf, &error), 0);
