@@ -91,6 +91,7 @@ int app_main(int argc, char** argv) {
   ed_dot_other_events = file_font_key;
   file_after_save = file_font_check_cell;
   if (cfg_read() == 0) return APP_EXIT_FAILURE;
+  file_recovery_notice();
   if (pat_alloc() == 0) {
     std::fputs("Memory allocation error\n", stdout);
     std::fflush(stdout);
@@ -108,12 +109,12 @@ int app_main(int argc, char** argv) {
   dos_delay_ms(APP_BANNER_MS);
   ms_init();  // without a mouse driver the keyboard alone drives the program
   ed_cursor_home();
-  // The history starts from the empty pattern, or from the file named on the command line.
   hist_set_name_slot(file_name, sizeof file_name);
-  hist_reset();
   if (open_start) {
-    file_load_named(start_name.c_str());  // reports a file it cannot load itself
+    file_load_start(start_name.c_str());  // reports a file it cannot load itself
   }
+  // The history starts from the empty pattern, or from the file named on the command line.
+  hist_reset();
   grid_redraw_all();
   ui_menu_run(app_main_table);
   gr_exit();

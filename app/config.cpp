@@ -9,7 +9,7 @@
 
 #include "editor/dot_mode.h"
 #include "editor/pattern.h"
-#include "file/pattern_file.h"
+#include "file/file_menu.h"
 #include "input/mouse.h"
 #include "machine/beep.h"
 #include "base/chars.h"
@@ -91,10 +91,10 @@ static void cfg_apply(int16_t keyword, char* rest, char* arg) {
       if (has_arg) ms_set_speed(cfg_number(arg));
       break;
     case CFG_ON_CHAR:
-      if (has_arg) cfg_set_dot_char(&file_on_char, arg);
+      if (has_arg) cfg_set_dot_char(&file_dot_chars.on, arg);
       break;
     case CFG_OFF_CHAR:
-      if (has_arg) cfg_set_dot_char(&file_off_char, arg);
+      if (has_arg) cfg_set_dot_char(&file_dot_chars.off, arg);
       break;
     case CFG_NOBEEP:
       snd_nobeep = 1;
@@ -212,9 +212,8 @@ int16_t cfg_read() {
   dos_close(f);
 
   // Equal characters would make every saved file read back as all dots set.
-  if (file_on_char == file_off_char) {
-    file_on_char = '*';
-    file_off_char = '.';
+  if (file_dot_chars.on == file_dot_chars.off) {
+    file_dot_chars = PATTERN_CHARS_DEFAULT;
     std::printf("ON_CHAR and OFF_CHAR are the same: using * and .\n");
   }
   return 1;

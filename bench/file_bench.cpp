@@ -24,28 +24,30 @@ void fill_largest_pattern() {
     for (int x = 0; x < pat_width_of(largest.size); ++x) pat_put_in(&largest, x, y, ((x * 7 + y * 3) % 5) == 0);
 }
 
+void write_largest(const std::string& name) {
+  const std::string bytes = file_pattern_text("LARGEST.VEK", largest, PATTERN_CHARS_DEFAULT);
+  FILE* f = std::fopen(name.c_str(), "wb");
+  if (!f) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
 void BM_write_largest_pattern_file(benchmark::State& state) {
   fill_largest_pattern();
   std::string name = bench_file();
-  for (auto _ : state) {
-    DosFile* f = dos_open_write(name.c_str());
-    benchmark::DoNotOptimize(file_write_pattern(f, "LARGEST.VEK", largest));
-    dos_close(f);
-  }
+  for (auto _ : state) write_largest(name);
 }
 BENCHMARK(BM_write_largest_pattern_file);
 
 void BM_read_largest_pattern_file(benchmark::State& state) {
   fill_largest_pattern();
   std::string name = bench_file();
-  DosFile* out = dos_open_write(name.c_str());
-  file_write_pattern(out, "LARGEST.VEK", largest);
-  dos_close(out);
+  write_largest(name);
   for (auto _ : state) {
-    DosFile* f = dos_open_read(name.c_str());
+    std::string bytes;
+    dos_read_file(name.c_str(), 1 << 20, &bytes);
     static Pattern read;
-    benchmark::DoNotOptimize(file_read_pattern(f, pat_max_size, &read));
-    dos_close(f);
+    benchmark::DoNotOptimize(file_read_pattern(bytes, pat_max_size, PATTERN_CHARS_DEFAULT, &read));
   }
   std::remove(name.c_str());
 }

@@ -55,16 +55,16 @@ int sheet_font_write(const Font& font, const ConvWriteOptions& opt, std::string*
 }  // namespace
 
 const ConvFormat conv_formats[] = {
-    {"vek", nullptr, conv_vek_read, vek_write, nullptr, nullptr, "the editor's pattern files (--on, --off)"},
-    {"pbm", conv_pbm_read, nullptr, pbm_write, nullptr, nullptr, "PBM, plain (P1) or raw (P4; --plain writes P1)"},
-    {"xbm", conv_xbm_read, nullptr, xbm_write, nullptr, nullptr, "XBM, the X bitmap as C text"},
-    {"png", conv_png_read, nullptr, png_write, nullptr, sheet_font_write,
+    {"vek", conv_vek_read_bytes, vek_write, nullptr, nullptr, "the editor's pattern files (--on, --off)"},
+    {"pbm", conv_pbm_read, pbm_write, nullptr, nullptr, "PBM, plain (P1) or raw (P4; --plain writes P1)"},
+    {"xbm", conv_xbm_read, xbm_write, nullptr, nullptr, "XBM, the X bitmap as C text"},
+    {"png", conv_png_read, png_write, nullptr, sheet_font_write,
      "PNG (dots darker than half are set; written 1-bit), or a whole font's sheet of glyphs"},
-    {"h", nullptr, nullptr, cheader_write, nullptr, cheader_font_write,
+    {"h", nullptr, cheader_write, nullptr, cheader_font_write,
      "a C header of rows packed 8 dots a byte, or of a whole font (OUT only)"},
-    {"bdf", nullptr, nullptr, nullptr, font_bdf_read, bdf_write, "a whole BDF font (also .bdf.gz to read)"},
-    {"psf", nullptr, nullptr, nullptr, font_psf_read, psf_write, "a whole PSF font (also .psf.gz to read)"},
-    {"hex", nullptr, nullptr, nullptr, font_unihex_read, unihex_write,
+    {"bdf", nullptr, nullptr, font_bdf_read, bdf_write, "a whole BDF font (also .bdf.gz to read)"},
+    {"psf", nullptr, nullptr, font_psf_read, psf_write, "a whole PSF font (also .psf.gz to read)"},
+    {"hex", nullptr, nullptr, font_unihex_read, unihex_write,
      "a whole font in Unifont's .hex, 8 x 16 or 16 x 16 (also .hex.gz to read)"},
 };
 const int conv_format_count = sizeof conv_formats / sizeof conv_formats[0];
@@ -89,7 +89,7 @@ const ConvFormat* conv_format_of(const char* path) {
 std::string conv_format_list(bool writable) {
   std::vector<const char*> names;
   for (const ConvFormat& f : conv_formats)
-    if (writable ? f.write_bytes != nullptr : f.read_bytes || f.read_path) names.push_back(f.extension);
+    if (writable ? f.write_bytes != nullptr : f.read_bytes != nullptr) names.push_back(f.extension);
   std::string list;
   for (size_t i = 0; i < names.size(); i++) {
     if (i > 0) list += i + 1 == names.size() ? " or " : ", ";

@@ -16,6 +16,7 @@
 #include "converter/font.h"
 #include "converter/image.h"
 #include "converter/sheet.h"
+#include "file/pattern_file.h"
 
 // What a writer is told besides the image.
 struct ConvWriteOptions {
@@ -26,12 +27,11 @@ struct ConvWriteOptions {
   CHeaderChoice cheader;  // --layout, --progmem, --tight, --range
 };
 
-// One row per format. A format is read either from the file's bytes or (.VEK) from its path, and
-// written as bytes; a column left empty means it cannot be.
+// One row per format, read from the file's bytes and written as bytes; a column left empty means
+// it cannot be.
 struct ConvFormat {
   const char* extension;  // lower case, without the dot
   int (*read_bytes)(const std::string& data, const ImageLimits& limits, Image* img, ConvError* error);
-  int (*read_path)(const char* path, const ImageLimits& limits, Image* img, ConvError* error);
   int (*write_bytes)(const Image& img, const ConvWriteOptions& opt, std::string* bytes, ConvError* error);
   // Whole fonts: from the file's bytes (gzip already inflated), and to them.
   int (*read_font)(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error);
@@ -66,11 +66,14 @@ int conv_cheader_layout(const std::string& name, CHeaderLayout* layout);
 // not stand in an identifier becomes "_", a leading digit or a keyword gets a "_" added.
 std::string conv_identifier(const char* path);
 
-// The .VEK files go through the DOS text streams and the editor's own reader and writer. Reading
-// refuses a pattern larger than the limits and says where an illegal character stands.
+// The .VEK files through the editor's own reader and writer, with the characters of --on and
+// --off. Reading refuses a pattern larger than the limits and says where an illegal character
+// stands: from the file's bytes, or from the file at path.
+extern PatternChars conv_vek_chars;
+int conv_vek_read_bytes(const std::string& data, const ImageLimits& limits, Image* img, ConvError* error);
 int conv_vek_read(const char* path, const ImageLimits& limits, Image* img, ConvError* error);
 // Writes the image as the editor's Save would, at the smallest size that covers it, with
-// header_name in the header. 1 written and closed cleanly; 0 and *error otherwise.
+// header_name in the header. 1 written; 0 and *error for an image larger than a pattern.
 int conv_vek_write(const Image& img, const char* header_name, std::string* bytes, ConvError* error);
 // The name as the editor's Save holds it: upper case, at most 63 characters (a longer path is
 // represented by its last part).

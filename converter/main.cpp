@@ -225,15 +225,6 @@ int conv_parse(int argc, char** argv, ConvOptions* opt, int* status) {
 
 int conv_read(const ConvFormat& format, const char* path, const ImageLimits& limits, Image* img,
               ConvError* error) {
-  if (format.read_path) {
-    if (conv_is_directory(path)) {
-      return conv_fail(error, "cannot open (it is a directory)");
-    }
-    if (conv_is_special(path)) {
-      return conv_fail(error, "cannot open (not a regular file)");
-    }
-    return format.read_path(path, limits, img, error);
-  }
   std::string data;
   if (!conv_read_file(path, &data, error)) return 0;
   return format.read_bytes(data, limits, img, error);
@@ -252,8 +243,7 @@ int main(int argc, char** argv) {
   int status = 0;
   if (conv_parse(argc, argv, &opt, &status) <= 0) return status;
 
-  file_on_char = static_cast<uint8_t>(opt.on_char);
-  file_off_char = static_cast<uint8_t>(opt.off_char);
+  conv_vek_chars = {static_cast<uint8_t>(opt.on_char), static_cast<uint8_t>(opt.off_char)};
   const Machine& target = opt.pc98 ? machine_pc98 : machine_vga;
   const ImageLimits limits = {machine_max_width(target), machine_max_height(target)};
   const ConvFontJob font_job = {opt.in,     opt.out,   opt.force != 0, opt.psf_version,     opt.width,
@@ -274,7 +264,7 @@ int main(int argc, char** argv) {
 
   const ConvFormat* in_format = conv_format_of(opt.in);
   const ConvFormat* out_format = conv_format_of(opt.out);
-  if (!in_format || !(in_format->read_bytes || in_format->read_path))
+  if (!in_format || !in_format->read_bytes)
     return conv_usage_error(std::string(opt.in) + ": cannot read this kind of file (IN must end in " +
                             conv_format_list(false) + ")");
   if (!out_format || !out_format->write_bytes)

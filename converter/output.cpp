@@ -24,11 +24,6 @@ int conv_is_directory(const char* path) {
   return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int conv_is_special(const char* path) {
-  struct stat st;
-  return stat(path, &st) == 0 && !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode);
-}
-
 int conv_read_file(const char* path, std::string* data, ConvError* error) {
   switch (whole_read(path, CONV_INPUT_MAX, data)) {
     case WHOLE_READ_OK: return 1;

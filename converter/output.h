@@ -12,7 +12,6 @@ constexpr long CONV_INPUT_MAX = 16L * 1024 * 1024;
 
 int conv_read_file(const char* path, std::string* data, ConvError* error);  // 1 read, 0 *error
 int conv_is_directory(const char* path);
-int conv_is_special(const char* path);  // 1 for what is neither a directory nor an ordinary file
 
 // Refuses early what the write would refuse: an existing OUT without overwrite, and with it
 // anything that is not an ordinary file (a symbolic link counts as what it leads to).

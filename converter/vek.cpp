@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "converter/formats.h"
-#include "editor/pattern.h"
+#include "converter/output.h"
+#include "editor/pattern_value.h"
 #include "file/pattern_file.h"
 #include "base/chars.h"
-#include "dos/dos.h"
+
+PatternChars conv_vek_chars = PATTERN_CHARS_DEFAULT;
 
 namespace {
 
@@ -19,14 +21,8 @@ Pattern vek_pattern;  // 20 KB: kept off the stack
 
 }  // namespace
 
-int conv_vek_read(const char* path, const ImageLimits& limits, Image* img, ConvError* error) {
-  DosFile* f = dos_open_read(path);
-  if (!f) {
-    error->what = "cannot open";
-    return 0;
-  }
-  const FileReadResult read = file_read_pattern(f, VEK_LARGEST, &vek_pattern);
-  dos_close(f);
+int conv_vek_read_bytes(const std::string& data, const ImageLimits& limits, Image* img, ConvError* error) {
+  const FileReadResult read = file_read_pattern(data, VEK_LARGEST, conv_vek_chars, &vek_pattern);
   if (read.status != FILE_READ_OK) {
     const int refused = read.ch;
     char shown[16];
@@ -49,6 +45,11 @@ int conv_vek_read(const char* path, const ImageLimits& limits, Image* img, ConvE
   return 1;
 }
 
+int conv_vek_read(const char* path, const ImageLimits& limits, Image* img, ConvError* error) {
+  std::string data;
+  return conv_read_file(path, &data, error) && conv_vek_read_bytes(data, limits, img, error);
+}
+
 int conv_vek_write(const Image& img, const char* header_name, std::string* bytes, ConvError* error) {
   const ImageLimits store = {pat_width_of(VEK_LARGEST), pat_height_of(VEK_LARGEST)};
   if (!img_check_size(img.width, img.height, store, error)) return 0;
@@ -57,14 +58,7 @@ int conv_vek_write(const Image& img, const char* header_name, std::string* bytes
   vek_pattern.size.ysize = static_cast<int16_t>((img.height + 8) / 10);
   for (int y = 0; y < img.height; y++)
     for (int x = 0; x < img.width; x++) pat_put_in(&vek_pattern, x, y, img_dot(img, x, y));
-  bytes->clear();
-  DosFile* f = dos_open_memory_write(bytes);
-  const int16_t written = file_write_pattern(f, header_name, vek_pattern);
-  const int closed = dos_close(f);
-  if (!written || !closed) {
-    error->what = "cannot write";
-    return 0;
-  }
+  *bytes = file_pattern_text(header_name, vek_pattern, conv_vek_chars);
   return 1;
 }
 

@@ -23,7 +23,7 @@ struct DosFile {
   FILE* fp = nullptr;
   int failed = 0;   // a write did not reach the file
   int at_end = 0;   // a Ctrl+Z was read: the input ends there
-  std::string* sink = nullptr;  // writes are collected here (replace, memory) instead of fp
+  std::string* sink = nullptr;  // writes are collected here (replace) instead of fp
   std::string collected;        // the sink of a replace written in place
   SafeTarget* target = nullptr; // a replace: its new contents take the old file's place on close
 };
@@ -46,6 +46,28 @@ DosFile* dos_open_read(const char* name) {
   std::string path;
   if (!dos_existing_file(name, &path)) return nullptr;
   return dos_wrap(std::fopen(path.c_str(), "rb"));
+}
+
+DosReadResult dos_read_file(const char* path, size_t max, std::string* bytes) {
+  // Not held up by a FIFO: only an ordinary file is read.
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return DOS_READ_CANNOT_OPEN;
+  struct stat st;
+  DosReadResult result = DOS_READ_OK;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) result = DOS_READ_CANNOT_OPEN;
+  else if (static_cast<unsigned long long>(st.st_size) > max) result = DOS_READ_TOO_LARGE;
+  bytes->clear();
+  char buf[65536];
+  while (result == DOS_READ_OK) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) result = DOS_READ_CANNOT_OPEN;
+    if (n <= 0) break;
+    if (bytes->size() + static_cast<size_t>(n) > max) result = DOS_READ_TOO_LARGE;  // grew meanwhile
+    else bytes->append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  return result;
 }
 
 // The path a file of that name is written to: an existing file's own spelling, else the name as given.
@@ -99,13 +121,6 @@ DosFile* dos_open_replace(const char* name) {
   } else {
     f->sink = &f->collected;
   }
-  return f;
-}
-
-DosFile* dos_open_memory_write(std::string* bytes) {
-  if (!bytes) return nullptr;
-  DosFile* f = new DosFile;
-  f->sink = bytes;
   return f;
 }
 

@@ -18,6 +18,10 @@ struct DosFile;
 
 DosFile* dos_open_read(const char* name);
 DosFile* dos_open_write(const char* name);  // create or truncate
+// The whole of the ordinary file at a Linux path (as dos_real_path gives it) into *bytes, when it
+// holds at most max bytes (a larger one is refused from its size, before anything is read).
+enum DosReadResult { DOS_READ_OK, DOS_READ_CANNOT_OPEN, DOS_READ_TOO_LARGE };
+DosReadResult dos_read_file(const char* path, size_t max, std::string* bytes);
 // A read stream over bytes in memory (they must outlive the stream).
 DosFile* dos_open_memory(const void* bytes, size_t size);
 // Writes are collected; dos_close gives them to the file (safe_write) only when every write
@@ -26,8 +30,6 @@ DosFile* dos_open_memory(const void* bytes, size_t size);
 // file cannot be written (a read-only file, a directory that takes no new file, not an ordinary
 // file).
 DosFile* dos_open_replace(const char* name);
-// A write stream that appends DOS text to *bytes (which must outlive the stream).
-DosFile* dos_open_memory_write(std::string* bytes);
 // Like fgets in text mode: at most n - 1 characters, the line feed included; nullptr at the end.
 char* dos_read_line(DosFile* f, char* buf, int n);
 int dos_write(DosFile* f, const char* text);  // '\n' becomes CR LF; 1 written, 0 failed

@@ -1,37 +1,17 @@
 #pragma once
-// The pattern and the editor's state: one pattern of 128-byte rows, its size in units of ten dots,
-// the cell cursor and the box it may move in. The dots are reached only through the operations
+// The pattern and the editor's state: the current pattern (editor/pattern_value.h), the cell
+// cursor and the box it may move in. The dots are reached only through the operations
 // below; each operation that changes dots returns the rectangle of cells it changed, which the
 // grid view (editor/grid.h) then repaints. Nothing here draws.
 #include <cstdint>
 
 #include "display/rect.h"
-
-constexpr int PATTERN_BYTES = 20000;
-constexpr int PATTERN_STRIDE = 128;
-
-struct PatternSize {
-  int16_t xsize, ysize;  // units of ten dots
-};
+#include "editor/pattern_value.h"
 
 struct CursorLimits {
   int16_t xmin, ymin;  // inclusive
   int16_t xend, yend;  // exclusive
 };
-
-// A whole pattern as a value: what a pattern file holds, what the converter and the edit history
-// pass around. Cell (x, y) is dots[PATTERN_STRIDE * y + x], 0 off, 1 on.
-struct Pattern {
-  PatternSize size;
-  uint8_t dots[PATTERN_BYTES];
-};
-
-inline int pat_width_of(PatternSize s) { return 10 * s.xsize + 1; }
-inline int pat_height_of(PatternSize s) { return 10 * s.ysize + 1; }
-inline uint8_t pat_dot_in(const Pattern& p, int x, int y) { return p.dots[PATTERN_STRIDE * y + x]; }
-inline void pat_put_in(Pattern* p, int x, int y, uint8_t on) {
-  p->dots[PATTERN_STRIDE * y + x] = on ? 1 : 0;
-}
 
 // How a block is carried from its range to the target: the four operations through the block buffer.
 enum PlaceMode : int16_t {

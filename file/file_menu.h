@@ -1,33 +1,42 @@
 #pragma once
 // The File menu: Load (with a wildcard list), Save, Ms-dos, Quit and Initialize.
-// - Names are held upper case as DOS holds them; ".VEK" is added to a name without extension.
-// - Save replaces an existing file only once the new one is completely on disk.
-// - A Load that stops at an illegal character keeps the pattern in memory, and its name with it.
-// - The exact spelling of a name wins over other spellings in another letter case; while the
-//   name is unchanged, Save writes the very file that Load opened or Save wrote.
+// - Names follow the rules of file/file_names.h.
+// - Save replaces an existing file only once the new one is completely on disk, and asks first
+//   whenever a file of that name exists.
+// - A Load that fails (the file cannot be opened, is too large or holds an illegal character)
+//   changes nothing: the pattern, its name and its saved state stay as they were.
 #include <cstddef>
 #include <cstdint>
 
-constexpr int FILE_NAME_MAX = 63;     // what the name field holds
-constexpr int FILE_PATH_MAX = 4095;   // the longest name the command line gives: a Linux path
+#include "file/file_names.h"
+#include "file/pattern_file.h"
+
 constexpr int FILE_MAX_MATCHES = 256;
-// Room for the longest name plus ".VEK" (a typed directory plus a chosen 8.3 name is shorter).
-constexpr int FILE_NAME_BYTES = FILE_PATH_MAX + 4 + 1;
 
 extern char file_name[FILE_NAME_BYTES];
+// The characters of a set and a clear dot in the files Save and Load write and read (ON_CHAR and
+// OFF_CHAR of the configuration).
+extern PatternChars file_dot_chars;
 extern int16_t file_match_count;
 
 int16_t file_menu();  // 1 when Quit was confirmed
-int16_t file_load();  // 1 a file was read (also when it was refused), 0 not, -101 no list memory
-// Start-up: file_name := the name from the command line, whatever its length, then file_load.
-// A name longer than any path is reported as a file that cannot be opened.
+int16_t file_load();  // Load with its prompt: 1 loaded, 0 not, -101 no memory for the list
+// What Load does once the name is chosen, for a name typed in the field or given on the command
+// line (of any length), without asking for it: the file in place of the pattern as one step of the history, the cursor
+// at home, the name the pattern's; or the message, and nothing changed. 1 loaded, 0 not. The
+// caller redraws.
 int16_t file_load_named(const char* name);
+// Start-up: Load of the name from the command line. A name that no file has becomes the
+// pattern's, for Save to create; a file that is there and is not loaded leaves the pattern
+// without a name.
+void file_load_start(const char* name);
 int16_t file_save();  // 1 the file was written completely
-// Loads name as the menu's Load does, without asking for it: one step of the history, and the
-// pattern keeps its name when the file is refused. The caller redraws.
-int16_t file_load_step(const char* name);
 // Saves under the pattern's name without asking (the caller has asked): 1 written completely.
 int16_t file_save_again();
+// The close question's Save: the pattern's own file without a question (another file of its name
+// only after the overwrite question), or the Save field first when it has no name. 1 written
+// completely; the name is as it was when nothing was written.
+int16_t file_save_on_close();
 // The close question's Save: the pattern's own file without a question (another file of its name
 // only after the overwrite question), or the Save field first when it has no name. 1 written
 // completely; the name is as it was when nothing was written.
@@ -37,8 +46,10 @@ extern void (*file_after_save)();
 // The Linux path of the file that goes with the pattern while its name is unchanged (the one Load
 // opened or Save wrote), "" when there is none.
 const char* file_disk_path();
+// The Linux path of the file that goes with the pattern while its name is unchanged (the one Load
+// opened or Save wrote), "" when there is none.
+const char* file_disk_path();
 void file_shell();
-int16_t file_has_wildcard(const char* name);
 int16_t file_find_matches(const char* pattern, char* block);
 
 // Test hook: when set, Load's 4000-byte list block comes from it (nullptr = no memory); the block

@@ -217,7 +217,7 @@ UiNext file_font_key(uint16_t flags, const InputEvent& e) {
   // The glyph to load is named before anything is loaded: Load reads the directory again.
   const std::string next = font.dir + font.order[static_cast<size_t>(target)];
   const int16_t x = ed_cursor_x, y = ed_cursor_y;
-  file_load_step(next.c_str());
+  file_load_named(next.c_str());
   // The cursor stays where it was, inside the size.
   ed_cursor_x = x < pat_width() ? x : static_cast<int16_t>(pat_width() - 1);
   ed_cursor_y = y < pat_height() ? y : static_cast<int16_t>(pat_height() - 1);

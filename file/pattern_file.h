@@ -1,15 +1,20 @@
 #pragma once
-// The .VEK text format: a header and a ruler in braces, then one line per row of dots.
+// The .VEK text format: a header and a ruler in braces, then one line per row of dots, as DOS
+// text (lines end in CR LF; on reading every CR is dropped and a Ctrl+Z ends the text).
 // The writer writes the whole pattern at its size; the reader drops everything between braces,
 // derives the size from the rows it finds and refuses any other character in a dot line.
+// Both work on bytes: how they reach a file is the caller's.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
-#include "editor/pattern.h"
+#include "editor/pattern_value.h"
 
-struct DosFile;
-
-extern uint8_t file_on_char;   // '*'
-extern uint8_t file_off_char;  // '.'
+// The characters that stand for a set and a clear dot.
+struct PatternChars {
+  uint8_t on, off;
+};
+constexpr PatternChars PATTERN_CHARS_DEFAULT = {'*', '.'};
 
 enum FileReadStatus : int16_t { FILE_READ_OK = 0, FILE_READ_ILLEGAL = 1 };
 
@@ -22,10 +27,12 @@ struct FileReadResult {
   int32_t line;
 };
 
-// Writes p at its size with name in the header. 1 all written, 0 a write failed.
-int16_t file_write_pattern(DosFile* stream, const char* name, const Pattern& p);
-// Reads the stream into *out, rows and columns cut at the largest size given. Only *out is
+// The file's bytes for p at its size, with name in the header.
+std::string file_pattern_text(const char* name, const Pattern& p, PatternChars chars);
+// Reads the bytes into *out, rows and columns cut at the largest size given. Only *out is
 // written; with FILE_READ_OK it holds the dots (everything outside the file's rows clear) and the
 // size derived from them, and the caller installs it.
-FileReadResult file_read_pattern(DosFile* stream, PatternSize largest, Pattern* out);
-void file_clean_line(char* line);
+FileReadResult file_read_pattern(std::string_view bytes, PatternSize largest, PatternChars chars, Pattern* out);
+// One line as the reader looks at it: without its comments (a "{" without its "}" comments out
+// the rest of the line), its line end and CRs, upper case, tabs as blanks.
+std::string file_clean_line(std::string_view line);

@@ -1,16 +1,59 @@
 #include "file/recovery.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "editor/history.h"
-#include "file/pattern_file.h"
-#include "dos/dos.h"
-#include "base/safe_target.h"
+#include "editor/pattern.h"
+#include "file/file_menu.h"
+#include "base/safe_write.h"
+#include "dos/dos_path.h"
 
 constexpr int FILE_RECOVERY_NAMES = 10;  // RECOVER.VEK, RECOVER1.VEK .. RECOVER9.VEK
+
+static std::string file_recovery_name(int i) {
+  return i == 0 ? "RECOVER.VEK" : "RECOVER" + std::to_string(i) + ".VEK";
+}
+
+// The state directory ("" when there is no home to put it in), made with its parents when make.
+static std::string file_state_dir(bool make) {
+  std::string base;
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const char* home = std::getenv("HOME");
+  if (state && state[0] == '/') base = state;  // a relative one is to be ignored
+  else if (home && home[0] == '/') base = std::string(home) + "/.local/state";
+  else return "";
+  const std::string dir = base + "/yarvo";
+  if (make) {
+    for (size_t at = 1; at != std::string::npos; at = dir.find('/', at + 1))
+      mkdir(dir.substr(0, at).c_str(), 0700);
+    mkdir(dir.c_str(), 0700);
+  }
+  return dir;
+}
+
+// The places in the order they are tried, as prefixes of the names: "" the current directory.
+static std::vector<std::string> file_recovery_places() {
+  std::vector<std::string> places = {""};
+  const std::string loaded = file_names_remembered_path();
+  const size_t slash = loaded.rfind('/');
+  if (slash != std::string::npos) places.push_back(loaded.substr(0, slash + 1));
+  const std::string state = file_state_dir(false);
+  if (!state.empty()) places.push_back(state + "/");
+  return places;
+}
+
+// The entry of the place that Load would find for a recovery name (in any letter case), or "".
+static std::string file_recovery_entry(const std::string& place, const std::string& name) {
+  for (const DosEntry& e : dos_directory(place)) {
+    if (e.dos == name) return e.host;
+  }
+  return "";
+}
 
 void file_recover() {
   if (hist_unsaved()) file_write_recovery();
@@ -20,33 +63,46 @@ int file_write_recovery() {
   static Pattern current;
   pat_get(&current);
   int error = 0;
-  for (int i = 0; i < FILE_RECOVERY_NAMES; i++) {
-    char name[16];
-    if (i == 0) std::snprintf(name, sizeof name, "RECOVER.VEK");
-    else std::snprintf(name, sizeof name, "RECOVER%d.VEK", i);
-    // Taken also when it is there in another letter case: Load would find that one.
-    if (dos_exists(name)) continue;
-    std::string text;
-    DosFile* f = dos_open_memory_write(&text);
-    int written = file_write_pattern(f, name, current);
-    dos_close(f);
-    if (!written) {
-      error = EIO;
-      break;
+  for (const std::string& place : file_recovery_places()) {
+    if (place.size() > 1 && place == file_state_dir(false) + "/") file_state_dir(true);
+    for (int i = 0; i < FILE_RECOVERY_NAMES; i++) {
+      const std::string name = file_recovery_name(i);
+      const std::string path = place + name;
+      struct stat st;
+      if (lstat(path.c_str(), &st) == 0 || !file_recovery_entry(place, name).empty()) continue;
+      const SafeResult r = safe_write_file(path.c_str(), file_pattern_text(name.c_str(), current, file_dot_chars), false);
+      if (r == SAFE_DONE) {
+        std::fprintf(stderr, "Unsaved pattern written to %s\n", path.c_str());
+        return 1;
+      }
+      if (r == SAFE_EXISTS || r == SAFE_NOT_REGULAR) continue;  // put there meanwhile
+      error = errno ? errno : EIO;
+      break;  // the next name here would fail alike
     }
-    SafeTarget target;
-    SafeResult r = safe_open(&target, name, false);
-    if (r == SAFE_DONE && !safe_put(&target, text.data(), text.size())) r = SAFE_WRITE_FAILED;
-    if (r == SAFE_DONE) r = safe_finish(&target);
-    safe_close(&target);
-    if (r == SAFE_DONE) {
-      std::fprintf(stderr, "Unsaved pattern written to %s\n", name);
-      return 1;
-    }
-    error = target.error;
-    if (r != SAFE_EXISTS && r != SAFE_NOT_REGULAR) break;  // the next name would fail alike
   }
   if (error) std::fprintf(stderr, "Unsaved pattern not written: %s\n", std::strerror(error));
   else std::fputs("Unsaved pattern not written: RECOVER.VEK to RECOVER9.VEK are all taken\n", stderr);
   return 0;
+}
+
+std::vector<std::string> file_recovery_files() {
+  std::vector<std::string> found;
+  std::vector<std::string> places = {""};
+  const std::string state = file_state_dir(false);
+  if (!state.empty()) places.push_back(state + "/");
+  for (const std::string& place : places) {
+    for (int i = 0; i < FILE_RECOVERY_NAMES; i++) {
+      const std::string entry = file_recovery_entry(place, file_recovery_name(i));
+      if (!entry.empty()) found.push_back(place + entry);
+    }
+  }
+  return found;
+}
+
+void file_recovery_notice() {
+  const std::vector<std::string> found = file_recovery_files();
+  if (found.empty()) return;
+  std::string text = found.size() == 1 ? "A recovery file from an earlier run: " : "Recovery files from an earlier run: ";
+  for (size_t i = 0; i < found.size(); i++) text += (i ? ", " : "") + found[i];
+  std::fprintf(stderr, "%s\n", text.c_str());
 }

@@ -8,7 +8,7 @@
 
 #include "app/config.h"
 #include "editor/pattern.h"
-#include "file/pattern_file.h"
+#include "file/file_menu.h"
 #include "input/mouse.h"
 
 static void check(bool ok) {
@@ -39,15 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(std::fclose(f) == 0);
 
   pat_size = {2, 2};
-  file_on_char = '*';
-  file_off_char = '.';
+  file_dot_chars = PATTERN_CHARS_DEFAULT;
   ms_set_speed(8);
   int16_t result = cfg_read();
   check(result == 0 || result == 1);
   check(pat_size.xsize >= 1 && pat_size.xsize <= pat_max_size.xsize);
   check(pat_size.ysize >= 1 && pat_size.ysize <= pat_max_size.ysize);
   check(ms_speed >= 4 && ms_speed <= 32);
-  check(dot_char_ok(file_on_char) && dot_char_ok(file_off_char));
-  if (result == 1) check(file_on_char != file_off_char);
+  check(dot_char_ok(file_dot_chars.on) && dot_char_ok(file_dot_chars.off));
+  if (result == 1) check(file_dot_chars.on != file_dot_chars.off);
   return 0;
 }

@@ -8,7 +8,7 @@
 
 #include "editor/dot_mode.h"
 #include "editor/pattern.h"
-#include "file/pattern_file.h"
+#include "file/file_menu.h"
 #include "input/mouse.h"
 #include "machine/beep.h"
 #include "machine/machine.h"
@@ -30,15 +30,14 @@ constexpr Settings defaults = {2, 2, 8, '*', '.', 0, 0, 0};
 void reset_settings() {
   pat_size = {defaults.xsize, defaults.ysize};
   ms_set_speed(defaults.speed);
-  file_on_char = defaults.on;
-  file_off_char = defaults.off;
+  file_dot_chars = {defaults.on, defaults.off};
   snd_nobeep = defaults.nobeep;
   ed_rb_dot_off = defaults.rb_dot_off;
   ms_is_microsoft = defaults.microsoft;
 }
 
 Settings current_settings() {
-  return {pat_size.xsize, pat_size.ysize, ms_speed, file_on_char, file_off_char,
+  return {pat_size.xsize, pat_size.ysize, ms_speed, file_dot_chars.on, file_dot_chars.off,
           snd_nobeep,     ed_rb_dot_off,  ms_is_microsoft};
 }
 

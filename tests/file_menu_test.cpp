@@ -17,6 +17,7 @@
 #include "display/gr.h"
 #include "display/pointer.h"
 #include "editor/grid.h"
+#include "editor/history.h"
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
 #include "input/mouse.h"
@@ -79,8 +80,7 @@ class FileMenu : public ::testing::Test {
     }
     pat_clear();
     pat_size = {2, 2};
-    file_on_char = '*';
-    file_off_char = '.';
+    file_dot_chars = PATTERN_CHARS_DEFAULT;
     file_name[0] = 0;
     mouse_driver_install(false);
     ms_init();
@@ -344,14 +344,16 @@ TEST_F(FileMenu, load_lists_the_matching_files_and_opens_the_chosen_one) {
       {"A* is searched as A*.VEK", load_typed("a*") + Steps{down, enter, esc}, 2, "A2.VEK", 3},
       {"a typed directory is kept", load_typed("pats\\*") + Steps{down, enter, esc}, 2, "PATS\\B.VEK", 0},
       {"?1.VEK", load_typed("?1.vek") + Steps{down, enter, esc}, 2, "B1.VEK", 4},
-      {"the list left with Esc", load_typed("a*") + Steps{esc, esc}, 2, "a*.VEK", -1},
-      {"nothing matches", load_typed("zz*") + Steps{esc}, 0, "zz*.VEK", -1},
-      {"the prompt left with Esc", {w_char('l'), w_char('x'), esc, esc}, 0, "*.VEK", -1},
+      // Nothing loaded: the pattern keeps its name.
+      {"the list left with Esc", load_typed("a*") + Steps{esc, esc}, 2, "KEEP.VEK", -1},
+      {"nothing matches", load_typed("zz*") + Steps{esc}, 0, "KEEP.VEK", -1},
+      {"the prompt left with Esc", {w_char('l'), w_char('x'), esc, esc}, 0, "KEEP.VEK", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     pat_clear();
     some_pattern();
+    std::strcpy(file_name, "KEEP.VEK");
     file_match_count = 0;
     EXPECT_EQ(run_menu(c.steps), 0);
     EXPECT_EQ(file_match_count, c.matches);
@@ -389,35 +391,42 @@ TEST_F(FileMenu, load_without_memory_for_the_list_does_nothing) {
   EXPECT_EQ(dot(3, 4), 1);
 }
 
-TEST_F(FileMenu, load_reports_a_file_it_cannot_open) {
+// A Load that fails changes nothing: the pattern, its name and its saved state stay. At start-up
+// a name that no file has becomes the pattern's, for Save to create.
+TEST_F(FileMenu, load_reports_a_file_it_cannot_open_and_changes_nothing) {
   write_file("STAR.VEK", vek_text("STAR", 1, 1, {"*"}));
   struct Case {
     const char* name;
-    const char* start_name;  // file_name before file_load, as the command line leaves it
-    Steps steps;
+    const char* start_name;  // the name from the command line; nullptr: Load from the menu
     const char* shown;
+    const char* file_name;   // afterwards
   } cases[] = {
-      {"from the prompt", "", load_field("missing"), "MISSING.VEK"},
-      {"from the command line", "nosuch", {}, "NOSUCH.VEK"},
-      {"a wildcard on the command line is no pattern", "*.vek", {}, "*.VEK"},
-      {"a drive letter", "b:star", {}, "B:STAR.VEK"},
+      {"from the prompt", nullptr, "MISSING.VEK", "OLD.VEK"},
+      {"from the command line", "nosuch", "NOSUCH.VEK", "NOSUCH.VEK"},
+      {"a wildcard on the command line is no pattern", "*.vek", "*.VEK", "*.VEK"},
+      {"a drive letter", "b:star", "B:STAR.VEK", "B:STAR.VEK"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     pat_clear();
     some_pattern();
-    std::strcpy(file_name, c.start_name);
+    std::strcpy(file_name, c.start_name ? "" : "OLD.VEK");
+    hist_reset();
     Shot shown_message;
-    const int at = static_cast<int>(c.steps.size());
-    watch_start(c.steps + Steps{enter}, [&](int i) {
+    const Steps steps = c.start_name ? Steps{} : load_typed("missing");
+    const int at = static_cast<int>(steps.size());
+    watch_start(steps + Steps{enter} + (c.start_name ? Steps{} : Steps{esc}), [&](int i) {
       if (i == at) shown_message = shot(0, 10, 511, 19);
     });
-    EXPECT_EQ(file_load(), 0);
+    if (c.start_name) file_load_start(c.start_name);
+    else EXPECT_EQ(file_menu(), 0);
     EXPECT_EQ(watch_pending(), 0);
     EXPECT_EQ(watch_beeps(), 1);
     watch_stop();
     EXPECT_TRUE(same_shot(message(std::string("Can not open File \"") + c.shown + "\"."), shown_message));
-    EXPECT_STREQ(file_name, c.shown);
+    EXPECT_STREQ(file_name, c.file_name);
+    EXPECT_FALSE(hist_unsaved());
+    EXPECT_EQ(hist_steps(), 0);
     EXPECT_EQ(dot(3, 4), 1);
     EXPECT_EQ(pat_size.xsize, 3);
   }
@@ -453,18 +462,16 @@ TEST_F(FileMenu, an_illegal_character_keeps_the_pattern_in_memory) {
 
 TEST_F(FileMenu, a_file_refused_at_start_leaves_the_pattern_without_a_name) {
   write_file("BAD.VEK", "x\r\n");
-  std::strcpy(file_name, "bad");
   watch_start({w_char('k')});
-  EXPECT_EQ(file_load(), 1);
+  file_load_start("bad");
   watch_stop();
   EXPECT_STREQ(file_name, "");
 }
 
 TEST_F(FileMenu, a_name_from_the_command_line_loads_without_a_prompt) {
   write_file("Start.Vek", vek_text("START.VEK", 1, 1, {"*.*"}));
-  std::strcpy(file_name, "start");
   watch_start({});
-  EXPECT_EQ(file_load(), 1);
+  file_load_start("start");
   EXPECT_EQ(watch_polls(), 0);
   watch_stop();
   EXPECT_STREQ(file_name, "START.VEK");

@@ -17,7 +17,10 @@ namespace {
 
 using namespace std::literals;
 
+PatternChars chars;  // what the tests read and write with
+
 void reset_pattern() {
+  chars = PATTERN_CHARS_DEFAULT;
   if (!pat_dots()) {
     ASSERT_EQ(pat_alloc(), 1);
   }
@@ -25,43 +28,28 @@ void reset_pattern() {
   pat_size = {2, 2};
   ed_cursor_x = ed_cursor_y = 0;
   ed_limits_reset();
-  file_on_char = '*';
-  file_off_char = '.';
 }
+
+
 
 void set_dot(int x, int y) { pat_put(x, y, 1); }
 
-// Writes the pattern to dir/NAME.VEK with header_name in the header; the file's bytes.
-std::string write_pattern(const std::string& dir, const char* header_name, int16_t* result = nullptr) {
-  std::string path = dir + "/NAME.VEK";
-  DosFile* f = dos_open_write(path.c_str());
-  EXPECT_NE(f, nullptr);
-  if (!f) return "";
+// The file's bytes for the current pattern with header_name in the header.
+std::string write_pattern(const char* header_name) {
   static Pattern current;
   pat_get(&current);
-  int16_t r = file_write_pattern(f, header_name, current);
-  if (result) *result = r;
-  EXPECT_EQ(dos_close(f), 1);
-  return read_file(path);
+  return file_pattern_text(header_name, current, chars);
 }
 
-// Reads the stream as Load does: a pattern taken is installed with the cursor on (0, 0) and the
+// Reads the bytes as Load does: a pattern taken is installed with the cursor on (0, 0) and the
 // whole pattern as its limits. 0 when taken, else the refused character.
-int16_t load_pattern(DosFile* f) {
+int16_t read_pattern(std::string_view bytes) {
   static Pattern read;
-  const FileReadResult r = file_read_pattern(f, pat_max_size, &read);
+  const FileReadResult r = file_read_pattern(bytes, pat_max_size, chars, &read);
   if (r.status != FILE_READ_OK) return r.ch;
   pat_install(read);
   ed_cursor_home();
   return 0;
-}
-
-int16_t read_pattern(std::string_view bytes) {
-  DosFile* f = dos_open_memory(bytes.data(), bytes.size());
-  EXPECT_NE(f, nullptr);
-  int16_t r = load_pattern(f);
-  dos_close(f);
-  return r;
 }
 
 // The store as rows of '*' and '.', the rows joined by '/', for the rows and columns given.
@@ -86,10 +74,7 @@ TEST(pattern_file, writes_the_a_vek_example_byte_for_byte) {
   set_dot(0, 0);
   set_dot(10, 10);
   set_dot(11, 0);  // outside the size: not written
-  int16_t result = 0;
-  std::string bytes = write_pattern(make_test_dir("pattern_file_a_vek"), "A.VEK", &result);
-  EXPECT_EQ(result, 1);
-  EXPECT_EQ(bytes,
+  EXPECT_EQ(write_pattern("A.VEK"),
             "{ A.VEK  1 X 1 }\r\n"
             "      {01234567890}\r\n"
             "{000}  *..........\r\n"
@@ -108,10 +93,9 @@ TEST(pattern_file, writes_the_a_vek_example_byte_for_byte) {
 TEST(pattern_file, writes_the_configured_characters_and_a_one_dot_pattern) {
   reset_pattern();
   pat_size = {0, 0};
-  file_on_char = 'O';
-  file_off_char = '-';
+  chars = {'O', '-'};
   set_dot(0, 0);
-  EXPECT_EQ(write_pattern(make_test_dir("pattern_file_one_dot"), "B:\\DIR\\X.VEK"),
+  EXPECT_EQ(write_pattern("B:\\DIR\\X.VEK"),
             "{ B:\\DIR\\X.VEK  0 X 0 }\r\n      {0}\r\n{000}  O\r\n");
 }
 
@@ -119,7 +103,6 @@ TEST(pattern_file, the_header_copy_of_a_name_never_ends_its_comment_or_its_line)
   reset_pattern();
   pat_size = {1, 1};
   set_dot(3, 2);
-  const std::string dir = make_test_dir("pattern_file_header_name");
   struct Case {
     std::string name;
     std::string header;
@@ -133,31 +116,13 @@ TEST(pattern_file, the_header_copy_of_a_name_never_ends_its_comment_or_its_line)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string bytes = write_pattern(dir, c.name.c_str());
+    const std::string bytes = write_pattern(c.name.c_str());
     EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")), "{ " + c.header + "  1 X 1 }");
     pat_clear();
     EXPECT_EQ(read_pattern(bytes), 0) << "the file reads back";
     EXPECT_EQ(store_rows(3, 4), "..../..../...*");
     set_dot(3, 2);
   }
-}
-
-TEST(pattern_file, a_failed_write_stops_the_writer) {
-  reset_pattern();
-  pat_size = pat_max_size;
-  std::string path = make_test_dir("pattern_file_write_fails") + "/BIG.VEK";
-  DosFile* f = dos_open_write(path.c_str());
-  ASSERT_NE(f, nullptr);
-  int16_t result;
-  {
-    FileSizeLimit limit(1000);
-    static Pattern current;
-    pat_get(&current);
-    result = file_write_pattern(f, "BIG.VEK", current);
-    EXPECT_EQ(dos_close(f), 0);
-  }
-  EXPECT_EQ(result, 0);
-  EXPECT_LE(read_file(path).size(), 1000u);
 }
 
 struct ReadCase {
@@ -196,16 +161,13 @@ constexpr ReadCase read_cases[] = {
     {"illegal letters are upper-cased", "*x\n", '*', '.', 'X', {0, 0}, ""},
     {"a byte of 80h or more", "*\xE9\n", '*', '.', 0xE9, {0, 0}, ""},
     {"illegal in a later row", "**\n**\n*?*\n", '*', '.', '?', {0, 0}, ""},
-    {"a NUL ends what is looked at of that line part", "*\0X\n.*\n"sv, '*', '.', 0,
-     {1, 1}, "*./.*"},
 };
 
 TEST(pattern_file, reads_the_table_of_inputs) {
   for (const ReadCase& c : read_cases) {
     SCOPED_TRACE(c.name);
     reset_pattern();
-    file_on_char = c.on;
-    file_off_char = c.off;
+    chars = {c.on, c.off};
     ed_cursor_x = 3;
     ed_cursor_y = 4;
     EXPECT_EQ(read_pattern(c.input), c.result);
@@ -305,8 +267,6 @@ TEST(pattern_file, a_taken_input_replaces_the_whole_store) {
 }
 
 TEST(pattern_file, every_size_reads_back_as_written) {
-  std::string dir = make_test_dir("pattern_file_round_trip");
-  std::string path = dir + "/NAME.VEK";
   for (int16_t xs = 1; xs <= pat_max_size.xsize; ++xs) {
     for (int16_t ys = 1; ys <= pat_max_size.ysize; ++ys) {
       SCOPED_TRACE(std::to_string(xs) + " x " + std::to_string(ys));
@@ -320,15 +280,12 @@ TEST(pattern_file, every_size_reads_back_as_written) {
       }
       set_dot(w - 1, h - 1);
       std::vector<uint8_t> written(pat_dots(), pat_dots() + PATTERN_BYTES);
-      write_pattern(dir, "R.VEK");
+      const std::string bytes = write_pattern("R.VEK");
 
       pat_clear();
       pat_size = {2, 2};
       ed_cursor_x = 1;
-      DosFile* f = dos_open_read(path.c_str());
-      ASSERT_NE(f, nullptr);
-      EXPECT_EQ(load_pattern(f), 0);
-      dos_close(f);
+      EXPECT_EQ(read_pattern(bytes), 0);
       EXPECT_EQ(pat_size.xsize, xs);
       EXPECT_EQ(pat_size.ysize, ys);
       EXPECT_EQ(ed_cursor_x, 0);
@@ -337,7 +294,34 @@ TEST(pattern_file, every_size_reads_back_as_written) {
   }
 }
 
-TEST(pattern_file, cleans_lines_in_place) {
+// A NUL is a character like any other: refused in a row, where it stands, and taken in a comment.
+TEST(pattern_file, a_nul_byte_is_an_illegal_character) {
+  struct Case {
+    const char* name;
+    std::string_view input;
+    int16_t row, column;
+    int32_t line;
+  } cases[] = {
+      {"between dots", "**\0##\n"sv, 0, 2, 1},
+      {"crash debris: only NULs", std::string_view("\0\0\0\0\0\0\0\0", 8), 0, 0, 1},
+      {"in a later row", "{000}  *.\r\n{001}  .\0\r\n"sv, 1, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    static Pattern out;
+    const FileReadResult r = file_read_pattern(c.input, pat_max_size, PATTERN_CHARS_DEFAULT, &out);
+    EXPECT_EQ(r.status, FILE_READ_ILLEGAL);
+    EXPECT_EQ(r.ch, 0);
+    EXPECT_EQ(r.row, c.row);
+    EXPECT_EQ(r.column, c.column);
+    EXPECT_EQ(r.line, c.line);
+  }
+  static Pattern out;
+  EXPECT_EQ(file_read_pattern("{ N\0L }\n*.\n"sv, pat_max_size, PATTERN_CHARS_DEFAULT, &out).status, FILE_READ_OK);
+  EXPECT_EQ(pat_dot_in(out, 0, 0), 1);
+}
+
+TEST(pattern_file, cleans_lines) {
   struct {
     const char* in;
     const char* out;
@@ -347,13 +331,11 @@ TEST(pattern_file, cleans_lines_in_place) {
       {"x{open", "X"},
       {"{a}{b}c{d}\nlater", "C"},
       {"", ""},
+      {"a\rb\r\n", "AB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
-    char line[64];
-    std::strcpy(line, c.in);
-    file_clean_line(line);
-    EXPECT_STREQ(line, c.out);
+    EXPECT_EQ(file_clean_line(c.in), c.out);
   }
 }
 

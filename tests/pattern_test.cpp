@@ -101,13 +101,8 @@ TEST(pattern_file, an_illegal_character_is_placed_by_row_column_and_line) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    file_on_char = '*';
-    file_off_char = '.';
-    DosFile* f = dos_open_memory(c.input.data(), c.input.size());
-    ASSERT_NE(f, nullptr);
     static Pattern out;
-    const FileReadResult r = file_read_pattern(f, pat_max_size, &out);
-    dos_close(f);
+    const FileReadResult r = file_read_pattern(c.input, pat_max_size, PATTERN_CHARS_DEFAULT, &out);
     EXPECT_EQ(r.status, FILE_READ_ILLEGAL);
     EXPECT_EQ(r.ch, c.ch);
     EXPECT_EQ(r.row, c.row);
@@ -119,11 +114,8 @@ TEST(pattern_file, an_illegal_character_is_placed_by_row_column_and_line) {
 TEST(pattern_file, the_reader_cuts_at_the_largest_size_it_is_given) {
   std::string input;
   for (int i = 0; i < 30; ++i) input += std::string(40, '*') + "\n";
-  DosFile* f = dos_open_memory(input.data(), input.size());
-  ASSERT_NE(f, nullptr);
   static Pattern out;
-  const FileReadResult r = file_read_pattern(f, {2, 1}, &out);
-  dos_close(f);
+  const FileReadResult r = file_read_pattern(input, {2, 1}, PATTERN_CHARS_DEFAULT, &out);
   EXPECT_EQ(r.status, FILE_READ_OK);
   EXPECT_EQ(out.size.xsize, 2);
   EXPECT_EQ(out.size.ysize, 1);

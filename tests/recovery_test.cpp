@@ -20,13 +20,9 @@ namespace {
 
 // What Save writes for the pattern in memory under name.
 std::string saved_text(const char* name) {
-  std::string text;
-  DosFile* f = dos_open_memory_write(&text);
   static Pattern current;
   pat_get(&current);
-  file_write_pattern(f, name, current);
-  dos_close(f);
-  return text;
+  return file_pattern_text(name, current, PATTERN_CHARS_DEFAULT);
 }
 
 TEST(recovery, takes_the_first_free_name_and_never_an_existing_file) {
@@ -46,12 +42,15 @@ TEST(recovery, takes_the_first_free_name_and_never_an_existing_file) {
   EXPECT_EQ(read_file("recover2.vek"), "someone's file");
   for (int i = 4; i <= 9; i++) write_file("RECOVER" + std::to_string(i) + ".VEK", "x");
 
+  // All ten taken here: the state directory is next (the pattern has no file of its own).
+  const std::string state = dir + "-state";
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(file_write_recovery(), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Unsaved pattern not written: RECOVER.VEK to RECOVER9.VEK are all taken\n");
+  EXPECT_EQ(file_write_recovery(), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unsaved pattern written to " + state + "/yarvo/RECOVER.VEK\n");
   EXPECT_EQ(directory_entries(".").size(), 10u);
   EXPECT_EQ(read_file("RECOVER9.VEK"), "x");
+  EXPECT_EQ(read_file(state + "/yarvo/RECOVER.VEK"), saved_text("RECOVER.VEK"));
 }
 
 TEST(recovery, nothing_is_written_without_unsaved_changes) {
@@ -93,7 +92,7 @@ TEST(recovery, a_signal_writes_an_unsaved_pattern_first) {
   write_file(dir + "/RECOVER.VEK", "an older recovery");
   RunResult r = ended_by(dir, SIGTERM, "key d Enter Esc\n");
   EXPECT_EQ(r.status, 128 + SIGTERM);
-  EXPECT_EQ(r.err, "Unsaved pattern written to RECOVER1.VEK\n");
+  EXPECT_EQ(r.err, "A recovery file from an earlier run: RECOVER.VEK\nUnsaved pattern written to RECOVER1.VEK\n");
   EXPECT_EQ(read_file(dir + "/RECOVER.VEK"), "an older recovery");
   std::string text = read_file(dir + "/RECOVER1.VEK");
   EXPECT_EQ(text.rfind("{ RECOVER1.VEK  ", 0), 0u) << text;

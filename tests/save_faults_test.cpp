@@ -46,11 +46,7 @@ void arrange_pattern() {
 std::string saved_text(const char* name) {
   static Pattern current;
   pat_get(&current);
-  std::string text;
-  DosFile* f = dos_open_memory_write(&text);
-  file_write_pattern(f, name, current);
-  dos_close(f);
-  return text;
+  return file_pattern_text(name, current, PATTERN_CHARS_DEFAULT);
 }
 
 // Line 1 as a message box draws text there.

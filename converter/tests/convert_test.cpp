@@ -128,7 +128,7 @@ TEST_F(Convert, refusals_name_the_file_and_write_nothing) {
   const std::vector<std::string> inputs = listing();
   const Refusal cases[] = {
       {"missing input", {"none.pbm", "out.vek"}, 1, "yarvo-convert: none.pbm: cannot open (No such file or directory)\n"},
-      {"missing vek", {"none.vek", "out.pbm"}, 1, "yarvo-convert: none.vek: cannot open\n"},
+      {"missing vek", {"none.vek", "out.pbm"}, 1, "yarvo-convert: none.vek: cannot open (No such file or directory)\n"},
       {"directory", {"dir.png", "out.pbm"}, 1, "yarvo-convert: dir.png: cannot open (it is a directory)\n"},
       {"vek directory", {"dir.vek", "out.pbm"}, 1, "yarvo-convert: dir.vek: cannot open (it is a directory)\n"},
       {"illegal character", {"bad.vek", "out.png"}, 1,

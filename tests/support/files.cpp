@@ -26,6 +26,7 @@ std::string make_test_dir(const std::string& name) {
                                  std::filesystem::perm_options::add, ec);
   }
   std::filesystem::remove_all(p, ec);
+  std::filesystem::remove_all(p.string() + "-state", ec);  // where its recovery files may go
   std::filesystem::create_directories(p);
   return p.string();
 }

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// A fresh empty directory under the build tree for one test: test-dirs/FOLDER/name.
+// A fresh empty directory under the build tree for one test: test-dirs/FOLDER/name (and no
+// name-state beside it, the state directory of the programs run there).
 std::string make_test_dir(const std::string& name);
 // FOLDER: the one of this test program, which defines it (the machine's name, "convert").
 const char* test_dirs_folder();

@@ -31,6 +31,8 @@ Started start_program(const std::string& program, const std::string& dir,
     dup2(err, 2);
     if (setting.script) setenv("YARVO_SCRIPT", script_path.c_str(), 1);
     unsetenv("YARVO_NO_MOUSE");
+    // A recovery file that finds no room in dir goes beside it, never into the user's home.
+    setenv("XDG_STATE_HOME", (dir + "-state").c_str(), 1);
     for (const std::string& e : setting.env) putenv(strdup(e.c_str()));
     if (setting.size_limit) {
       signal(SIGXFSZ, SIG_IGN);

@@ -40,6 +40,7 @@ RunResult run_in(const std::string& program, const std::string& dir,
 
 // The editor of this test program's machine, headless: program: YARVO_PROGRAM unless given;
 // script: the text of the input script; args: the command-line arguments; env: extra NAME=VALUE.
+// The state directory of recovery files ($XDG_STATE_HOME) is dir + "-state" unless env says.
 RunResult run_program(const std::string& dir, const std::string& script,
                       const std::vector<std::string>& args = {},
                       const std::vector<std::string>& env = {}, const std::string& program = "");

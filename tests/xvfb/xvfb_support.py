@@ -176,6 +176,8 @@ class Program:
                 f.write(text)
         self.out_path = os.path.join(self.dir, ".stdout")
         self.started = time.monotonic()
+        # Recovery files that find no room in the directory go beside it, not into the home.
+        env = dict({"XDG_STATE_HOME": self.dir + "-state"}, **(env or {}))
         with open(self.out_path, "w") as out:
             self.proc = subprocess.Popen([os.path.abspath(program)] + list(args), cwd=self.dir,
                                          env=xvfb.env(env), stdin=subprocess.DEVNULL,
@@ -301,6 +303,7 @@ class Program:
             self.proc.kill()
             self.proc.wait()
         shutil.rmtree(self.dir, ignore_errors=True)
+        shutil.rmtree(self.dir + "-state", ignore_errors=True)
 
 
 class _TextProperty(ctypes.Structure):

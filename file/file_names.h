@@ -1,0 +1,40 @@
+#pragma once
+// The rules by which Load and Save turn a typed name into a file, with no screen behind them.
+// - Names are held upper case as DOS holds them; ".VEK" is added to a name whose last part has
+//   no extension ("NAME." has one: the dot, and is the file NAME).
+// - A name is looked up in its exact spelling first: "a" finds a.vek before A.VEK; any other
+//   letter case next, then the short aliases of long Linux names (dos/dos.h).
+// - The file that goes with the pattern is remembered: while the pattern's name is the one it was
+//   loaded or saved under, Save writes that very file.
+#include <cstdint>
+#include <string>
+
+constexpr int FILE_NAME_MAX = 63;     // what the name field holds
+constexpr int FILE_PATH_MAX = 4095;   // the longest name the command line gives: a Linux path
+// Room for the longest name plus ".VEK" (a typed directory plus a chosen 8.3 name is shorter).
+constexpr int FILE_NAME_BYTES = FILE_PATH_MAX + 4 + 1;
+
+// A name as typed, as the pattern holds it and as it is looked up.
+struct FileName {
+  std::string held;      // upper case, with the default extension added
+  std::string spelling;  // as typed, an added extension in the letter case of the name
+};
+// ext: add the default extension where the last part has none (a name from the list has its own).
+FileName file_name_of(const char* typed, bool ext);
+
+int16_t file_has_wildcard(const char* name);
+// The offset of the last path element: what follows the drive and directory parts.
+size_t file_last_element(const std::string& name);
+
+// The file that goes with the pattern from now on: its held name and the Linux path it is at.
+void file_names_remember(const std::string& held, const std::string& path);
+// The Linux path of the file that goes with the pattern, "" when it has none; and the same while
+// its name is held (the file Load opened or Save wrote), else "".
+const std::string& file_names_remembered_path();
+const std::string& file_names_path_of(const std::string& held);
+// The Linux path Load reads for the name: "" for a name that names no file.
+std::string file_load_path(const FileName& name);
+// The Linux path Save writes the name to: the file Load opened or Save wrote while the pattern's
+// name is unchanged (and that file still names itself); else an existing file of that name, its
+// exact spelling first; else a new file of the held name. "" for a name that can name nothing.
+std::string file_save_path(const FileName& name);
