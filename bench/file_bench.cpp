@@ -7,7 +7,7 @@
 
 #include "editor/pattern.h"
 #include "file/pattern_file.h"
-#include "dos/dos.h"
+#include "base/read_file.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void BM_read_largest_pattern_file(benchmark::State& state) {
   write_largest(name);
   for (auto _ : state) {
     std::string bytes;
-    dos_read_file(name.c_str(), 1 << 20, &bytes);
+    whole_read(name.c_str(), 1 << 20, &bytes);
     static Pattern read;
     benchmark::DoNotOptimize(file_read_pattern(bytes, pat_max_size, PATTERN_CHARS_DEFAULT, &read));
   }

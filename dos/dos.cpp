@@ -48,28 +48,6 @@ DosFile* dos_open_read(const char* name) {
   return dos_wrap(std::fopen(path.c_str(), "rb"));
 }
 
-DosReadResult dos_read_file(const char* path, size_t max, std::string* bytes) {
-  // Not held up by a FIFO: only an ordinary file is read.
-  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return DOS_READ_CANNOT_OPEN;
-  struct stat st;
-  DosReadResult result = DOS_READ_OK;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) result = DOS_READ_CANNOT_OPEN;
-  else if (static_cast<unsigned long long>(st.st_size) > max) result = DOS_READ_TOO_LARGE;
-  bytes->clear();
-  char buf[65536];
-  while (result == DOS_READ_OK) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) result = DOS_READ_CANNOT_OPEN;
-    if (n <= 0) break;
-    if (bytes->size() + static_cast<size_t>(n) > max) result = DOS_READ_TOO_LARGE;  // grew meanwhile
-    else bytes->append(buf, static_cast<size_t>(n));
-  }
-  close(fd);
-  return result;
-}
-
 // The path a file of that name is written to: an existing file's own spelling, else the name as given.
 // Refused when something other than an ordinary file stands there.
 static int dos_target_path(const char* name, std::string* path) {

@@ -18,10 +18,6 @@ struct DosFile;
 
 DosFile* dos_open_read(const char* name);
 DosFile* dos_open_write(const char* name);  // create or truncate
-// The whole of the ordinary file at a Linux path (as dos_real_path gives it) into *bytes, when it
-// holds at most max bytes (a larger one is refused from its size, before anything is read).
-enum DosReadResult { DOS_READ_OK, DOS_READ_CANNOT_OPEN, DOS_READ_TOO_LARGE };
-DosReadResult dos_read_file(const char* path, size_t max, std::string* bytes);
 // A read stream over bytes in memory (they must outlive the stream).
 DosFile* dos_open_memory(const void* bytes, size_t size);
 // Writes are collected; dos_close gives them to the file (safe_write) only when every write

@@ -17,6 +17,7 @@
 #include "input/events.h"
 #include "dos/dos.h"
 #include "base/printable.h"
+#include "base/read_file.h"
 #include "base/safe_write.h"
 #include "ui/ui.h"
 
@@ -32,7 +33,7 @@ constexpr int FILE_MATCH_NAME_BYTES = 13;
 constexpr int FILE_MESSAGE_BYTES = FILE_NAME_BYTES + 64;
 // The most Load reads: far more than the largest pattern with comments takes, and little enough
 // that a file of any size is refused at once.
-constexpr size_t FILE_LOAD_MAX_BYTES = 16u << 20;
+constexpr long FILE_LOAD_MAX_BYTES = 16L << 20;
 
 static const char* const file_prompt_labels[1] = {"filename? "};
 static const char file_default_pattern[] = "*.VEK";
@@ -83,12 +84,12 @@ enum FileLoaded { FILE_LOADED, FILE_NOT_OPENED, FILE_REFUSED };
 static FileLoaded file_load_as(const FileName& name) {
   const std::string path = file_load_path(name);
   std::string bytes;
-  const DosReadResult got =
-      path.empty() ? DOS_READ_CANNOT_OPEN : dos_read_file(path.c_str(), FILE_LOAD_MAX_BYTES, &bytes);
-  if (got != DOS_READ_OK) {
-    file_show_message(got == DOS_READ_TOO_LARGE ? "File \"%s\" is too large." : "Can not open File \"%s\".",
+  const WholeReadResult got =
+      path.empty() ? WHOLE_READ_CANNOT_OPEN : whole_read(path.c_str(), FILE_LOAD_MAX_BYTES, &bytes);
+  if (got != WHOLE_READ_OK) {
+    file_show_message(got == WHOLE_READ_TOO_BIG ? "File \"%s\" is too large." : "Can not open File \"%s\".",
                       name.held.c_str());
-    return got == DOS_READ_TOO_LARGE ? FILE_REFUSED : FILE_NOT_OPENED;
+    return got == WHOLE_READ_TOO_BIG ? FILE_REFUSED : FILE_NOT_OPENED;
   }
   static Pattern loaded;
   const FileReadResult read = file_read_pattern(bytes, pat_max_size, file_dot_chars, &loaded);

@@ -12,6 +12,8 @@
 #include "file/file_menu.h"
 #include "base/safe_write.h"
 #include "dos/dos_path.h"
+#include "machine/host.h"
+#include "base/printable.h"
 
 constexpr int FILE_RECOVERY_NAMES = 10;  // RECOVER.VEK, RECOVER1.VEK .. RECOVER9.VEK
 
@@ -104,5 +106,5 @@ void file_recovery_notice() {
   if (found.empty()) return;
   std::string text = found.size() == 1 ? "A recovery file from an earlier run: " : "Recovery files from an earlier run: ";
   for (size_t i = 0; i < found.size(); i++) text += (i ? ", " : "") + found[i];
-  std::fprintf(stderr, "%s\n", text.c_str());
+  host_notice(plat_printable(text).c_str());
 }

@@ -16,6 +16,7 @@ void file_recover();
 // so on standard error. 1 written, 0 not (standard error says why).
 int file_write_recovery();
 // The recovery files in the current directory and the state directory, as they are named in
-// messages; and, at start-up, one line on standard error naming them when there are any.
+// messages; and, at start-up, one notice naming them when there are any (standard error, and the
+// start-up box when the program was started from the desktop).
 std::vector<std::string> file_recovery_files();
 void file_recovery_notice();

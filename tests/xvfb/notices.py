@@ -2,7 +2,8 @@
 """Start-up messages in a message box, and only when nobody would see them otherwise: with a
 display and no terminal on standard input, output or error. The message still goes to standard
 output and the program ends with its status after the box, or goes on (the ON_CHAR/OFF_CHAR
-notice). From a terminal, and headless, the program never waits on a box.
+notice, a recovery file of an earlier run). From a terminal, and headless, the program never waits
+on a box.
 
 Usage: notices.py PROGRAM...
 """
@@ -119,10 +120,29 @@ def notice_then_window(xvfb, program):
         prog.stop()
 
 
+def recovery_notice_then_window(xvfb, program):
+    """A recovery file of an earlier run is named once, in a box and on standard error."""
+    name, _ = machine_of(program)
+    prog = Program(xvfb, program, files={"RECOVER.VEK": "*\n"})
+    try:
+        box = wait_box(xvfb, name, prog.proc)
+        answer(xvfb, box)
+        deadline = time.monotonic() + 10
+        while box in boxes(xvfb, name) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        prog.wait_window()
+        if prog.output().count("A recovery file from an earlier run: RECOVER.VEK\n") != 1:
+            fail("%s: the recovery file is not named once: %r" % (name, prog.output()))
+        print("%s: the recovery file of an earlier run in a box, then the window" % name)
+    finally:
+        prog.stop()
+
+
 def check(xvfb, program):
     box_then_end(xvfb, program)
     no_box_from_a_terminal(xvfb, program)
     notice_then_window(xvfb, program)
+    recovery_notice_then_window(xvfb, program)
 
 
 if __name__ == "__main__":
