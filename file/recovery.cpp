@@ -21,21 +21,26 @@ static std::string file_recovery_name(int i) {
   return i == 0 ? "RECOVER.VEK" : "RECOVER" + std::to_string(i) + ".VEK";
 }
 
-// The state directory ("" when there is no home to put it in), made with its parents when make.
-static std::string file_state_dir(bool make) {
+// The state directory, "" when there is no home to put it in.
+static std::string file_state_dir() {
   std::string base;
   const char* state = std::getenv("XDG_STATE_HOME");
   const char* home = std::getenv("HOME");
   if (state && state[0] == '/') base = state;  // a relative one is to be ignored
   else if (home && home[0] == '/') base = std::string(home) + "/.local/state";
   else return "";
-  const std::string dir = base + "/yarvo";
-  if (make) {
-    for (size_t at = 1; at != std::string::npos; at = dir.find('/', at + 1))
-      mkdir(dir.substr(0, at).c_str(), 0700);
-    mkdir(dir.c_str(), 0700);
-  }
-  return dir;
+  return base + "/yarvo";
+}
+
+// Makes dir with its parents, for the user alone; false with errno when it is no directory then.
+static bool file_make_dirs(const std::string& dir) {
+  for (size_t at = dir.find('/', 1); at != std::string::npos; at = dir.find('/', at + 1))
+    mkdir(dir.substr(0, at).c_str(), 0700);
+  if (mkdir(dir.c_str(), 0700) == 0) return true;
+  struct stat st;
+  if (errno == EEXIST && stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  if (errno == EEXIST) errno = ENOTDIR;
+  return false;
 }
 
 // The places in the order they are tried, as prefixes of the names: "" the current directory.
@@ -44,7 +49,7 @@ static std::vector<std::string> file_recovery_places() {
   const std::string loaded = file_names_remembered_path();
   const size_t slash = loaded.rfind('/');
   if (slash != std::string::npos) places.push_back(loaded.substr(0, slash + 1));
-  const std::string state = file_state_dir(false);
+  const std::string state = file_state_dir();
   if (!state.empty()) places.push_back(state + "/");
   return places;
 }
@@ -66,7 +71,10 @@ int file_write_recovery() {
   pat_get(&current);
   int error = 0;
   for (const std::string& place : file_recovery_places()) {
-    if (place.size() > 1 && place == file_state_dir(false) + "/") file_state_dir(true);
+    if (place == file_state_dir() + "/" && !file_make_dirs(file_state_dir())) {
+      error = errno;
+      continue;
+    }
     for (int i = 0; i < FILE_RECOVERY_NAMES; i++) {
       const std::string name = file_recovery_name(i);
       const std::string path = place + name;
@@ -90,7 +98,7 @@ int file_write_recovery() {
 std::vector<std::string> file_recovery_files() {
   std::vector<std::string> found;
   std::vector<std::string> places = {""};
-  const std::string state = file_state_dir(false);
+  const std::string state = file_state_dir();
   if (!state.empty()) places.push_back(state + "/");
   for (const std::string& place : places) {
     for (int i = 0; i < FILE_RECOVERY_NAMES; i++) {

@@ -51,6 +51,11 @@ TEST(recovery, takes_the_first_free_name_and_never_an_existing_file) {
   EXPECT_EQ(directory_entries(".").size(), 10u);
   EXPECT_EQ(read_file("RECOVER9.VEK"), "x");
   EXPECT_EQ(read_file(state + "/yarvo/RECOVER.VEK"), saved_text("RECOVER.VEK"));
+  // What the next start names: the ten here (in their own spelling), then the state directory's.
+  const std::vector<std::string> found = file_recovery_files();
+  ASSERT_EQ(found.size(), 11u);
+  EXPECT_EQ(found[2], "recover2.vek");
+  EXPECT_EQ(found[10], state + "/yarvo/RECOVER.VEK");
 }
 
 TEST(recovery, nothing_is_written_without_unsaved_changes) {

@@ -23,6 +23,7 @@
 #include "input/mouse.h"
 #include "dos/dos.h"
 #include "machine/mouse_driver.h"
+#include "support/editor.h"
 #include "support/faults.h"
 #include "support/run.h"
 #include "support/watch.h"
@@ -49,20 +50,6 @@ std::string saved_text(const char* name) {
   return file_pattern_text(name, current, PATTERN_CHARS_DEFAULT);
 }
 
-// Line 1 as a message box draws text there.
-Shot message_line(const std::string& text) {
-  Shot before = shot(0, 10, 511, 19);
-  gr_reset_clip();
-  gr_fill_box(0, 10, 511, 19, 0, GR_PSET);
-  gr_set_color(15);
-  gr_puts(0, 10, text.c_str(), GR_PSET);
-  gr_puts(8 * static_cast<int16_t>(text.size()) + 20, 10, "Hit any key.", GR_PSET);
-  Shot drawn = shot(0, 10, 511, 19);
-  for (int y = before.y1; y <= before.y2; ++y)
-    for (int x = before.x1; x <= before.x2; ++x) gr_pset(x, y, before.at(x, y), GR_PSET);
-  return drawn;
-}
-
 // The editor in this (child) process saves its pattern as OLD.VEK from the File menu in dir;
 // returns the problems seen: a message other than want_message ("" for none), a pattern changed.
 std::string save_in(const std::string& dir, bool asks_overwrite, const std::string& want_message) {
@@ -70,13 +57,7 @@ std::string save_in(const std::string& dir, bool asks_overwrite, const std::stri
   arrange_pattern();
   std::vector<uint8_t> before(pat_dots(), pat_dots() + PATTERN_BYTES);
   std::strcpy(file_name, "OLD.VEK");
-  mouse_driver_install(false);
-  ms_init();
-  gr_init();
-  gr_reset_clip();
-  ms_pointer_shown = 0;
-  ed_cursor_home();
-  grid_redraw_all();
+  test_start_file_menu();
 
   std::vector<WatchStep> steps = {w_char('s'), w_key(HK_ENTER)};
   if (asks_overwrite) steps.push_back(w_char('y'));
@@ -94,7 +75,7 @@ std::string save_in(const std::string& dir, bool asks_overwrite, const std::stri
   watch_stop();
   if (want_message.empty()) {
     if (beeps) problems += "a message was shown; ";
-  } else if (!same_shot(message_line(want_message), line)) {
+  } else if (!same_shot(message_shot(want_message), line)) {
     problems += "not the message \"" + want_message + "\"; ";
   }
   if (!std::equal(before.begin(), before.end(), pat_dots())) problems += "the pattern changed; ";
@@ -143,6 +124,12 @@ void symbolic_link(const Arranged& a) {
   write_file(a.dir + "/real/old.vek", OLD_TEXT);
   symlink("real/old.vek", (a.dir + "/OLD.VEK").c_str());
 }
+void user_file_write_only(const Arranged& a) {
+  plain(a);
+  chown((a.dir + "/OLD.VEK").c_str(), a.user.uid, a.user.gid);
+  chmod((a.dir + "/OLD.VEK").c_str(), 0200);
+  chown(a.dir.c_str(), a.user.uid, a.user.gid);
+}
 void fifo(const Arranged& a) { mkfifo((a.dir + "/OLD.VEK").c_str(), 0644); }
 void with_acl(const Arranged& a) {
   plain(a);
@@ -167,6 +154,9 @@ const SaveFault save_faults[] = {
      true, ""},
     {{"a user's own file (replaced by rename, no fault)", user_file_own_dir, OTHER_USER, 0, 0, true, false, ""}, true,
      ""},
+    {{"a write-only file (mode 200): asked about like any other", user_file_write_only, OTHER_USER, 0, 0, true,
+      false, ""},
+     true, ""},
     {{"a read-only file", user_file_read_only, OTHER_USER, 0, 0, false, true, ""}, true, OPEN_ERROR},
     {{"a hard link", hard_linked, ROOT, 0, 0, true, true, "OTHER.VEK"}, true, ""},
     {{"a symbolic link", symbolic_link, ROOT, 0, 0, true, false, ""}, true, ""},

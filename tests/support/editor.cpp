@@ -34,3 +34,26 @@ void test_start_editor() {
   ASSERT_EQ(ms_init(), 0);
   ms_prev_left = ms_prev_right = 0;
 }
+
+void test_start_file_menu() {
+  mouse_driver_install(false);
+  ms_init();
+  gr_init();
+  gr_reset_clip();
+  ms_pointer_shown = 0;
+  ed_cursor_home();
+  grid_redraw_all();
+}
+
+Shot message_shot(const std::string& text) {
+  Shot before = shot(0, 10, 511, 19);
+  gr_reset_clip();
+  gr_fill_box(0, 10, 511, 19, 0, GR_PSET);
+  gr_set_color(15);
+  gr_puts(0, 10, text.c_str(), GR_PSET);
+  gr_puts(8 * static_cast<int16_t>(text.size()) + 20, 10, "Hit any key.", GR_PSET);
+  Shot drawn = shot(0, 10, 511, 19);
+  for (int y = before.y1; y <= before.y2; ++y)
+    for (int x = before.x1; x <= before.x2; ++x) gr_pset(x, y, before.at(x, y), GR_PSET);
+  return drawn;
+}
