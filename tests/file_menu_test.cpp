@@ -23,6 +23,7 @@
 #include "input/mouse.h"
 #include "machine/machine.h"
 #include "machine/mouse_driver.h"
+#include "support/editor.h"
 #include "support/run.h"
 #include "support/screen.h"
 #include "support/watch.h"
@@ -82,13 +83,7 @@ class FileMenu : public ::testing::Test {
     pat_size = {2, 2};
     file_dot_chars = PATTERN_CHARS_DEFAULT;
     file_name[0] = 0;
-    mouse_driver_install(false);
-    ms_init();
-    gr_init();
-    gr_reset_clip();
-    ms_pointer_shown = 0;
-    ed_cursor_home();
-    grid_redraw_all();
+    test_start_file_menu();
   }
   void TearDown() override {
     watch_stop();

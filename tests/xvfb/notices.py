@@ -103,16 +103,21 @@ def no_box_from_a_terminal(xvfb, program):
     print("%s: no box from a terminal or headless" % name)
 
 
+def box_then_window(xvfb, name, prog):
+    """The start-up box answered, then the program's window."""
+    box = wait_box(xvfb, name, prog.proc)
+    answer(xvfb, box)
+    deadline = time.monotonic() + 10
+    while box in boxes(xvfb, name) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    prog.wait_window()
+
+
 def notice_then_window(xvfb, program):
     name, _ = machine_of(program)
     prog = Program(xvfb, program, files={"YARVO.CFG": SAME})
     try:
-        box = wait_box(xvfb, name, prog.proc)
-        answer(xvfb, box)
-        deadline = time.monotonic() + 10
-        while box in boxes(xvfb, name) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        prog.wait_window()
+        box_then_window(xvfb, name, prog)
         if "ON_CHAR and OFF_CHAR are the same" not in prog.output():
             fail("%s: the notice is not on standard output: %r" % (name, prog.output()))
         print("%s: the ON_CHAR/OFF_CHAR notice in a box, then the window" % name)
@@ -125,12 +130,7 @@ def recovery_notice_then_window(xvfb, program):
     name, _ = machine_of(program)
     prog = Program(xvfb, program, files={"RECOVER.VEK": "*\n"})
     try:
-        box = wait_box(xvfb, name, prog.proc)
-        answer(xvfb, box)
-        deadline = time.monotonic() + 10
-        while box in boxes(xvfb, name) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        prog.wait_window()
+        box_then_window(xvfb, name, prog)
         if prog.output().count("A recovery file from an earlier run: RECOVER.VEK\n") != 1:
             fail("%s: the recovery file is not named once: %r" % (name, prog.output()))
         print("%s: the recovery file of an earlier run in a box, then the window" % name)
