@@ -275,7 +275,6 @@ int font_bdf_read(const std::string& data, const ImageLimits& limits, Font* font
       if (!bdf_glyph(&s, f, cs, top, &f.glyphs.back(), error)) return 0;
     } else if (bdf_is(line, "ENDFONT")) {
       if (f.glyphs.empty()) return bdf_fail(s, "a font without glyphs", error);
-      if (f.kind != FONT_BDF) f.charset.clear();  // a PSF's codes are Unicode
       *font = std::move(f);
       return 1;
     } else {
