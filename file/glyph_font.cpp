@@ -153,11 +153,13 @@ void font_follow_name() {
   if (at == font.index.end()) return;
   font.glyph = static_cast<long>(at->second);
   char code[16];
+  // A charset's own codes (no Unicode table known for it) are no characters to show.
+  const bool own = font.facts.own_codes;
   for (uint32_t c : font_codes(at->second)) {
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    std::snprintf(code, sizeof code, own ? "C+%04X" : "U+%04X", static_cast<unsigned>(c));
     if (!font.text.empty()) font.text += ' ';
     font.text += code;
-    if (font_printable(c)) {
+    if (!own && font_printable(c)) {
       font.text += ' ';
       font_put_utf8(c, &font.text);
     }

@@ -48,6 +48,13 @@ TEST(glyph_font, the_title_gives_each_code_point_and_its_printable_character) {
   }
   const GridCell cell = file_font_cell();
   EXPECT_TRUE(grid_same_cell(cell, {8, 16, -1})) << "a PSF font has no baseline";
+  // The codes of a charset without a Unicode table are no characters.
+  const std::string own = dir + "/../OWN";
+  std::filesystem::create_directory(own);
+  write_file(own + "/FONT.TXT", "format bdf\ncell 8 8\ncharset SunOLcursor-1 own-codes\nglyph 0041 C+0041\n");
+  write_file(own + "/0041.VEK", "{ X.VEK  1 X 2 }\n");
+  name_pattern(own + "/0041.VEK");
+  EXPECT_STREQ(file_font_glyph_text(), "C+0041");
   name_pattern("");
 }
 
