@@ -1,16 +1,39 @@
-#include "base/safe_file.h"
-
+// One file written safely (base/safe_write.h): open finds the file as the kernel reaches it and
+// its directory, and prepares the temporary; put adds the bytes; finish puts them in the file's
+// place; close releases everything without writing.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <string_view>
 
 #include "base/safe_attrs.h"
+#include "base/safe_guard.h"
 #include "base/safe_in_place.h"
 #include "base/safe_io.h"
 #include "base/safe_temp.h"
+#include "base/safe_write.h"
 
 namespace {
+
+struct SafeFile {
+  std::string name;        // the file's name in its directory
+  int dir_fd = -1;         // its directory (the one of a symbolic link's target), -1: unknown
+  bool replace = false;    // an existing file may be replaced
+  bool exists = false;     // a file was there at open
+  struct stat old = {};    // what it was then
+  int fd = -1;             // the old file, open for writing in place
+  int temp_fd = -1;        // the temporary file (rename route), else -1: in place
+  std::string temp_name;   // its name, empty while it has none
+  std::string collected;   // the new contents, collected for writing in place
+  bool failed = false;     // a put failed: finishing fails
+  int error = 0;           // the errno of the last failure
+  SafeGuard guard;
+};
+
+void safe_file_close(SafeFile* f);
 
 SafeResult open_fail(SafeFile* f, SafeResult r, int error) {
   safe_file_close(f);
@@ -161,8 +184,7 @@ bool may_rename(const SafeFile* f) {
   return f->old.st_nlink == 1 && dir_takes_new_files(f->dir_fd);
 }
 
-}  // namespace
-
+// Anything but SAFE_DONE leaves nothing open, with f->error.
 SafeResult safe_file_open(SafeFile* f, const char* path, bool replace) {
   safe_file_close(f);
   f->replace = replace;
@@ -232,6 +254,8 @@ void safe_file_close(SafeFile* f) {
   f->collected.clear();
   safe_guard_end(&f->guard);
 }
+
+}  // namespace
 
 SafeResult safe_write_file(const char* path, std::string_view bytes, bool replace) {
   SafeFile f;

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "dos/dos_path.h"
-#include "base/safe_target.h"
 
 constexpr int DOS_CTRL_Z = 0x1A;
 
@@ -23,9 +22,6 @@ struct DosFile {
   FILE* fp = nullptr;
   int failed = 0;   // a write did not reach the file
   int at_end = 0;   // a Ctrl+Z was read: the input ends there
-  std::string* sink = nullptr;  // writes are collected here (replace) instead of fp
-  std::string collected;        // the sink of a replace written in place
-  SafeTarget* target = nullptr; // a replace: its new contents take the old file's place on close
 };
 
 static DosFile* dos_wrap(FILE* fp) {
@@ -74,34 +70,6 @@ DosFile* dos_open_memory(const void* bytes, size_t size) {
   return dos_wrap(fmemopen(const_cast<void*>(bytes), size, "rb"));
 }
 
-DosFile* dos_open_replace(const char* name) {
-  std::string path;
-  if (!dos_target_path(name, &path)) return nullptr;
-  SafeTarget* target = new SafeTarget;
-  if (safe_open(target, path.c_str(), true) != SAFE_DONE) {
-    delete target;
-    return nullptr;
-  }
-  DosFile* f = new DosFile;
-  f->target = target;
-  // Through a stream over the temporary file when there is one; else the text is collected.
-  int temp = safe_temp_fd(target);
-  if (temp >= 0) {
-    int fd = dup(temp);
-    f->fp = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!f->fp) {
-      if (fd >= 0) close(fd);
-      safe_close(target);
-      delete target;
-      delete f;
-      return nullptr;
-    }
-  } else {
-    f->sink = &f->collected;
-  }
-  return f;
-}
-
 char* dos_read_line(DosFile* f, char* buf, int n) {
   if (!f || !f->fp || n < 2 || f->at_end) return nullptr;
   int len = 0;
@@ -126,13 +94,6 @@ char* dos_read_line(DosFile* f, char* buf, int n) {
 
 int dos_write(DosFile* f, const char* text) {
   if (!f || f->failed) return 0;
-  if (f->sink) {
-    for (const char* p = text; *p; ++p) {
-      if (*p == '\n') f->sink->push_back('\r');
-      f->sink->push_back(*p);
-    }
-    return 1;
-  }
   for (const char* p = text; *p; ++p) {
     if (*p == '\n' && std::fputc('\r', f->fp) == EOF) f->failed = 1;
     if (std::fputc(*p, f->fp) == EOF) f->failed = 1;
@@ -147,12 +108,6 @@ int dos_close(DosFile* f) {
   if (f->fp) {
     if (std::fflush(f->fp) != 0 || std::ferror(f->fp)) ok = 0;
     if (std::fclose(f->fp) != 0) ok = 0;
-  }
-  if (f->target) {
-    if (ok) ok = safe_put(f->target, f->collected.data(), f->collected.size());
-    if (ok) ok = safe_finish(f->target) == SAFE_DONE;
-    safe_close(f->target);
-    delete f->target;
   }
   delete f;
   return ok;

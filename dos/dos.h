@@ -6,8 +6,6 @@
 //   the file it stands for, a trailing dot means no extension ("DOT." is DOT), "/" and "\" both
 //   separate directories; a drive part ("B:"), a name holding "*" or "?" (those are for the
 //   directory search) and a name with nothing before its extension (".VEK") name nothing;
-// - the safe replace used by Save (base/safe_write.h): the old file keeps its contents until
-//   all of the new text reached the disk, and its mode, owner, group and links always;
 // - directory search with "*" and "?" (ordinary files, upper-case 8.3 names, in name order);
 // - the command interpreter (the user's shell), a millisecond delay.
 #include <cstddef>
@@ -20,12 +18,6 @@ DosFile* dos_open_read(const char* name);
 DosFile* dos_open_write(const char* name);  // create or truncate
 // A read stream over bytes in memory (they must outlive the stream).
 DosFile* dos_open_memory(const void* bytes, size_t size);
-// Writes are collected; dos_close gives them to the file (safe_write) only when every write
-// succeeded, and otherwise name stays as it was. An existing file keeps its own spelling on disk,
-// its mode, owner, group and hard links; a symbolic link is written through. nullptr when the
-// file cannot be written (a read-only file, a directory that takes no new file, not an ordinary
-// file).
-DosFile* dos_open_replace(const char* name);
 // Like fgets in text mode: at most n - 1 characters, the line feed included; nullptr at the end.
 char* dos_read_line(DosFile* f, char* buf, int n);
 int dos_write(DosFile* f, const char* text);  // '\n' becomes CR LF; 1 written, 0 failed

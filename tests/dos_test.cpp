@@ -155,17 +155,15 @@ TEST(dos, writing_keeps_an_existing_files_spelling_and_creates_new_names_as_give
   InDirectory in(dir);
   struct Case {
     const char* name;
-    bool replace;
     const char* on_disk;
   } cases[] = {
-      {"PATS\\OLD.VEK", true, "Pats/Old.Vek"},
-      {"PATS/NEW.VEK", true, "Pats/NEW.VEK"},
-      {"pats/Other.vek", false, "Pats/Other.vek"},
-      {"PATS\\OLD.VEK", false, "Pats/Old.Vek"},
+      {"PATS\\OLD.VEK", "Pats/Old.Vek"},
+      {"PATS/NEW.VEK", "Pats/NEW.VEK"},
+      {"pats/Other.vek", "Pats/Other.vek"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DosFile* f = c.replace ? dos_open_replace(c.name) : dos_open_write(c.name);
+    DosFile* f = dos_open_write(c.name);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(dos_write(f, c.name), 1);
     EXPECT_EQ(dos_close(f), 1);
@@ -175,12 +173,11 @@ TEST(dos, writing_keeps_an_existing_files_spelling_and_creates_new_names_as_give
             (std::vector<std::string>{"NEW.VEK", "Old.Vek", "Other.vek"}));
 
   EXPECT_EQ(dos_open_write("B:NEW.VEK"), nullptr);
-  EXPECT_EQ(dos_open_replace("NODIR\\NEW.VEK"), nullptr);
-  EXPECT_EQ(dos_open_replace("PATS"), nullptr);  // a directory stands there
+  EXPECT_EQ(dos_open_write("NODIR\\NEW.VEK"), nullptr);
+  EXPECT_EQ(dos_open_write("PATS"), nullptr);  // a directory stands there
   // names whose file part is empty name nothing: nothing is created
   for (const char* empty : {".VEK", "PATS/.VEK", "PATS\\..VEK", "/.VEK", "...", "PATS/."}) {
     SCOPED_TRACE(empty);
-    EXPECT_EQ(dos_open_replace(empty), nullptr);
     EXPECT_EQ(dos_open_write(empty), nullptr);
   }
   EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"Pats"}));
@@ -188,7 +185,7 @@ TEST(dos, writing_keeps_an_existing_files_spelling_and_creates_new_names_as_give
             (std::vector<std::string>{"NEW.VEK", "Old.Vek", "Other.vek"}));
 
   // "DOT." is DOT, whether it is new or there already
-  DosFile* f = dos_open_replace("PATS/DOT.");
+  DosFile* f = dos_open_write("PATS/DOT.");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(dos_close(f), 1);
   f = dos_open_write("pats/dot.");
@@ -200,56 +197,15 @@ TEST(dos, writing_keeps_an_existing_files_spelling_and_creates_new_names_as_give
   EXPECT_EQ(read_file("Pats/DOT"), "again");
 }
 
-TEST(dos, a_failed_replace_leaves_the_old_file_as_it_was) {
-  std::string dir = make_test_dir("dos_replace_fails");
-  const std::string old_text = "the old file\r\n";
-  write_file(dir + "/KEEP.VEK", old_text);
-  chmod((dir + "/KEEP.VEK").c_str(), 0640);
-  InDirectory in(dir);
-
-  DosFile* f = dos_open_replace("keep.vek");
-  ASSERT_NE(f, nullptr);
-  {
-    FileSizeLimit limit(4);
-    EXPECT_EQ(dos_write(f, "a new text that does not fit\n"), 1);
-    EXPECT_EQ(dos_close(f), 0);
-  }
-  EXPECT_EQ(read_file("KEEP.VEK"), old_text);
-  EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"KEEP.VEK"}));
-
-  // A write that fails at once: nothing is renamed either.
-  f = dos_open_replace("KEEP.VEK");
-  ASSERT_NE(f, nullptr);
-  {
-    FileSizeLimit limit(0);
-    std::string big(10000, 'x');
-    EXPECT_EQ(dos_write(f, big.c_str()), 0);
-    EXPECT_EQ(dos_write(f, "more"), 0);  // a failed stream stays failed
-    EXPECT_EQ(dos_close(f), 0);
-  }
-  EXPECT_EQ(read_file("KEEP.VEK"), old_text);
-  EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"KEEP.VEK"}));
-
-  // A replace that works keeps the file's permission bits.
-  f = dos_open_replace("KEEP.VEK");
-  ASSERT_NE(f, nullptr);
-  dos_write(f, "new\n");
-  EXPECT_EQ(dos_close(f), 1);
-  EXPECT_EQ(read_file("KEEP.VEK"), "new\r\n");
-  struct stat st;
-  ASSERT_EQ(stat("KEEP.VEK", &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
-}
-
 TEST(dos, a_read_only_directory_or_file_cannot_be_written) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   std::string dir = make_test_dir("dos_read_only");
   write_file(dir + "/RO.VEK", "read-only file");
   chmod((dir + "/RO.VEK").c_str(), 0444);
   InDirectory in(dir);
-  EXPECT_EQ(dos_open_replace("RO.VEK"), nullptr);
+  EXPECT_EQ(dos_open_write("RO.VEK"), nullptr);
   chmod(".", 0555);
-  EXPECT_EQ(dos_open_replace("NEW.VEK"), nullptr);
+  EXPECT_EQ(dos_open_write("NEW.VEK"), nullptr);
   chmod(".", 0755);
   EXPECT_EQ(read_file("RO.VEK"), "read-only file");
 }
@@ -332,7 +288,7 @@ TEST(dos, short_aliases_are_unique_and_stable_and_name_the_real_file) {
   EXPECT_TRUE(dos_exists("./LONGNA~1.VEK"));
   EXPECT_FALSE(dos_exists("LONGNA~5.VEK"));
   EXPECT_FALSE(dos_exists("SUB_DI~1")) << "a directory is no file";
-  DosFile* f = dos_open_replace("longna~3.vek");
+  DosFile* f = dos_open_write("longna~3.vek");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(dos_write(f, "saved"), 1);
   EXPECT_EQ(dos_close(f), 1);
