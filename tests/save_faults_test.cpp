@@ -90,79 +90,38 @@ struct SaveFault {
   const char* message;  // "" none
 };
 
-void plain(const Arranged& a) { write_file(a.dir + "/OLD.VEK", OLD_TEXT); }
-void hard_linked(const Arranged& a) {
-  plain(a);
-  link((a.dir + "/OLD.VEK").c_str(), (a.dir + "/OTHER.VEK").c_str());
-}
-void user_file_read_only_dir(const Arranged& a) {
-  plain(a);
-  chown((a.dir + "/OLD.VEK").c_str(), a.user.uid, a.user.gid);
-  chmod((a.dir + "/OLD.VEK").c_str(), 0640);
-  chmod(a.dir.c_str(), 0555);
-}
-void root_file_group_writable(const Arranged& a) {
-  plain(a);
-  chown((a.dir + "/OLD.VEK").c_str(), 0, a.user.gid);
-  chmod((a.dir + "/OLD.VEK").c_str(), 0664);
-  chown(a.dir.c_str(), a.user.uid, a.user.gid);  // the directory would take a new file
-}
-void user_file_read_only(const Arranged& a) {
-  plain(a);
-  chown((a.dir + "/OLD.VEK").c_str(), a.user.uid, a.user.gid);
-  chmod((a.dir + "/OLD.VEK").c_str(), 0444);
-  chown(a.dir.c_str(), a.user.uid, a.user.gid);
-}
-void user_file_own_dir(const Arranged& a) {
-  plain(a);
-  chown((a.dir + "/OLD.VEK").c_str(), a.user.uid, a.user.gid);
-  chmod((a.dir + "/OLD.VEK").c_str(), 0604);
-  chown(a.dir.c_str(), a.user.uid, a.user.gid);
-}
-void symbolic_link(const Arranged& a) {
-  fs::create_directory(a.dir + "/real");
-  write_file(a.dir + "/real/old.vek", OLD_TEXT);
-  symlink("real/old.vek", (a.dir + "/OLD.VEK").c_str());
-}
-void user_file_write_only(const Arranged& a) {
-  plain(a);
-  chown((a.dir + "/OLD.VEK").c_str(), a.user.uid, a.user.gid);
-  chmod((a.dir + "/OLD.VEK").c_str(), 0200);
-  chown(a.dir.c_str(), a.user.uid, a.user.gid);
-}
-void fifo(const Arranged& a) { mkfifo((a.dir + "/OLD.VEK").c_str(), 0644); }
-void with_acl(const Arranged& a) {
-  plain(a);
-  give_acl_and_attribute(a.dir + "/OLD.VEK");
-}
-
 const char* const WRITE_ERROR = "File \"OLD.VEK\" write error.";
 const char* const OPEN_ERROR = "File \"OLD.VEK\" open error.";
 
 const SaveFault save_faults[] = {
     // name, arrange, who, limit, small fs, replaced, same file, other name; asks, message
-    {{"a size limit below the new file", plain, ROOT, 4000, 0, false, true, ""}, true, WRITE_ERROR},
-    {{"a size limit on a hard-linked file (in place)", hard_linked, ROOT, 4000, 0, false, true, "OTHER.VEK"}, true,
-     WRITE_ERROR},
-    {{"a full file system", plain, ROOT, 0, 64, false, true, ""}, true, WRITE_ERROR},
-    {{"a full file system, hard-linked file (in place)", hard_linked, ROOT, 0, 64, false, true, "OTHER.VEK"}, true,
-     WRITE_ERROR},
-    {{"a writable file in a read-only directory", user_file_read_only_dir, OTHER_USER, 0, 0, true, true, ""}, true,
-     ""},
-    {{"a file of another user and group, writable through the group", root_file_group_writable, OTHER_USER, 0, 0,
-      true, true, ""},
+    {{"a size limit below the new file", arrange_plain, ROOT, 4000, 0, false, true, ""}, true, WRITE_ERROR},
+    {{"a size limit on a hard-linked file (in place)", arrange_hard_linked, ROOT, 4000, 0, false, true,
+      "OTHER.VEK"},
+     true, WRITE_ERROR},
+    {{"a full file system", arrange_plain, ROOT, 0, 64, false, true, ""}, true, WRITE_ERROR},
+    {{"a full file system, hard-linked file (in place)", arrange_hard_linked, ROOT, 0, 64, false, true,
+      "OTHER.VEK"},
+     true, WRITE_ERROR},
+    {{"a writable file in a read-only directory", arrange_user_file_read_only_dir, OTHER_USER, 0, 0, true, true,
+      ""},
      true, ""},
-    {{"a user's own file (replaced by rename, no fault)", user_file_own_dir, OTHER_USER, 0, 0, true, false, ""}, true,
-     ""},
-    {{"a write-only file (mode 200): asked about like any other", user_file_write_only, OTHER_USER, 0, 0, true,
-      false, ""},
+    {{"a file of another user and group, writable through the group", arrange_root_file_group_writable,
+      OTHER_USER, 0, 0, true, true, ""},
      true, ""},
-    {{"a read-only file", user_file_read_only, OTHER_USER, 0, 0, false, true, ""}, true, OPEN_ERROR},
-    {{"a hard link", hard_linked, ROOT, 0, 0, true, true, "OTHER.VEK"}, true, ""},
-    {{"a symbolic link", symbolic_link, ROOT, 0, 0, true, false, ""}, true, ""},
-    {{"a FIFO", fifo, ROOT, 0, 0, false, true, ""}, false, OPEN_ERROR},
-    {{"a file with an ACL and a user attribute (replaced by rename)", with_acl, ROOT, 0, 0, true, false, ""}, true,
-     ""},
+    {{"a user's own file (replaced by rename, no fault)", arrange_user_file_own_dir, OTHER_USER, 0, 0, true, false,
+      ""},
+     true, ""},
+    {{"a write-only file (mode 200): asked about like any other", arrange_user_file_write_only, OTHER_USER, 0, 0,
+      true, false, ""},
+     true, ""},
+    {{"a read-only file", arrange_user_file_read_only, OTHER_USER, 0, 0, false, true, ""}, true, OPEN_ERROR},
+    {{"a hard link", arrange_hard_linked, ROOT, 0, 0, true, true, "OTHER.VEK"}, true, ""},
+    {{"a symbolic link", arrange_symbolic_link, ROOT, 0, 0, true, false, ""}, true, ""},
+    {{"a FIFO", arrange_fifo, ROOT, 0, 0, false, true, ""}, false, OPEN_ERROR},
+    {{"a file with an ACL and a user attribute (replaced by rename)", arrange_with_acl, ROOT, 0, 0, true, false,
+      ""},
+     true, ""},
 };
 
 TEST(save_faults, save_keeps_the_old_file_in_every_fault) {
@@ -171,6 +130,7 @@ TEST(save_faults, save_keeps_the_old_file_in_every_fault) {
   for (const SaveFault& f : save_faults) rows.push_back(f.row);
   FaultTable table;
   table.target = "OLD.VEK";
+  table.old_bytes = OLD_TEXT;
   table.new_bytes = saved_text("OLD.VEK");
   table.fresh_dir = [] { return make_test_dir("save_fault"); };
   table.write = [](std::size_t i, const std::string& dir) {

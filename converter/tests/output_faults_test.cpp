@@ -43,41 +43,10 @@ std::string run_convert(const std::string& dir, const std::vector<std::string>& 
   return (r.status >= 0 ? "exit " + std::to_string(r.status) : std::string("killed")) + ": " + r.err;
 }
 
-// The rows arrange OLD.pbm (the same fixtures as Save's, another name).
-void conv_plain(const Arranged& a) { write_file(a.dir + "/OLD.pbm", OLD_PBM); }
-void conv_hard_linked(const Arranged& a) {
-  conv_plain(a);
-  link((a.dir + "/OLD.pbm").c_str(), (a.dir + "/OTHER.pbm").c_str());
-}
-void conv_user_file_read_only_dir(const Arranged& a) {
-  conv_plain(a);
-  chown((a.dir + "/OLD.pbm").c_str(), a.user.uid, a.user.gid);
-  chmod(a.dir.c_str(), 0555);
-}
-void conv_root_file_group_writable(const Arranged& a) {
-  conv_plain(a);
-  chown((a.dir + "/OLD.pbm").c_str(), 0, a.user.gid);
-  chmod((a.dir + "/OLD.pbm").c_str(), 0664);
-  chown(a.dir.c_str(), a.user.uid, a.user.gid);
-}
-void conv_user_file_own_dir(const Arranged& a) {
-  conv_plain(a);
-  chown((a.dir + "/OLD.pbm").c_str(), a.user.uid, a.user.gid);
-  chown(a.dir.c_str(), a.user.uid, a.user.gid);
-}
-void conv_symbolic_link(const Arranged& a) {
-  fs::create_directory(a.dir + "/real");
-  write_file(a.dir + "/real/old.pbm", OLD_PBM);
-  symlink("real/old.pbm", (a.dir + "/OLD.pbm").c_str());
-}
-void conv_fifo(const Arranged& a) { mkfifo((a.dir + "/OLD.pbm").c_str(), 0644); }
-void conv_with_acl(const Arranged& a) {
-  conv_plain(a);
-  give_acl_and_attribute(a.dir + "/OLD.pbm");
-}
+// Besides the targets Save's table arranges: a link to a device, and a FIFO as the input.
 void conv_device(const Arranged& a) { symlink("/dev/null", (a.dir + "/OLD.pbm").c_str()); }
 void conv_fifo_input(const Arranged& a) {
-  conv_plain(a);
+  arrange_plain(a);
   fs::remove(a.dir + "/../in.pbm");
   mkfifo((a.dir + "/../in.pbm").c_str(), 0644);
 }
@@ -89,30 +58,30 @@ struct ConvertFault {
 
 const ConvertFault convert_faults[] = {
     // name, arrange, who, limit, small fs, replaced, same file, other name; what it says
-    {{"a size limit below the new file", conv_plain, ROOT, 4000, 0, false, true, ""},
+    {{"a size limit below the new file", arrange_plain, ROOT, 4000, 0, false, true, ""},
      "exit 1: yarvo-convert: OLD.pbm: cannot write (File too large)\n"},
-    {{"a size limit on a hard-linked file (in place)", conv_hard_linked, ROOT, 4000, 0, false, true, "OTHER.pbm"},
+    {{"a size limit on a hard-linked file (in place)", arrange_hard_linked, ROOT, 4000, 0, false, true, "OTHER.pbm"},
      "exit 1: yarvo-convert: OLD.pbm: cannot write (File too large)\n"},
-    {{"a full file system", conv_plain, ROOT, 0, 64, false, true, ""},
+    {{"a full file system", arrange_plain, ROOT, 0, 64, false, true, ""},
      "exit 1: yarvo-convert: OLD.pbm: cannot write (No space left on device)\n"},
-    {{"a full file system, hard-linked file (in place)", conv_hard_linked, ROOT, 0, 64, false, true, "OTHER.pbm"},
+    {{"a full file system, hard-linked file (in place)", arrange_hard_linked, ROOT, 0, 64, false, true, "OTHER.pbm"},
      "exit 1: yarvo-convert: OLD.pbm: cannot write (No space left on device)\n"},
-    {{"a writable file in a read-only directory", conv_user_file_read_only_dir, OTHER_USER, 0, 0, true, true, ""},
+    {{"a writable file in a read-only directory", arrange_user_file_read_only_dir, OTHER_USER, 0, 0, true, true, ""},
      "exit 0: "},
-    {{"a file of another user and group, writable through the group", conv_root_file_group_writable, OTHER_USER, 0,
+    {{"a file of another user and group, writable through the group", arrange_root_file_group_writable, OTHER_USER, 0,
       0, true, true, ""},
      "exit 0: "},
-    {{"a user's own file (replaced by rename, no fault)", conv_user_file_own_dir, OTHER_USER, 0, 0, true, false, ""},
+    {{"a user's own file (replaced by rename, no fault)", arrange_user_file_own_dir, OTHER_USER, 0, 0, true, false, ""},
      "exit 0: "},
-    {{"a hard link", conv_hard_linked, ROOT, 0, 0, true, true, "OTHER.pbm"}, "exit 0: "},
-    {{"a symbolic link", conv_symbolic_link, ROOT, 0, 0, true, false, ""}, "exit 0: "},
-    {{"a FIFO", conv_fifo, ROOT, 0, 0, false, true, ""},
+    {{"a hard link", arrange_hard_linked, ROOT, 0, 0, true, true, "OTHER.pbm"}, "exit 0: "},
+    {{"a symbolic link", arrange_symbolic_link, ROOT, 0, 0, true, false, ""}, "exit 0: "},
+    {{"a FIFO", arrange_fifo, ROOT, 0, 0, false, true, ""},
      "exit 1: yarvo-convert: OLD.pbm: is not a regular file (-f replaces files only)\n"},
     {{"a link to a device", conv_device, ROOT, 0, 0, false, true, ""},
      "exit 1: yarvo-convert: OLD.pbm: is not a regular file (-f replaces files only)\n"},
     {{"a FIFO as the input", conv_fifo_input, ROOT, 0, 0, false, true, ""},
      "exit 1: yarvo-convert: ../in.pbm: cannot open (not a regular file)\n"},
-    {{"a file with an ACL and a user attribute (replaced by rename)", conv_with_acl, ROOT, 0, 0, true, false, ""},
+    {{"a file with an ACL and a user attribute (replaced by rename)", arrange_with_acl, ROOT, 0, 0, true, false, ""},
      "exit 0: "},
 };
 
@@ -132,6 +101,7 @@ TEST(output_faults, the_converter_keeps_the_old_file_in_every_fault) {
   for (const ConvertFault& f : convert_faults) rows.push_back(f.row);
   FaultTable table;
   table.target = "OLD.pbm";
+  table.old_bytes = OLD_PBM;
   table.new_bytes = new_bytes;
   table.fresh_dir = [&] {
     chmod(dir.c_str(), 0755);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -161,6 +162,50 @@ void SmallFs::fill(long leave_bytes) {
   close(fd);
 }
 
+namespace {
+
+std::string target_path(const Arranged& a) { return a.dir + "/" + a.target; }
+
+// Makes the target the test user's with mode, in the user's directory unless dir_mode is given.
+void user_owned(const Arranged& a, mode_t mode, mode_t dir_mode = 0) {
+  arrange_plain(a);
+  chown(target_path(a).c_str(), a.user.uid, a.user.gid);
+  chmod(target_path(a).c_str(), mode);
+  if (dir_mode) chmod(a.dir.c_str(), dir_mode);
+  else chown(a.dir.c_str(), a.user.uid, a.user.gid);
+}
+
+}  // namespace
+
+void arrange_plain(const Arranged& a) { write_file(target_path(a), a.old_bytes); }
+void arrange_hard_linked(const Arranged& a) {
+  arrange_plain(a);
+  const std::string other = "OTHER" + a.target.substr(a.target.rfind('.'));
+  link(target_path(a).c_str(), (a.dir + "/" + other).c_str());
+}
+void arrange_user_file_read_only_dir(const Arranged& a) { user_owned(a, 0640, 0555); }
+void arrange_root_file_group_writable(const Arranged& a) {
+  arrange_plain(a);
+  chown(target_path(a).c_str(), 0, a.user.gid);
+  chmod(target_path(a).c_str(), 0664);
+  chown(a.dir.c_str(), a.user.uid, a.user.gid);  // the directory would take a new file
+}
+void arrange_user_file_read_only(const Arranged& a) { user_owned(a, 0444); }
+void arrange_user_file_write_only(const Arranged& a) { user_owned(a, 0200); }
+void arrange_user_file_own_dir(const Arranged& a) { user_owned(a, 0604); }
+void arrange_symbolic_link(const Arranged& a) {
+  std::string lower = a.target;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  mkdir((a.dir + "/real").c_str(), 0755);
+  write_file(a.dir + "/real/" + lower, a.old_bytes);
+  symlink(("real/" + lower).c_str(), target_path(a).c_str());
+}
+void arrange_fifo(const Arranged& a) { mkfifo(target_path(a).c_str(), 0644); }
+void arrange_with_acl(const Arranged& a) {
+  arrange_plain(a);
+  give_acl_and_attribute(target_path(a));
+}
+
 void expect_fault_rows(std::span<const FaultRow> rows, const FaultTable& table) {
   std::string no_user_why;
   std::optional<TestUser> user = test_user(&no_user_why);
@@ -182,7 +227,7 @@ void expect_fault_rows(std::span<const FaultRow> rows, const FaultTable& table) 
         continue;
       }
     }
-    f.arrange({dir, user.value_or(TestUser{0, 0})});
+    f.arrange({dir, user.value_or(TestUser{0, 0}), table.target, table.old_bytes});
     if (small) small->fill(0);
     const FileFacts before = file_facts(target);
     const std::vector<std::string> entries = directory_entries(dir);

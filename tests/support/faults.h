@@ -70,7 +70,25 @@ enum FaultWho { ROOT, OTHER_USER };
 struct Arranged {
   std::string dir;
   TestUser user;
+  std::string target;     // the file name in dir that the row writes ("OLD.VEK")
+  std::string old_bytes;  // what an old target holds
 };
+
+// The targets the tables share, each arranged in a.dir as a.target holding a.old_bytes: a plain
+// file; hard-linked as OTHER with the target's extension; of the test user (mode 640) in a
+// read-only directory; of root, writable through the user's group, in the user's directory; of
+// the user, read-only (444), write-only (200) or its own (604), in the user's directory; a
+// symbolic link to real/<target in lower case>; a FIFO; with an ACL and an extended attribute.
+void arrange_plain(const Arranged& a);
+void arrange_hard_linked(const Arranged& a);
+void arrange_user_file_read_only_dir(const Arranged& a);
+void arrange_root_file_group_writable(const Arranged& a);
+void arrange_user_file_read_only(const Arranged& a);
+void arrange_user_file_write_only(const Arranged& a);
+void arrange_user_file_own_dir(const Arranged& a);
+void arrange_symbolic_link(const Arranged& a);
+void arrange_fifo(const Arranged& a);
+void arrange_with_acl(const Arranged& a);
 
 // One row of a fault table: how the target is arranged and written, and what must hold after.
 struct FaultRow {
@@ -87,6 +105,7 @@ struct FaultRow {
 // Where a table runs and what its writer says.
 struct FaultTable {
   std::string target;     // the file name in dir that every row writes
+  std::string old_bytes;  // what the arrangers put there
   std::string new_bytes;  // what the target holds once replaced
   // An empty directory for the next row; its name.
   std::function<std::string()> fresh_dir;
