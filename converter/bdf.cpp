@@ -101,7 +101,10 @@ int bdf_glyph(BdfScan* s, const Font& f, const Charset& cs, long top, FontGlyph*
       long w[2];
       if (!bdf_numbers(line, 2, w)) return bdf_fail(*s, line[0] == 'S' ? "a bad SWIDTH" : "a bad DWIDTH", error);
       (line[0] == 'S' ? g->bdf_swidth : g->bdf_dwidth) = std::to_string(w[0]) + " " + std::to_string(w[1]);
+    } else if (bdf_is(line, "STARTCHAR") || bdf_is(line, "ENDFONT")) {
+      return bdf_fail(*s, "no ENDCHAR before it", error);
     } else if (bdf_is(line, "BBX")) {
+      if (have_bbx) return bdf_fail(*s, "a second BBX in a glyph", error);
       if (!bdf_numbers(line, 4, bbx) || bbx[0] < 0 || bbx[1] < 0) return bdf_fail(*s, "a bad BBX", error);
       g->bdf_bbx = bdf_rest(line);
       have_bbx = true;
@@ -127,6 +130,7 @@ int bdf_glyph(BdfScan* s, const Font& f, const Charset& cs, long top, FontGlyph*
         }
       }
     } else if (bdf_is(line, "ENDCHAR")) {
+      if (!have_bitmap) return bdf_fail(*s, "a glyph without BITMAP", error);
       g->codes.insert(g->codes.end(), also.codes.begin(), also.codes.end());
       g->seqs = std::move(also.seqs);
       g->psf_pad = std::move(also.psf_pad);

@@ -105,14 +105,17 @@ const char* facts_bdf_line_fault(const std::string& line, bool property) {
   return nullptr;
 }
 
-// A glyph's pattern file as the directory has it: a code point in hex, or "G" and a glyph's index.
+// A glyph's pattern file as the directory writer names it: a code point in upper-case hex of at
+// least four digits, or "G" and a glyph's index the same way.
 bool facts_file_name(const std::string& name) {
-  const size_t start = !name.empty() && (name[0] == 'G' || name[0] == 'g') ? 1 : 0;
+  const size_t start = !name.empty() && name[0] == 'G' ? 1 : 0;
   const size_t digits = name.size() - start;
-  if (digits < 1 || digits > 6) return false;
+  if (digits < 4 || digits > 6) return false;
   for (size_t i = start; i < name.size(); i++)
-    if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
-  return std::strtoul(name.c_str() + start, nullptr, 16) <= FONT_MAX_CODE;
+    if (!std::isxdigit(static_cast<unsigned char>(name[i])) || std::islower(static_cast<unsigned char>(name[i])))
+      return false;
+  const unsigned long value = std::strtoul(name.c_str() + start, nullptr, 16);
+  return value <= FONT_MAX_CODE && name.compare(start, std::string::npos, font_hex(static_cast<uint32_t>(value))) == 0;
 }
 
 // The PSF bits right of the cell, one byte a row of the cell (width 0: no cell given yet).
@@ -291,11 +294,11 @@ int font_facts_read(const std::string& text, FontFacts* font, std::string* error
     } else if (key == "name") {
       f.name = value;
     } else if (key == "charset") {
-      const size_t own = value.find(" own-codes");
+      // The name as the font gives it, blanks and all, then " own-codes" where its codes are its own.
+      const size_t own = value.rfind(" own-codes");
       f.own_codes = own != std::string::npos && own + 10 == value.size();
       f.charset = f.own_codes ? value.substr(0, own) : value;
-      if (f.charset.empty() || f.charset.find_first_of(" \t") != std::string::npos || facts_text_fault(f.charset))
-        return fail("a bad charset (its name, then own-codes where its codes are its own)");
+      if (f.charset.empty()) return fail("a bad charset (its name, then own-codes where its codes are its own)");
     } else if (key == "psf-mode" || key == "psf-version" || key == "psf-flags") {
       if (!facts_int(value, 0, key == "psf-mode" ? 255 : 4294967295L, &v[0]))
         return fail("a bad " + key + (key == "psf-mode" ? " (0 to 255)" : " (0 to 4294967295)"));

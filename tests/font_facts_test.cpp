@@ -88,6 +88,8 @@ TEST(font_facts, fields_out_of_their_range_are_refused_naming_the_line) {
       {"psf mode beyond a byte", "psf-mode 256", "line 3: a bad psf-mode (0 to 255)"},
       {"a NUL ending a number early", std::string("cell 8\0 16", 10), "line 3: a control character in a cell line"},
       {"psf flags beyond 32 bits", "psf-flags 4294967296", "line 3: a bad psf-flags (0 to 4294967295)"},
+      {"a file not named as the directory names it", "glyph 41 U+0041",
+       "line 3: a glyph's file \"41\" named by no code point (as 0041 is) or index (G0041)"},
       {"a file outside the directory", "glyph ../../etc/passwd U+0041",
        "line 3: a glyph's file \"../../etc/passwd\" named by no code point (as 0041 is) or index (G0041)"},
       {"pad of a wrong length", "glyph 0041 pad=0707", "line 3: a bad pad= (one byte a row, for a cell whose width is no multiple of 8)"},

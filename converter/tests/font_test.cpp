@@ -184,9 +184,13 @@ TEST(convert_fonts, readers_refuse_bad_fonts_with_a_reason) {
        "STARTFONT 2.1\nFONTBOUNDINGBOX 2 1 0 0\nSTARTCHAR a\nENCODING 1114112\nBBX 2 1 0 0\nBITMAP\n00\nENDCHAR\nENDFONT\n",
        "line 4: an ENCODING beyond the last code point"},
       {"bdf glyph with two bitmaps", font_bdf_read,
-       "STARTFONT 2.1\nFONTBOUNDINGBOX 2 1 0 0\nSTARTCHAR a\nENCODING 97\nBBX 2 1 0 0\nBITMAP\n80\nBBX 1 1 1 0\n"
-       "BITMAP\n80\nENDCHAR\nENDFONT\n",
-       "line 9: a second BITMAP in a glyph"},
+       "STARTFONT 2.1\nFONTBOUNDINGBOX 2 1 0 0\nSTARTCHAR a\nENCODING 97\nBBX 2 1 0 0\nBITMAP\n80\nBITMAP\n80\n"
+       "ENDCHAR\nENDFONT\n",
+       "line 8: a second BITMAP in a glyph"},
+      {"bdf glyph without its end", font_bdf_read,
+       "STARTFONT 2.1\nFONTBOUNDINGBOX 2 1 0 0\nSTARTCHAR a\nENCODING 97\nBBX 2 1 0 0\nBITMAP\n80\n"
+       "STARTCHAR b\nBBX 1 1 1 0\nENDCHAR\nENDFONT\n",
+       "line 8: no ENDCHAR before it"},
       {"bdf line break inside a comment", font_bdf_read, "STARTFONT 2.1\r\nCOMMENT a\rENDFONT\r\n",
        "line 2: a control character"},
       {"bdf cell too large", font_bdf_read, "STARTFONT 2.1\nFONTBOUNDINGBOX 8 102 0 0\n",
