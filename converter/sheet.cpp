@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "base/png_codec.h"
+#include "base/text_lines.h"
 #include "display/gr.h"
 
 namespace {
@@ -151,11 +152,8 @@ int sheet_layout_read(const std::string& text, SheetLayout* layout, ConvError* e
   SheetLayout l;
   bool have_size = false, have_places = false, have_head = false;
   size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
-    at = end + 1;
+  std::string line;
+  while (text_next_line(text, &at, &line)) {
     const size_t space = line.find(' ');
     const std::string key = line.substr(0, space), value = space == std::string::npos ? "" : line.substr(space + 1);
     int a = 0, b = 0, n = 0;

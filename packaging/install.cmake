@@ -19,7 +19,9 @@ endforeach()
 find_program(YARVO_GZIP gzip REQUIRED)
 set(yarvo_gzipped)
 macro(yarvo_gzip source target)
+  get_filename_component(yarvo_gzip_dir ${target} DIRECTORY)
   add_custom_command(OUTPUT ${target}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${yarvo_gzip_dir}
     COMMAND ${YARVO_GZIP} -9n -c ${source} > ${target}.new
     COMMAND ${CMAKE_COMMAND} -E rename ${target}.new ${target}
     DEPENDS ${source} COMMENT "Compressing ${target}")

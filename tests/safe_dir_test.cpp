@@ -136,36 +136,27 @@ TEST(safe_dir, writes_a_directory_whole_or_refuses_and_leaves_everything_as_it_w
 TEST(safe_dir, a_full_disk_or_a_size_limit_leaves_nothing_and_the_old_directory_whole) {
   std::vector<SafeDirFile> big = NEW_FONT;
   for (int i = 0; i < 60; i++) big.push_back({"1" + std::to_string(1000 + i) + ".VEK", std::string(3000, '*')});
-  std::vector<std::string> skipped;
-  for (bool full : {true, false}) {
-    for (bool replace : {false, true}) {
-      SCOPED_TRACE(std::string(full ? "full disk" : "size limit") + (replace ? ", replace" : ", new"));
-      const std::string root = make_test_dir("safe_dir_full");
-      std::optional<SmallFs> small;
-      if (full) {
-        small.emplace(root, 128);
-        if (!small->mounted) {
-          skipped.push_back("full disk (needs root to mount a small tmpfs)");
-          continue;
-        }
-      }
-      if (replace) old_font(root + "/out");
-      if (small) small->fill(60 * 1024);
-      const std::vector<std::string> before = listing(root), inside = listing(root + "/out");
-      ChildSetting setting;
-      setting.size_limit = full ? 0 : 2000;
-      std::string said = in_child(setting, [&] {
-        std::string culprit;
-        SafeResult r = safe_write_dir((root + "/out").c_str(), big, replace, font_part, &culprit);
-        int e = errno;
-        return r == SAFE_WRITE_FAILED && e == (full ? ENOSPC : EFBIG) ? "" : "result " + std::to_string(r) + ", " + std::strerror(e);
+  std::string root;
+  std::vector<std::string> before, inside;
+  expect_out_of_room_cases(
+      "replace", [&] { return root = make_test_dir("safe_dir_full"); }, 128, 60 * 1024,
+      [&](bool, bool replace) {
+        if (replace) old_font(root + "/out");
+      },
+      [&](bool full, bool replace) {
+        before = listing(root), inside = listing(root + "/out");
+        ChildSetting setting;
+        setting.size_limit = full ? 0 : 2000;
+        std::string said = in_child(setting, [&] {
+          std::string culprit;
+          SafeResult r = safe_write_dir((root + "/out").c_str(), big, replace, font_part, &culprit);
+          int e = errno;
+          return r == SAFE_WRITE_FAILED && e == (full ? ENOSPC : EFBIG) ? "" : "result " + std::to_string(r) + ", " + std::strerror(e);
+        });
+        EXPECT_EQ(said, "");
+        EXPECT_EQ(listing(root), before);
+        EXPECT_EQ(listing(root + "/out"), inside);
       });
-      EXPECT_EQ(said, "");
-      EXPECT_EQ(listing(root), before);
-      EXPECT_EQ(listing(root + "/out"), inside);
-    }
-  }
-  if (!skipped.empty()) GTEST_SKIP() << skipped[0];
 }
 
 // Killed at each step of a replace: the directory is wholly the old one or wholly the new one;

@@ -130,36 +130,30 @@ TEST_F(FontDirFaults, a_link_planted_during_the_run_is_never_written_through) {
 // says so, the old directory is whole and nothing is left beside it.
 TEST_F(FontDirFaults, a_full_disk_or_a_size_limit_leaves_the_old_directory_whole_and_nothing_else) {
   const std::string big = psf_font(2048, 4);
-  std::vector<std::string> skipped;
-  for (bool full : {true, false}) {
-    for (bool force : {false, true}) {
-      SCOPED_TRACE(std::string(full ? "full disk" : "size limit") + (force ? ", -f" : ", new"));
-      fs::remove_all(root + "/out");
-      std::optional<SmallFs> small;
-      if (full) {
-        small.emplace(root, 512);
-        if (!small->mounted) {
-          skipped.push_back("full disk (needs root to mount a small tmpfs)");
-          continue;
+  expect_out_of_room_cases(
+      "-f",
+      [&] {
+        fs::remove_all(root + "/out");
+        return root;
+      },
+      512, 64 * 1024,
+      [&](bool full, bool force) {
+        if (full) arrange();
+        victim = file_facts(root + "/victim");
+        if (force) {
+          ASSERT_EQ(convert(OLD_FONT, false).status, 0);
         }
-        arrange();
-      }
-      victim = file_facts(root + "/victim");
-      if (force) {
-        ASSERT_EQ(convert(OLD_FONT, false).status, 0);
-      }
-      if (small) small->fill(64 * 1024);
-      const std::vector<std::string> before = listing(root + "/out"), entries = directory_entries(root);
-      const RunResult r = convert(big, force, full ? 0 : 200);
-      EXPECT_EQ(r.status, 1);
-      EXPECT_NE(r.err.find(full ? "cannot write (No space left on device)" : "cannot write (File too large)"),
-                std::string::npos)
-          << r.err;
-      EXPECT_EQ(listing(root + "/out"), before);
-      expect_untouched(entries);
-    }
-  }
-  if (!skipped.empty()) GTEST_SKIP() << skipped[0];
+      },
+      [&](bool full, bool force) {
+        const std::vector<std::string> before = listing(root + "/out"), entries = directory_entries(root);
+        const RunResult r = convert(big, force, full ? 0 : 200);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(full ? "cannot write (No space left on device)" : "cannot write (File too large)"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(listing(root + "/out"), before);
+        expect_untouched(entries);
+      });
 }
 
 // SIGKILL at a different point of each -f run: DIR is wholly the old font or wholly the new one,

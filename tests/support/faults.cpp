@@ -162,6 +162,31 @@ void SmallFs::fill(long leave_bytes) {
   close(fd);
 }
 
+void expect_out_of_room_cases(const char* replace_label, const std::function<std::string()>& root,
+                              long fs_kib, long leave_bytes,
+                              const std::function<void(bool full, bool replace)>& arrange,
+                              const std::function<void(bool full, bool replace)>& check) {
+  std::vector<std::string> skipped;
+  for (bool full : {true, false}) {
+    for (bool replace : {false, true}) {
+      SCOPED_TRACE(std::string(full ? "full disk" : "size limit") + ", " + (replace ? replace_label : "new"));
+      const std::string dir = root();
+      std::optional<SmallFs> small;
+      if (full) {
+        small.emplace(dir, fs_kib);
+        if (!small->mounted) {
+          skipped.push_back("full disk (needs root to mount a small tmpfs)");
+          continue;
+        }
+      }
+      arrange(full, replace);
+      if (small) small->fill(leave_bytes);
+      check(full, replace);
+    }
+  }
+  if (!skipped.empty()) GTEST_SKIP() << skipped[0];
+}
+
 namespace {
 
 std::string target_path(const Arranged& a) { return a.dir + "/" + a.target; }

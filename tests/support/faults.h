@@ -62,6 +62,16 @@ struct SmallFs {
   void fill(long leave_bytes);
 };
 
+// The four ways a write runs out of room: a full disk (a tmpfs of fs_kib mounted on root(),
+// filled to leave_bytes once arrange has run; only as root) and a size limit, each for a new
+// target and for a replace of an old one. root() gives the directory of the case (made fresh or
+// emptied); arrange(full, replace) puts what the case needs there and check(full, replace) writes
+// and judges. A full disk that cannot be mounted skips the test once the other cases have run.
+void expect_out_of_room_cases(const char* replace_label, const std::function<std::string()>& root,
+                              long fs_kib, long leave_bytes,
+                              const std::function<void(bool full, bool replace)>& arrange,
+                              const std::function<void(bool full, bool replace)>& check);
+
 // --- The fault tables ---------------------------------------------------------------------------
 
 enum FaultWho { ROOT, OTHER_USER };

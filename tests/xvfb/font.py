@@ -21,6 +21,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 from xvfb_support import Program, fail, run_checks
+from desktop import bar_is_main
 
 GRID_LEFT, GRID_TOP, CELL = 150, 30, 4
 DEBIAN_FONT = "/usr/share/consolefonts/Lat15-Fixed16.psf.gz"
@@ -96,15 +97,6 @@ def text_on_line(prog, line, length):
         if inked and not after:
             return True, ""
         return False, "line %d is not %d characters of text" % (line, length)
-    return test
-
-
-def bar_is_main(prog):
-    """The main bar's title (in colour 14) on line 0 again."""
-    def test(image):
-        if prog.dot(image, 36, 5) == prog.colour(14):
-            return True, ""
-        return False, "the main bar's title is not on line 0"
     return test
 
 
