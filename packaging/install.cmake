@@ -40,6 +40,11 @@ yarvo_gzip(${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_BINARY_DIR}/generated/cha
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/generated/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 add_custom_target(yarvo_gzipped ALL DEPENDS ${yarvo_gzipped})
+# The pages are made by their own target first: a page's rule in two targets built side by side
+# would run twice at once.
+if(TARGET yarvo_manpages)
+  add_dependencies(yarvo_gzipped yarvo_manpages)
+endif()
 add_dependencies(yarvo_installable yarvo_gzipped)
 
 # A desktop entry only for an editor that is built (the window host may be left out), and the
