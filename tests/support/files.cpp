@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +17,22 @@ std::string read_file(const std::string& path) {
 void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+std::string vek_text(const std::string& name, int xsize, int ysize, std::vector<std::string> rows) {
+  const int w = 10 * xsize + 1, h = 10 * ysize + 1;
+  std::string s = "{ " + name + "  " + std::to_string(xsize) + " X " + std::to_string(ysize) + " }\r\n      {";
+  for (int i = 0; i < w; ++i) s += static_cast<char>('0' + i % 10);
+  s += "}\r\n";
+  rows.resize(h);
+  for (int r = 0; r < h; ++r) {
+    char number[16];
+    std::snprintf(number, sizeof number, "{%03d}  ", r);
+    std::string row = rows[r];
+    row.resize(w, '.');
+    s += number + row + "\r\n";
+  }
+  return s;
 }
 
 std::string make_test_dir(const std::string& name) {

@@ -14,6 +14,8 @@ std::string make_test_dir(const std::string& name);
 const char* test_dirs_folder();
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
+// A .VEK file as the writer makes it: rows given as '*' (set) and '.', padded with clear dots.
+std::string vek_text(const std::string& name, int xsize, int ysize, std::vector<std::string> rows);
 // The names of what dir holds, sorted.
 std::vector<std::string> directory_entries(const std::string& dir);
 
