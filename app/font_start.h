@@ -4,7 +4,9 @@
 // which yarvo-convert takes apart into a new directory beside it, named after the font (with -2,
 // -3, ... after the name where that is taken; nothing is written over). The user is told on
 // standard error (and in the start-up box on the desktop) where the glyphs are and how to put
-// them together again, or why the font could not be taken apart.
+// them together again, or why the font could not be taken apart. That command pastes into a shell
+// as it is: every name shell-quoted, the converter by its full path unless PATH finds that very
+// program. The converter is run with "--" before the names.
 //   The converter is run as a program of its own (beside the editor's executable, else on PATH)
 //   rather than linked: the editor keeps no font readers, and the font is taken apart exactly as
 //   yarvo-convert FONT DIR/ would.

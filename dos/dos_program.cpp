@@ -29,6 +29,10 @@ std::string dos_find_program(const char* name) {
     beside.erase(beside.rfind('/') + 1);
     if (dos_is_program(beside + name)) return beside + name;
   }
+  return dos_path_program(name);
+}
+
+std::string dos_path_program(const char* name) {
   const char* path = std::getenv("PATH");
   std::string dirs = path ? path : "";
   size_t start = 0;

@@ -7,6 +7,8 @@
 // The path of the program named name: beside this program's own executable when it is there,
 // else the first on PATH; "" when neither has it.
 std::string dos_find_program(const char* name);
+// The first program named name on PATH alone (what a shell runs for the bare name); "" for none.
+std::string dos_path_program(const char* name);
 // Runs argv[0] (a path) with argv, standard input empty, and waits: its exit status, or -1 when
 // it could not be started or ended by a signal. What it wrote on standard output and standard
 // error goes to *output.
