@@ -91,7 +91,6 @@ int app_main(int argc, char** argv) {
   ed_dot_other_events = file_font_key;
   file_after_save = file_font_check_cell;
   if (cfg_read() == 0) return APP_EXIT_FAILURE;
-  file_recovery_notice();
   if (pat_alloc() == 0) {
     std::fputs("Memory allocation error\n", stdout);
     std::fflush(stdout);
@@ -101,6 +100,7 @@ int app_main(int argc, char** argv) {
   // apart now, before the screen is taken.
   std::string start_name;
   const bool open_start = argc == 2 && app_start_name(argv[1], &start_name);
+  file_recovery_notice(open_start ? start_name : "");
   gr_init();
   // No critical-error handler here: a failing file operation fails back to its caller, which
   // reports it.

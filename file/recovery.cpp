@@ -1,6 +1,9 @@
 #include "file/recovery.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +13,7 @@
 #include "editor/history.h"
 #include "editor/pattern.h"
 #include "file/file_menu.h"
+#include "file/file_names.h"
 #include "base/safe_write.h"
 #include "dos/dos_path.h"
 #include "machine/host.h"
@@ -43,10 +47,10 @@ static bool file_make_dirs(const std::string& dir) {
   return false;
 }
 
-// The places in the order they are tried, as prefixes of the names: "" the current directory.
-static std::vector<std::string> file_recovery_places() {
+// The places in the order they are tried for a pattern that goes with the file at loaded ("" for
+// none), as prefixes of the names: "" the current directory.
+static std::vector<std::string> file_recovery_places(const std::string& loaded) {
   std::vector<std::string> places = {""};
-  const std::string loaded = file_names_remembered_path();
   const size_t slash = loaded.rfind('/');
   if (slash != std::string::npos) places.push_back(loaded.substr(0, slash + 1));
   const std::string state = file_state_dir();
@@ -70,7 +74,7 @@ int file_write_recovery() {
   static Pattern current;
   pat_get(&current);
   int error = 0;
-  for (const std::string& place : file_recovery_places()) {
+  for (const std::string& place : file_recovery_places(file_names_remembered_path())) {
     if (place == file_state_dir() + "/" && !file_make_dirs(file_state_dir())) {
       error = errno;
       continue;
@@ -95,22 +99,33 @@ int file_write_recovery() {
   return 0;
 }
 
-std::vector<std::string> file_recovery_files() {
+std::vector<std::string> file_recovery_files(const std::string& opening) {
+  std::string loaded;
+  if (!opening.empty() && opening.size() <= static_cast<size_t>(FILE_PATH_MAX)) {
+    loaded = file_load_path(file_name_of(opening.c_str(), true));
+    if (loaded.empty()) loaded = opening;  // a new file: its directory all the same
+  }
   std::vector<std::string> found;
-  std::vector<std::string> places = {""};
-  const std::string state = file_state_dir();
-  if (!state.empty()) places.push_back(state + "/");
-  for (const std::string& place : places) {
+  std::vector<std::pair<dev_t, ino_t>> seen;  // a place named twice ("./A.VEK") is looked at once
+  for (const std::string& place : file_recovery_places(loaded)) {
+    struct stat st;
+    if (stat(place.empty() ? "." : place.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    const std::pair<dev_t, ino_t> id = {st.st_dev, st.st_ino};
+    if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+    seen.push_back(id);
     for (int i = 0; i < FILE_RECOVERY_NAMES; i++) {
       const std::string entry = file_recovery_entry(place, file_recovery_name(i));
-      if (!entry.empty()) found.push_back(place + entry);
+      if (entry.empty()) continue;
+      // Only what the writer could have left: a file of this user, no link planted by the name.
+      if (lstat((place + entry).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
+        found.push_back(place + entry);
     }
   }
   return found;
 }
 
-void file_recovery_notice() {
-  const std::vector<std::string> found = file_recovery_files();
+void file_recovery_notice(const std::string& opening) {
+  const std::vector<std::string> found = file_recovery_files(opening);
   if (found.empty()) return;
   std::string text = found.size() == 1 ? "A recovery file from an earlier run: " : "Recovery files from an earlier run: ";
   for (size_t i = 0; i < found.size(); i++) text += (i ? ", " : "") + found[i];

@@ -15,8 +15,10 @@ void file_recover();
 // Writes the pattern to the first free recovery name of the first place that takes it and says
 // so on standard error. 1 written, 0 not (standard error says why).
 int file_write_recovery();
-// The recovery files in the current directory and the state directory, as they are named in
-// messages; and, at start-up, one notice naming them when there are any (standard error, and the
-// start-up box when the program was started from the desktop).
-std::vector<std::string> file_recovery_files();
-void file_recovery_notice();
+// The recovery files of every place the writer tries for a pattern opened from the name opening
+// ("" none): the current directory, that file's directory and the state directory, as they are
+// named in messages; only regular files of this user count (never a link by such a name). And, at
+// start-up, one notice naming them when there are any (standard error, and the start-up box when
+// the program was started from the desktop).
+std::vector<std::string> file_recovery_files(const std::string& opening);
+void file_recovery_notice(const std::string& opening);

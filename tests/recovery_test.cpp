@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +20,7 @@
 #include "file/pattern_file.h"
 #include "dos/dos.h"
 #include "support/editor.h"
+#include "support/faults.h"
 #include "support/run.h"
 
 namespace {
@@ -52,7 +59,7 @@ TEST(recovery, takes_the_first_free_name_and_never_an_existing_file) {
   EXPECT_EQ(read_file("RECOVER9.VEK"), "x");
   EXPECT_EQ(read_file(state + "/yarvo/RECOVER.VEK"), saved_text("RECOVER.VEK"));
   // What the next start names: the ten here (in their own spelling), then the state directory's.
-  const std::vector<std::string> found = file_recovery_files();
+  const std::vector<std::string> found = file_recovery_files("");
   ASSERT_EQ(found.size(), 11u);
   EXPECT_EQ(found[2], "recover2.vek");
   EXPECT_EQ(found[10], state + "/yarvo/RECOVER.VEK");
@@ -102,6 +109,84 @@ TEST(recovery, a_signal_writes_an_unsaved_pattern_first) {
   std::string text = read_file(dir + "/RECOVER1.VEK");
   EXPECT_EQ(text.rfind("{ RECOVER1.VEK  ", 0), 0u) << text;
   EXPECT_NE(text.find("\r\n{000}  *."), std::string::npos) << text;
+}
+
+// The next start names the recovery files of every place the writer tries for the file it opens:
+// the current directory ("here"), that file's directory ("loaded") and the state directory. Only
+// regular files of the user count: a link planted by such a name (even one to nothing), a
+// directory, a FIFO or another user's file is no recovery file.
+struct NoticeRow {
+  const char* name;
+  void (*arrange)(const std::string& base, const TestUser& user);
+  FaultWho who;
+  std::vector<std::string> args;
+  const char* said;  // standard error ("" nothing); BASE the directory of the places
+};
+
+void everywhere(const std::string& base, const TestUser&) {
+  write_file(base + "/here/RECOVER.VEK", "x");
+  write_file(base + "/loaded/recover1.vek", "x");
+  write_file(base + "/state/yarvo/RECOVER3.VEK", "x");
+}
+void here_alone(const std::string& base, const TestUser&) { write_file(base + "/here/RECOVER.VEK", "x"); }
+void planted(const std::string& base, const TestUser&) {
+  symlink("nowhere/RECOVER.VEK", (base + "/here/RECOVER.VEK").c_str());
+  symlink("../here/A.VEK", (base + "/loaded/RECOVER.VEK").c_str());  // a link to a real pattern
+  std::filesystem::create_directory(base + "/here/RECOVER1.VEK");
+  mkfifo((base + "/loaded/RECOVER2.VEK").c_str(), 0600);
+}
+void one_of_another_user(const std::string& base, const TestUser& user) {
+  write_file(base + "/here/RECOVER.VEK", "x");  // root's
+  write_file(base + "/loaded/RECOVER.VEK", "x");
+  chown((base + "/loaded/RECOVER.VEK").c_str(), user.uid, user.gid);
+}
+
+const NoticeRow notice_rows[] = {
+    {"every place", everywhere, ROOT, {"../loaded/A.VEK"},
+     "Recovery files from an earlier run: RECOVER.VEK, ../loaded/recover1.vek, BASE/state/yarvo/RECOVER3.VEK\n"},
+    {"a file that is not there yet (Load beeps)", everywhere, ROOT, {"../loaded/NEW.VEK"},
+     "Recovery files from an earlier run: RECOVER.VEK, ../loaded/recover1.vek, BASE/state/yarvo/RECOVER3.VEK\nbeep\n"},
+    {"no file opened", everywhere, ROOT, {},
+     "Recovery files from an earlier run: RECOVER.VEK, BASE/state/yarvo/RECOVER3.VEK\n"},
+    {"the current directory named again", here_alone, ROOT, {"./A.VEK"},
+     "A recovery file from an earlier run: RECOVER.VEK\n"},
+    {"links, a directory and a FIFO", planted, ROOT, {"../loaded/A.VEK"}, ""},
+    {"another user's file", one_of_another_user, OTHER_USER, {"../loaded/A.VEK"},
+     "A recovery file from an earlier run: ../loaded/RECOVER.VEK\n"},
+};
+
+TEST(recovery, the_next_start_names_the_recovery_files_of_every_place_tried) {
+  std::string no_user_why;
+  const std::optional<TestUser> user = test_user(&no_user_why);
+  for (const NoticeRow& row : notice_rows) {
+    SCOPED_TRACE(row.name);
+    if (row.who == OTHER_USER && !user) {
+      std::cout << "row not run: " << row.name << " (" << no_user_why << ")\n";
+      continue;
+    }
+    const std::string base = make_test_dir("recovery_notice");
+    for (const char* p : {"here", "loaded", "state/yarvo"}) std::filesystem::create_directories(base + "/" + p);
+    write_file(base + "/here/A.VEK", "*\n");
+    write_file(base + "/loaded/A.VEK", "*\n");
+    row.arrange(base, user.value_or(TestUser{0, 0}));
+    std::string said = row.said;
+    if (const size_t at = said.find("BASE"); at != std::string::npos) said.replace(at, 4, base);
+    const std::vector<std::string> env = {"XDG_STATE_HOME=" + base + "/state"};
+    if (row.who == ROOT) {
+      const RunResult r = run_program(base + "/here", "key Esc F Q Y\n", row.args, env);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.err, said);
+      continue;
+    }
+    for (const char* p : {"", "/here", "/loaded", "/state", "/state/yarvo"})
+      chown((base + p).c_str(), user->uid, user->gid);
+    EXPECT_EQ(in_child({user, 0},
+                       [&]() -> std::string {
+                         const RunResult r = run_program(base + "/here", "key Esc F Q Y\n", row.args, env);
+                         return r.err == said ? "" : "said: " + r.err;
+                       }),
+              "");
+  }
 }
 
 }  // namespace
