@@ -39,8 +39,19 @@ void bdf_made_properties(const Font& font, std::vector<std::string>* header, std
   bdf_set(props, "POINT_SIZE", std::to_string(font.height * 10));
   bdf_set(props, "RESOLUTION_X", res);
   bdf_set(props, "RESOLUTION_Y", res);
-  bdf_set(props, "AVERAGE_WIDTH", std::to_string(font.width * 10));
-  if (!bdf_has(*props, "SPACING")) props->push_back("SPACING \"C\"");
+  // A font whose glyphs' widths differ is proportional (a .hex font's two widths are still cells).
+  long sum = 0;
+  bool differ = false;
+  for (const FontGlyph& g : font.glyphs) {
+    const int advance = font_glyph_advance(font, g);
+    sum += advance;
+    differ = differ || advance != font_glyph_advance(font, font.glyphs[0]);
+  }
+  const bool proportional = differ && font.kind != FONT_HEX;
+  const long average = proportional ? (sum * 10 + static_cast<long>(font.glyphs.size()) / 2) / static_cast<long>(font.glyphs.size())
+                                    : font.width * 10L;
+  bdf_set(props, "AVERAGE_WIDTH", std::to_string(average));
+  if (!bdf_has(*props, "SPACING")) props->push_back(proportional ? "SPACING \"P\"" : "SPACING \"C\"");
   if (!font.own_codes && !bdf_has(*props, "CHARSET_REGISTRY")) {
     props->push_back("CHARSET_REGISTRY \"ISO10646\"");
     props->push_back("CHARSET_ENCODING \"1\"");
@@ -120,12 +131,17 @@ int font_bdf_write(const Font& font, std::string* out, ConvError* error) {
     if (name.empty()) name = g.has_code ? "uni" + font_hex(g.codes[0]) : "glyph" + std::to_string(i);
     if (!bdf_encoding(font, cs, g, &encoding, error)) return 0;
     *out += "STARTCHAR " + name + "\nENCODING " + encoding + "\n";
-    const long dwidth = g.bdf_dwidth.empty() ? font.width : std::strtol(g.bdf_dwidth.c_str(), nullptr, 10);
+    // The glyph's own width where it has one, else DWIDTH as the font gave it, else the cell's.
+    const long dwidth = font_glyph_advance(font, g);
+    const bool kept = g.width < 0 && !g.bdf_dwidth.empty();
     // Made from DWIDTH where the font gave none, within what a reader takes.
     const long swidth = std::clamp((dwidth * 72000 + point * resx / 20) / (point * resx / 10), -1000000L, 1000000L);
-    *out += "SWIDTH " + (g.bdf_swidth.empty() ? std::to_string(swidth) + " 0" : g.bdf_swidth) + "\n";
-    *out += "DWIDTH " + (g.bdf_dwidth.empty() ? std::to_string(font.width) + " 0" : g.bdf_dwidth) + "\n";
-    const std::string also = font_facts_words(g, 1, font);
+    *out += "SWIDTH " + (kept && !g.bdf_swidth.empty() ? g.bdf_swidth : std::to_string(swidth) + " 0") + "\n";
+    *out += "DWIDTH " + (kept ? g.bdf_dwidth : std::to_string(dwidth) + " 0") + "\n";
+    // The width is DWIDTH's.
+    FontFactsGlyph words = g;
+    words.width = -1;
+    const std::string also = font_facts_words(words, 1, font);
     if (!also.empty()) *out += BDF_ALSO_LINE + also + "\n";
     long box[4];
     bdf_box(font, g, ascent, box);

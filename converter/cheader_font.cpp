@@ -128,7 +128,7 @@ std::string conv_cheader_font_write(const Font& font, const std::string& name, c
                                                          : static_cast<size_t>((b.width + 7) / 8);
     for (size_t i = 0; i < bytes.size(); i++) out += (i % line == 0 ? "\n    " : " ") + cheader_hex(bytes[i], 2) + ",";
     out += "\n";
-    const long advance = g.bdf_dwidth.empty() ? font.width : std::strtol(g.bdf_dwidth.c_str(), nullptr, 10);
+    const long advance = font_glyph_advance(font, g);
     boxes += "    {" + std::to_string(offset) + ", " + std::to_string(b.width) + ", " + std::to_string(b.height) + ", " +
              std::to_string(b.left) + ", " + std::to_string(b.top) + ", " + std::to_string(advance) + "},\n";
     offset += bytes.size();

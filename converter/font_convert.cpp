@@ -117,3 +117,33 @@ ConvFontResult conv_font_run(const ConvFontJob& job) {
   if (font.name.empty()) font.name = font_base_name(job.in);
   return font_write_file(job, *out, font);
 }
+
+ConvFontResult conv_font_new(const ConvNewFont& job) {
+  if (job.width > job.limits.width || job.height > job.limits.height)
+    return font_failed(job.dir, {"", "a cell of " + std::to_string(job.width) + " x " + std::to_string(job.height) +
+                                         " dots is larger than the largest pattern, " + std::to_string(job.limits.width) +
+                                         " x " + std::to_string(job.limits.height)});
+  Font font;
+  font.kind = FONT_PLAIN;
+  font.width = job.width, font.height = job.height;
+  font.ascent = job.ascent >= 0 ? job.ascent : font_ascent(font);
+  font.name = font_base_name(job.dir);
+  size_t count = 0;
+  for (uint32_t c = job.first; c <= job.last; c++) count += c < 0xD800 || c > 0xDFFF;
+  if (count == 0 || !font_fits(count, font.width, font.height))
+    return font_failed(job.dir, {"", count == 0 ? "no code point in the range but surrogates"
+                                                : std::to_string(count) + " glyphs of " + std::to_string(font.width) +
+                                                      " x " + std::to_string(font.height) + " are more than can be taken"});
+  font.glyphs.reserve(count);
+  for (uint32_t c = job.first; c <= job.last; c++) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    FontGlyph g;
+    g.codes = {c};
+    g.has_code = true;
+    img_init(&g.img, font.width, font.height);
+    font.glyphs.push_back(std::move(g));
+  }
+  ConvError error;
+  if (!font_dir_write(job.dir, font, job.force, &error)) return font_failed(job.dir, error);
+  return {CONV_FONT_DONE, {}};
+}

@@ -33,3 +33,17 @@ struct ConvFontResult {
 };
 
 ConvFontResult conv_font_run(const ConvFontJob& job);
+
+// A new font: an empty glyph directory with a cell of width x height, one blank glyph for each
+// code point from first to last (the surrogates left out), every glyph the cell's width, and
+// ascent rows above the baseline (-1: three quarters of the cell). CONV_FONT_DONE, or
+// CONV_FONT_FAILED with nothing written.
+struct ConvNewFont {
+  const char* dir;
+  int width, height;
+  uint32_t first, last;
+  int ascent;
+  bool force;
+  ImageLimits limits;
+};
+ConvFontResult conv_font_new(const ConvNewFont& job);

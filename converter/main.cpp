@@ -31,7 +31,8 @@ const char conv_usage_head[] =
     "glyph named by its code point in hex and the font's facts in FONT.TXT (yarvo-convert FONT DIR/),\n"
     "a directory is put together into a font (yarvo-convert DIR/ FONT), a font or directory is shown\n"
     "on one sheet (yarvo-convert FONT sheet.png) and an edited sheet taken back into its directory\n"
-    "(yarvo-convert sheet.png DIR/):\n";
+    "(yarvo-convert sheet.png DIR/), and a new font started as an empty directory\n"
+    "(yarvo-convert --new WxH [--range U+0020-U+007E] [--baseline N] DIR/):\n";
 
 const char conv_usage_options[] =
     "\n"
@@ -46,6 +47,9 @@ const char conv_usage_options[] =
     "             lies in the range\n"
     "  --layout L a font's C header in layout L: rows (default), rows-lsb, pages (8 rows a byte,\n"
     "             for OLED and LCD controllers) or packed (no padding at a row's end)\n"
+    "  --new WxH  a new font of blank glyphs with a cell of W x H dots in DIR/, one for each code\n"
+    "             point of --range (default U+0020-U+007E), each the cell's width\n"
+    "  --baseline N  the new font's rows above the baseline (default three quarters of the cell)\n"
     "  --tight    a font's C header with each glyph's tight box, its place and its advance\n"
     "  --progmem  a font's C header with its arrays in PROGMEM (AVR program memory)\n"
 
@@ -63,6 +67,8 @@ struct ConvOptions {
   int force = 0;
   int psf_version = 0;
   int width = 0, height = 0;  // --size
+  int new_width = 0, new_height = 0;  // --new
+  int baseline = -1;                  // --baseline
   SheetChoice sheet;          // --scale, --range
   bool sheet_options = false;  // --scale given
   CHeaderChoice cheader;      // --layout, --progmem, --tight, --range
@@ -159,6 +165,21 @@ int conv_parse(int argc, char** argv, ConvOptions* opt, int* status) {
           return 0;
         }
         i++;
+      } else if (std::strcmp(a, "--new") == 0) {
+        if (i + 1 >= argc || !conv_size(argv[i + 1], &opt->new_width, &opt->new_height)) {
+          *status = conv_usage_error("--new needs the cell's width and height, as 8x16 (1 to 4096 each)");
+          return 0;
+        }
+        i++;
+      } else if (std::strcmp(a, "--baseline") == 0) {
+        int n = 0, taken = 0;
+        if (i + 1 >= argc || !(argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9') ||
+            std::sscanf(argv[i + 1], "%4d%n", &n, &taken) != 1 || argv[i + 1][taken] != 0) {
+          *status = conv_usage_error("--baseline needs the rows above the baseline, 0 to the cell's height");
+          return 0;
+        }
+        opt->baseline = n;
+        i++;
       } else if (std::strcmp(a, "--layout") == 0) {
         if (i + 1 >= argc || !conv_cheader_layout(argv[i + 1], &opt->cheader.layout)) {
           *status = conv_usage_error("--layout needs rows, rows-lsb, pages or packed");
@@ -210,6 +231,26 @@ int conv_parse(int argc, char** argv, ConvOptions* opt, int* status) {
     }
     files[nfiles++] = a;
   }
+  if (opt->new_width > 0) {
+    if (nfiles != 1) {
+      *status = conv_usage_error("--new makes one directory: yarvo-convert --new WxH DIR/");
+      return 0;
+    }
+    if (opt->baseline > opt->new_height) {
+      *status = conv_usage_error("--baseline needs the rows above the baseline, 0 to the cell's height");
+      return 0;
+    }
+    if (opt->width > 0 || opt->psf_version || opt->sheet_options || opt->cheader_options || opt->plain) {
+      *status = conv_usage_error("--new takes only --range, --baseline, --pc98 and -f");
+      return 0;
+    }
+    opt->out = files[0];
+    return 1;
+  }
+  if (opt->baseline >= 0) {
+    *status = conv_usage_error("--baseline gives the baseline of a new font (--new)");
+    return 0;
+  }
   if (nfiles < 2) {
     *status = conv_usage_error(nfiles == 0 ? "IN and OUT missing" : "OUT missing");
     return 0;
@@ -246,6 +287,13 @@ int main(int argc, char** argv) {
   conv_vek_chars = {static_cast<uint8_t>(opt.on_char), static_cast<uint8_t>(opt.off_char)};
   const Machine& target = opt.pc98 ? machine_pc98 : machine_vga;
   const ImageLimits limits = {machine_max_width(target), machine_max_height(target)};
+  if (opt.new_width > 0) {
+    const bool range = opt.sheet.range;
+    const ConvNewFont job = {opt.out, opt.new_width, opt.new_height, range ? opt.sheet.first : 0x20u,
+                             range ? opt.sheet.last : 0x7Eu, opt.baseline, opt.force != 0, limits};
+    const ConvFontResult made = conv_font_new(job);
+    return made.outcome == CONV_FONT_DONE ? 0 : conv_report(opt.out, made.error);
+  }
   const ConvFontJob font_job = {opt.in,     opt.out,   opt.force != 0, opt.psf_version,     opt.width,
                                 opt.height, limits,    opt.sheet,      opt.sheet_options, opt.cheader,
                                 opt.cheader_options};

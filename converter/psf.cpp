@@ -206,6 +206,15 @@ int font_psf_write(const Font& font, int version, std::string* out, ConvError* e
   if (font.own_codes && table)
     return conv_fail(error, "its codes are " + font.charset +
                                 "'s own, with no Unicode table known for them, and a PSF's table holds Unicode");
+  // One width for every glyph: a glyph of another is refused, never made the cell's width.
+  for (size_t i = 0; i < count; i++) {
+    const int advance = font_glyph_advance(font, font.glyphs[i]);
+    if (advance == font.width) continue;
+    std::snprintf(text, sizeof text, "glyph %s is %d dots wide, not the cell's %d: every glyph of a PSF font has the cell's width",
+                  font_dir_names(font)[i].c_str(), advance, font.width);
+    error->what = text;
+    return 0;
+  }
   const int row_bytes = (font.width + 7) / 8;
   size_t slots = count;
   out->clear();

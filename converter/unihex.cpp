@@ -52,9 +52,8 @@ int hex_line(const std::string& d, size_t at, size_t end, int line, uint32_t* co
   return 1;
 }
 
-// The width a glyph is written at: its own (else the cell's), or 16 where dots lie beyond it.
-int hex_width_of(const FontGlyph& g, int cell_width) {
-  const int own = g.width == 8 || g.width == 16 ? g.width : cell_width <= 8 ? 8 : 16;
+// The width a glyph is written at: its own (8 or 16), or 16 where dots lie beyond it.
+int hex_width_of(const FontGlyph& g, int own) {
   for (int y = 0; y < g.img.height; y++)
     for (int x = own; x < g.img.width; x++)
       if (img_dot(g.img, x, y)) return 16;
@@ -114,7 +113,12 @@ int font_unihex_write(const Font& font, std::string* bytes, ConvError* error) {
       return conv_fail(error, "glyph " + font_dir_names(font)[&g - font.glyphs.data()] +
                                   " has no code point, which every glyph of a .hex font has");
     }
-    const int width = hex_width_of(g, font.width);
+    // The two widths of the format, and no other: a glyph of another is refused, never evened out.
+    const int advance = g.width < 0 && g.bdf_dwidth.empty() ? (font.width <= 8 ? 8 : 16) : font_glyph_advance(font, g);
+    if (advance != 8 && advance != 16)
+      return conv_fail(error, "glyph " + font_dir_names(font)[&g - font.glyphs.data()] + " is " + std::to_string(advance) +
+                                  " dots wide: a .hex glyph is 8 or 16 dots wide");
+    const int width = hex_width_of(g, advance);
     for (uint32_t code : g.codes) {
       if (written[code]) continue;
       written[code] = true;

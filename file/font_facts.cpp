@@ -24,6 +24,24 @@ std::string font_hex(uint32_t value) {
   return text;
 }
 
+int font_glyph_advance(const FontHead& font, const FontFactsGlyph& g) {
+  if (g.width >= 0) return g.width;
+  if (!g.bdf_dwidth.empty()) return static_cast<int>(std::strtol(g.bdf_dwidth.c_str(), nullptr, 10));
+  return font.width;
+}
+
+void font_set_advance(const FontHead& font, FontFactsGlyph* g, int advance) {
+  if (!g->bdf_dwidth.empty()) {
+    // DWIDTH keeps its second number; SWIDTH, in other units, is made from the new DWIDTH.
+    const size_t blank = g->bdf_dwidth.find(' ');
+    g->bdf_dwidth = std::to_string(advance) + (blank == std::string::npos ? " 0" : g->bdf_dwidth.substr(blank));
+    g->bdf_swidth.clear();
+    g->width = -1;
+    return;
+  }
+  g->width = advance == font.width ? -1 : advance;
+}
+
 namespace {
 
 const char* const font_kind_names[] = {"plain", "bdf", "psf1", "psf2", "hex"};
@@ -192,7 +210,7 @@ std::string font_facts_words(const FontFactsGlyph& g, size_t from, const FontHea
     s += " pad=";
     for (uint8_t b : g.psf_pad) s += font_hex(b).substr(2);
   }
-  if (g.width > 0 && g.width < font.width) s += " width=" + std::to_string(g.width);
+  if (g.width >= 0 && g.width != font.width) s += " width=" + std::to_string(g.width);
   return s;
 }
 
@@ -205,8 +223,8 @@ int font_facts_word_read(const std::string& word, const FontHead& font, FontFact
   }
   if (word.compare(0, 6, "width=") == 0) {
     long w;
-    if (!facts_int(word.substr(6), 1, font.width - 1, &w)) {
-      *error = "a bad width= (narrower than the cell)";
+    if (!facts_int(word.substr(6), 0, FONT_BDF_NUMBER_MAX, &w)) {
+      *error = "a bad width= (0 to 1000000)";
       return 0;
     }
     g->width = static_cast<int>(w);

@@ -21,8 +21,9 @@
 //       one line a glyph, in the font's order: its pattern file without ".VEK", the code points it
 //       stands for (the first names it), the sequences it also stands for ("U+0020+" is a sequence
 //       of one), the PSF bits right of the cell in each row's last byte, the glyph's own width
-//       where it is narrower than the cell (a .hex font's glyphs of 8 in a cell of 16), and its
-//       BDF facts: the box it had, with the sum of the dots it had it for (eight hex digits).
+//       (its advance) where it is not the cell's (a .hex font's glyphs of 8 in a cell of 16, a
+//       glyph of a proportional font), and its BDF facts: the box it had, with the sum of the dots
+//       it had it for (eight hex digits). A BDF glyph's advance is its DWIDTH.
 // Writing and reading give back the same text, byte for byte.
 #include <cstdint>
 #include <string>
@@ -50,7 +51,8 @@ struct FontFactsGlyph {
   std::vector<uint8_t> psf_pad;              // PSF: the bits right of the cell in each row's last
                                              // byte, kept so that the glyph data comes back the
                                              // same; empty when all are clear
-  int width = 0;                             // .hex: the glyph's own width (8 or 16), 0: the cell's
+  int width = -1;                            // the glyph's own width (width=N), -1: the font's
+                                             // (its DWIDTH, else the cell's)
 };
 
 // What the facts say of the whole font.
@@ -79,6 +81,12 @@ struct FontFacts : FontHead {
 // The rows above the baseline: the font's own, or three quarters of the cell.
 int font_ascent(const FontHead& font);
 std::string font_hex(uint32_t value);  // upper case, at least four digits
+
+// How far a glyph advances the pen: its own width, else its BDF DWIDTH, else the cell's width.
+int font_glyph_advance(const FontHead& font, const FontFactsGlyph& g);
+// The glyph's advance set: a BDF glyph's DWIDTH (its SWIDTH then made from it), else its own width,
+// which is written only where it is not the cell's.
+void font_set_advance(const FontHead& font, FontFactsGlyph* g, int advance);
 
 // The words of a glyph line after its file: the code points from the from-th on, the sequences,
 // the PSF pad bits and the glyph's width in a wider cell (" U+0391 U+0041+U+0301 pad=0102"); and

@@ -93,7 +93,8 @@ TEST(font_facts, fields_out_of_their_range_are_refused_naming_the_line) {
       {"a file outside the directory", "glyph ../../etc/passwd U+0041",
        "line 3: a glyph's file \"../../etc/passwd\" named by no code point (as 0041 is) or index (G0041)"},
       {"pad of a wrong length", "glyph 0041 pad=0707", "line 3: a bad pad= (one byte a row, for a cell whose width is no multiple of 8)"},
-      {"width no narrower than the cell", "glyph 0041 width=5", "line 3: a bad width= (narrower than the cell)"},
+      {"width beyond a BDF's numbers", "glyph 0041 width=1000001", "line 3: a bad width= (0 to 1000000)"},
+      {"width below 0", "glyph 0041 width=-1", "line 3: a bad width= (0 to 1000000)"},
       {"pad inside the cell", "glyph 0041 pad=0000000000000008", "line 3: a bad pad= (a bit inside the cell)"},
       {"code point beyond unicode", "glyph 0041 U+110000", "line 3: a bad code point \"U+110000\""},
   };

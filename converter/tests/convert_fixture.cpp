@@ -1,6 +1,8 @@
 #include "converter/tests/convert_fixture.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 const char* test_dirs_folder() { return "convert"; }
 
@@ -24,3 +26,17 @@ std::vector<std::string> Convert::listing() {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+std::string output_of(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return ADD_FAILURE() << command, out;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  EXPECT_EQ(pclose(p), 0) << command;
+  return out;
+}
+
+bool have_tool(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+

@@ -47,4 +47,9 @@ class Convert : public ::testing::Test {
   fs::path root_, dir_;
 };
 
+// What a shell command writes on standard output; fails the test when it cannot be run or fails.
+std::string output_of(const std::string& command);
+// Whether a tool is on PATH.
+bool have_tool(const char* tool);
+
 inline std::string first_line(const std::string& text) { return text.substr(0, text.find('\n') + 1); }

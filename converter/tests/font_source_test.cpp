@@ -18,20 +18,6 @@ using namespace std::literals;
 constexpr ImageLimits kVga = {121, 101};
 const std::string kMisc = "/usr/share/fonts/X11/misc/";
 
-// What a command writes on standard output; fails the test when it cannot be run.
-std::string output_of(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return ADD_FAILURE() << command, out;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  EXPECT_EQ(pclose(p), 0) << command;
-  return out;
-}
-
-bool have_tool(const char* tool) { return std::system(("command -v "s + tool + " >/dev/null").c_str()) == 0; }
-
 // An X font as BDF text, as pcf2bdf gives it; empty (and the test failed) when it cannot be had.
 std::string x_font(const std::string& name) {
   const std::string pcf = kMisc + name + ".pcf.gz";

@@ -72,7 +72,7 @@ TEST(convert_unihex, glyphs_keep_their_width_and_come_back_byte_for_byte) {
   Font narrow;
   ASSERT_EQ(font_unihex_read("0020:00000000000000000000000000000000\n", kVga, &narrow, &error), 1) << error.what;
   EXPECT_EQ(narrow.width, 8);
-  narrow.glyphs[0].width = 0;
+  narrow.glyphs[0].width = -1;
   ASSERT_EQ(font_unihex_write(narrow, &hex, &error), 1) << error.what;
   EXPECT_EQ(hex, "0020:00000000000000000000000000000000\n");
 }
