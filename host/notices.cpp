@@ -8,7 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "host/ending.h"
 #include "host/shown_path.h"
+#include "host/window/window_box.h"
 #include "machine/host.h"
 
 namespace {
@@ -17,6 +19,7 @@ constexpr size_t NOTICES_MAX_BYTES = 2000;  // a message box of a few lines
 
 struct {
   bool keeping = false;
+  bool at_exit = false;     // the box is shown in the program's end
   bool line_begun = false;  // the kept text ends inside a line
   std::string text;
 } notices;
@@ -51,6 +54,11 @@ bool set(const char* name) {
   return v && *v;
 }
 
+void notices_at_exit() {
+  notices.at_exit = true;
+  notices_show();
+}
+
 }  // namespace
 
 bool notices_wanted(bool headless) {
@@ -68,7 +76,7 @@ void notices_begin() {
   stdout = tee;
   notices.keeping = true;
   host_set_notice_copy(notices_add);  // the program's start-up notices
-  std::atexit(notices_show);
+  std::atexit(notices_at_exit);
 }
 
 void notices_add(const char* line) {
@@ -86,5 +94,16 @@ void notices_show() {
   text.swap(notices.text);
   while (!text.empty() && text.back() == '\n') text.pop_back();
   if (text.empty()) return;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, host_program_name(), text.c_str(), nullptr);
+  const SDL_MessageBoxButtonData ok = {
+      SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
+  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, nullptr, host_program_name(), text.c_str(),
+                                  1, &ok, nullptr};
+  int button = 0;
+  if (window_box_show(box, &button) != WINDOW_BOX_ENDING) return;
+  // A signal while the box is up ends the program as it would anywhere; in its end already (the
+  // recovery behind it) only the status is the signal's.
+  if (!notices.at_exit) ending_check();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _exit(128 + ending_signal());
 }

@@ -15,5 +15,6 @@ void notices_begin();
 // Adds a line the program wrote elsewhere (standard error) to what is kept: the window host's own,
 // and the program's start-up notices (host_notice).
 void notices_add(const char* line);
-// Shows what was kept, if anything, and keeps nothing more.
+// Shows what was kept, if anything, and keeps nothing more. SIGTERM, SIGINT or SIGHUP while the
+// box is up closes it and ends the program for the signal (window_box.h).
 void notices_show();

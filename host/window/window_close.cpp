@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "host/ending.h"
+#include "host/window/window_box.h"
 #include "host/window/window_title.h"
 
 WindowCloseAnswer window_close_question(SDL_Window* window, const HostDocument& doc) {
@@ -26,7 +28,11 @@ WindowCloseAnswer window_close_question(SDL_Window* window, const HostDocument& 
   const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, window, title, text, 3, buttons,
                                   nullptr};
   int chosen = WINDOW_CLOSE_CANCEL;
-  if (SDL_ShowMessageBox(&box, &chosen) != 0) return WINDOW_CLOSE_CANCEL;
+  switch (window_box_show(box, &chosen)) {
+    case WINDOW_BOX_ANSWERED: break;
+    case WINDOW_BOX_FAILED: return WINDOW_CLOSE_CANCEL;
+    case WINDOW_BOX_ENDING: ending_check();  // ends the program, after the recovery
+  }
   switch (chosen) {
     case WINDOW_CLOSE_SAVE: return WINDOW_CLOSE_SAVE;
     case WINDOW_CLOSE_QUIT: return WINDOW_CLOSE_QUIT;
