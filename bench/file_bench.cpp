@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/pattern.h"
-#include "file/pattern_file.h"
+#include "pattern/pattern_file.h"
 #include "base/read_file.h"
 
 namespace {

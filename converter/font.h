@@ -2,7 +2,7 @@
 // A whole font as the converter holds it between its files: one cell-sized image per glyph, in the
 // font's own order, with the code points each glyph stands for and whatever else of the font file
 // must survive a trip through a directory of patterns (kept in the directory's facts file,
-// file/font_facts.h).
+// pattern/font_facts.h).
 //   Taking apart: a font reader (BDF, PSF, .hex) fills a Font; font_dir_write puts one .VEK per glyph and
 //   the facts into a directory. Putting together: font_dir_read builds a Font from the directory
 //   and a font writer (BDF, PSF, C header) turns it into the file's bytes.
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "converter/image.h"
-#include "file/font_facts.h"
+#include "pattern/font_facts.h"
 
-// The facts of each glyph (file/font_facts.h) and its dots.
+// The facts of each glyph (pattern/font_facts.h) and its dots.
 struct FontGlyph : FontFactsGlyph {
   Image img;  // exactly the cell
 };

@@ -16,7 +16,7 @@
 #include "converter/font.h"
 #include "converter/image.h"
 #include "converter/sheet.h"
-#include "file/pattern_file.h"
+#include "pattern/pattern_file.h"
 
 // What a writer is told besides the image.
 struct ConvWriteOptions {

@@ -9,7 +9,7 @@
 #include "converter/font_convert.h"
 #include "converter/formats.h"
 #include "converter/output.h"
-#include "file/pattern_file.h"
+#include "pattern/pattern_file.h"
 #include "base/chars.h"
 #include "machine/machine.h"
 #include "base/printable.h"

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "converter/font.h"
+#include "pattern/codes.h"
 
 namespace {
 
@@ -26,46 +27,6 @@ void psf_put32(std::string* out, uint32_t v) {
   for (int i = 0; i < 4; i++) *out += static_cast<char>(v >> (8 * i) & 0xFF);
 }
 
-// One UTF-8 character at *pos; 0 when the bytes are not one (overlong forms included).
-int psf_utf8(const std::string& d, size_t* pos, size_t end, uint32_t* code) {
-  const uint8_t c = d[*pos];
-  int more;
-  uint32_t v, least;
-  if (c < 0x80) more = 0, v = c, least = 0;
-  else if ((c & 0xE0) == 0xC0) more = 1, v = c & 0x1F, least = 0x80;
-  else if ((c & 0xF0) == 0xE0) more = 2, v = c & 0x0F, least = 0x800;
-  else if ((c & 0xF8) == 0xF0) more = 3, v = c & 0x07, least = 0x10000;
-  else return 0;
-  if (*pos + more >= end) return 0;
-  for (int i = 1; i <= more; i++) {
-    const uint8_t b = d[*pos + i];
-    if ((b & 0xC0) != 0x80) return 0;
-    v = v << 6 | (b & 0x3F);
-  }
-  if (v < least || v > FONT_MAX_CODE) return 0;
-  *pos += more + 1;
-  *code = v;
-  return 1;
-}
-
-void psf_put_utf8(std::string* out, uint32_t v) {
-  if (v < 0x80) {
-    *out += static_cast<char>(v);
-  } else if (v < 0x800) {
-    *out += static_cast<char>(0xC0 | v >> 6);
-    *out += static_cast<char>(0x80 | (v & 0x3F));
-  } else if (v < 0x10000) {
-    *out += static_cast<char>(0xE0 | v >> 12);
-    *out += static_cast<char>(0x80 | (v >> 6 & 0x3F));
-    *out += static_cast<char>(0x80 | (v & 0x3F));
-  } else {
-    *out += static_cast<char>(0xF0 | v >> 18);
-    *out += static_cast<char>(0x80 | (v >> 12 & 0x3F));
-    *out += static_cast<char>(0x80 | (v >> 6 & 0x3F));
-    *out += static_cast<char>(0x80 | (v & 0x3F));
-  }
-}
-
 // The table from pos to the end: one entry for each glyph.
 int psf_read_table(const std::string& d, size_t pos, bool psf2, Font* font, ConvError* error) {
   const size_t end = d.size();
@@ -79,7 +40,7 @@ int psf_read_table(const std::string& d, size_t pos, bool psf2, Font* font, Conv
         if (c == 0xFF || c == 0xFE) {
           pos++;
           v = c == 0xFF ? PSF_END : PSF_SEQ;
-        } else if (!psf_utf8(d, &pos, end, &v)) {
+        } else if (!utf8_get(d, &pos, end, &v)) {
           error->what = "bad Unicode table: a value that is not UTF-8";
           return 0;
         }
@@ -282,7 +243,7 @@ int font_psf_write(const Font& font, int version, std::string* out, ConvError* e
       } else if (v == PSF_END || v == PSF_SEQ) {
         *out += static_cast<char>(v == PSF_END ? 0xFF : 0xFE);
       } else {
-        psf_put_utf8(out, v);
+        utf8_put(v, out);
       }
     };
     if (i < count) {

@@ -7,7 +7,7 @@
 
 #include "base/png_codec.h"
 #include "base/text_lines.h"
-#include "display/gr.h"
+#include "pattern/builtin_font.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ struct SheetBands {
 
 void sheet_label(const SheetLayout& l, uint8_t* band, const std::string& text) {
   for (size_t k = 0; k < text.size(); k++) {
-    const uint8_t* glyph = &gr_font[(static_cast<uint8_t>(text[k]) & 0x7F) * 8];
+    const uint8_t* glyph = builtin_font_glyph(static_cast<uint8_t>(text[k]));
     for (int r = 0; r < 8; r++)
       for (int b = 0; b < 8; b++) {
         const int x = 1 + 8 * static_cast<int>(k) + b;

@@ -4,8 +4,8 @@
 
 #include "converter/formats.h"
 #include "converter/output.h"
-#include "editor/pattern_value.h"
-#include "file/pattern_file.h"
+#include "pattern/pattern_value.h"
+#include "pattern/pattern_file.h"
 #include "base/chars.h"
 
 PatternChars conv_vek_chars = PATTERN_CHARS_DEFAULT;

@@ -8,6 +8,7 @@
 #include "display/gr_backend.h"
 #include "machine/beep.h"
 #include "machine/machine.h"
+#include "pattern/builtin_font.h"
 
 int16_t gr_max_x = 639;
 int16_t gr_max_y = 399;
@@ -223,7 +224,7 @@ void gr_putc(int16_t x, int16_t y, uint8_t code, int16_t mode) {
   if (x < gr_clip.x1 || x > gr_clip.x2 - 8 || y < gr_clip.y1 || y > gr_clip.y2 - 9) return;
   // Row 0 is the bar row, solid for codes 80h and above; rows 1-8 the glyph.
   uint8_t cell[9][2];
-  const uint8_t* glyph = &gr_font[(code & 0x7F) * 8];
+  const uint8_t* glyph = builtin_font_glyph(code);
   int s = x % 8;
   for (int i = 0; i < 9; ++i) {
     uint8_t bits = i == 0 ? (code & 0x80 ? 0xFF : 0x00) : glyph[i - 1];

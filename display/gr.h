@@ -39,8 +39,7 @@ void gr_put_bitmap(int16_t x, int16_t y, const uint8_t* bm, int16_t color, int16
 void gr_put_bits(int16_t x, int16_t y, const uint8_t* rows, int16_t width, int16_t height,
                  int16_t color, int16_t mode);
 
-// Text in the built-in font.
-extern const uint8_t gr_font[128 * 8];
+// Text in the built-in font (pattern/builtin_font.h).
 void gr_putc(int16_t x, int16_t y, uint8_t code, int16_t mode);
 void gr_puts(int16_t x, int16_t y, const char* text, int16_t mode);
 void gr_erase_cell(int16_t x, int16_t y);

@@ -1,12 +1,12 @@
 #pragma once
-// The pattern and the editor's state: the current pattern (editor/pattern_value.h), the cell
+// The pattern and the editor's state: the current pattern (pattern/pattern_value.h), the cell
 // cursor and the box it may move in. The dots are reached only through the operations
 // below; each operation that changes dots returns the rectangle of cells it changed, which the
 // grid view (editor/grid.h) then repaints. Nothing here draws.
 #include <cstdint>
 
 #include "display/rect.h"
-#include "editor/pattern_value.h"
+#include "pattern/pattern_value.h"
 
 struct CursorLimits {
   int16_t xmin, ymin;  // inclusive

@@ -13,7 +13,7 @@
 #include "editor/history.h"
 #include "editor/pattern.h"
 #include "file/file_names.h"
-#include "file/pattern_file.h"
+#include "pattern/pattern_file.h"
 #include "input/events.h"
 #include "dos/dos.h"
 #include "base/printable.h"

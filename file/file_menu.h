@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "file/file_names.h"
-#include "file/pattern_file.h"
+#include "pattern/pattern_file.h"
 
 constexpr int FILE_MAX_MATCHES = 256;
 

@@ -11,8 +11,9 @@
 #include "editor/history.h"
 #include "editor/pattern.h"
 #include "file/file_menu.h"
-#include "file/font_facts.h"
+#include "pattern/font_facts.h"
 #include "machine/beep.h"
+#include "pattern/codes.h"
 
 namespace {
 
@@ -120,24 +121,6 @@ bool font_printable(uint32_t c) {
   return c <= 0x10FFFF;
 }
 
-void font_put_utf8(uint32_t c, std::string* out) {
-  if (c < 0x80) {
-    *out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    *out += static_cast<char>(0xC0 | c >> 6);
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    *out += static_cast<char>(0xE0 | c >> 12);
-    *out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    *out += static_cast<char>(0xF0 | c >> 18);
-    *out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    *out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The font and the glyph for the pattern's name as it is now.
 void font_follow_name() {
   const std::string name = file_name;
@@ -161,7 +144,7 @@ void font_follow_name() {
     font.text += code;
     if (!own && font_printable(c)) {
       font.text += ' ';
-      font_put_utf8(c, &font.text);
+      utf8_put(c, &font.text);
     }
   }
 }

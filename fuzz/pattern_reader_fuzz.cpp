@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "editor/pattern.h"
-#include "file/pattern_file.h"
+#include "pattern/pattern_file.h"
 
 static void check(bool ok) {
   if (!ok) std::abort();

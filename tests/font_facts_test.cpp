@@ -1,6 +1,6 @@
 // A glyph directory's facts file as the editor finds it: the facts read from FONT.TXT, a directory
 // without one, and a FONT.TXT that is no facts file or cannot be read (a FIFO holds nothing up).
-#include "file/font_facts.h"
+#include "pattern/font_facts.h"
 
 #include <sys/stat.h>
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "display/gr.h"
+#include "pattern/builtin_font.h"
 #include "support/vram.h"
 
 namespace {
@@ -19,26 +20,26 @@ bool in(int v, int lo, int hi) { return v >= lo && v <= hi; }
 bool cell_dot(uint8_t code, int cx, int cy, int x, int y) {
   if (!in(x, cx, cx + 7) || !in(y, cy, cy + 8)) return false;
   if (y == cy) return (code & 0x80) != 0;
-  return gr_font[(code & 0x7F) * 8 + (y - cy - 1)] & (0x80 >> (x - cx));
+  return builtin_font[(code & 0x7F) * 8 + (y - cy - 1)] & (0x80 >> (x - cx));
 }
 
 TEST(font, glyphs_keep_their_separating_column_and_top_row) {
   for (int c = 33; c <= 126; ++c) {
     SCOPED_TRACE(c);
-    for (int r = 0; r < 8; ++r) EXPECT_EQ(gr_font[c * 8 + r] & 1, 0);
+    for (int r = 0; r < 8; ++r) EXPECT_EQ(builtin_font[c * 8 + r] & 1, 0);
     if (c != ';') {
-      EXPECT_EQ(gr_font[c * 8], 0);
+      EXPECT_EQ(builtin_font[c * 8], 0);
     }
   }
   for (int c : {0, 13, 20, 31, 32})
-    for (int r = 0; r < 8; ++r) EXPECT_EQ(gr_font[c * 8 + r], 0) << c;
-  for (int r = 0; r < 8; ++r) EXPECT_EQ(gr_font[127 * 8 + r], 0xFF);
+    for (int r = 0; r < 8; ++r) EXPECT_EQ(builtin_font[c * 8 + r], 0) << c;
+  for (int r = 0; r < 8; ++r) EXPECT_EQ(builtin_font[127 * 8 + r], 0xFF);
   const uint8_t letter_a[8] = {0x00, 0x38, 0x44, 0x82, 0x82, 0xFE, 0x82, 0x82};
-  for (int r = 0; r < 8; ++r) EXPECT_EQ(gr_font['A' * 8 + r], letter_a[r]);
+  for (int r = 0; r < 8; ++r) EXPECT_EQ(builtin_font['A' * 8 + r], letter_a[r]);
   // "/" and code 11, backslash and code 12 share their dots.
   for (int r = 0; r < 8; ++r) {
-    EXPECT_EQ(gr_font['/' * 8 + r], gr_font[11 * 8 + r]);
-    EXPECT_EQ(gr_font['\\' * 8 + r], gr_font[12 * 8 + r]);
+    EXPECT_EQ(builtin_font['/' * 8 + r], builtin_font[11 * 8 + r]);
+    EXPECT_EQ(builtin_font['\\' * 8 + r], builtin_font[12 * 8 + r]);
   }
 }
 

@@ -5,8 +5,10 @@ Usage: include_order.py SOURCE_DIR MACHINE=FOLDER[,FOLDER...] ...
        include_order.py --self-test
 
 The layers, top to bottom: app (and the converter beside it) -> file -> editor -> ui -> input ->
-display -> host -> dos -> machine -> base. A source includes only headers of its own layer or of
-layers below it. Besides that:
+display -> host -> dos -> machine -> pattern -> base. A source includes only headers of its own
+layer or of layers below it. Besides that:
+- The converter includes only its own headers, the pattern library, base and the machine list
+  (machine/machine.h): none of the editor's.
 - Common code includes no machine's own header: the machine is chosen when linking. A machine's
   own folder (input/pc98, machine/pc, ...) includes only the common headers and those of folders
   of the same machine (each MACHINE=FOLDER,... argument names the folders one machine links).
@@ -22,11 +24,14 @@ import re
 import sys
 import tempfile
 
-LAYERS = ["app", "file", "editor", "ui", "input", "display", "host", "dos", "machine", "base"]
+LAYERS = ["app", "file", "editor", "ui", "input", "display", "host", "dos", "machine", "pattern", "base"]
 TOPS = {"converter": 0, **{name: i for i, name in enumerate(LAYERS)}}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 WINDOW_LIBRARIES = ("SDL", "X11/")
 HOST_INTERFACE = "machine/host.h"
+# What the converter may include besides its own headers.
+CONVERTER_TOPS = ("pattern", "base")
+MACHINE_LIST = "machine/machine.h"
 
 
 def sources(root):
@@ -83,6 +88,9 @@ def check(root, machines):
             graph.setdefault(module, set()).add(target.rsplit(".", 1)[0])
             if TOPS[target_top] < TOPS[top] or (TOPS[target_top] == TOPS[top] and target_top != top):
                 fault(f'"{target}": {target_top}/ is not below {top}/')
+                continue
+            if top == "converter" and target_top not in ("converter",) + CONVERTER_TOPS and target != MACHINE_LIST:
+                fault(f'"{target}": the converter includes only the pattern library, base and the machine list')
                 continue
             theirs = machine_folder(target, folders)
             if theirs and not mine:
@@ -142,6 +150,10 @@ def self_test():
         "machine/keyboard.h": '#include "base/chars.h"\n',
         "machine/host.h": "",
         "base/chars.h": "",
+        "machine/machine.h": "",
+        "pattern/pattern_value.h": '#include "base/chars.h"\n',
+        "converter/main.cpp": '#include "pattern/pattern_value.h"\n#include "base/chars.h"\n'
+                              '#include "machine/machine.h"\n',
         "host/headless/headless.cpp": '#include "machine/host.h"\n#include "machine/keyboard.h"\n',
     }
     cases = [
@@ -150,6 +162,14 @@ def self_test():
          'display/gr.cpp:1: "input/mouse.h": input/ is not below display/'),
         ("app and converter", {"converter/main.cpp": '#include "app/app.h"\n'},
          'converter/main.cpp:1: "app/app.h": app/ is not below converter/'),
+        ("converter reaches into the editor", {"converter/sheet.cpp": '#include "display/gr.h"\n'},
+         'converter/sheet.cpp:1: "display/gr.h": the converter includes only the pattern library, base '
+         'and the machine list'),
+        ("converter and a machine's model", {"converter/sheet.cpp": '#include "machine/keyboard.h"\n'},
+         'converter/sheet.cpp:1: "machine/keyboard.h": the converter includes only the pattern library, '
+         'base and the machine list'),
+        ("pattern library under the machine", {"pattern/font.cpp": '#include "machine/machine.h"\n'},
+         'pattern/font.cpp:1: "machine/machine.h": machine/ is not below pattern/'),
         ("common code, machine header", {"display/gr.cpp": '#include "machine/pc/speaker.h"\n'},
          "display/gr.cpp:1: \"machine/pc/speaker.h\": common code includes a machine's own header"),
         ("two machines", {"display/pc98/gr_pc98.cpp": '#include "machine/pc/speaker.h"\n'},

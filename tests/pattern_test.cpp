@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "file/pattern_file.h"
+#include "pattern/pattern_file.h"
 #include "dos/dos.h"
 
 namespace {

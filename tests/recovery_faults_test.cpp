@@ -15,7 +15,7 @@
 #include "editor/history.h"
 #include "editor/pattern.h"
 #include "file/file_names.h"
-#include "file/pattern_file.h"
+#include "pattern/pattern_file.h"
 #include "file/recovery.h"
 #include "support/faults.h"
 #include "support/files.h"

@@ -17,7 +17,7 @@
 
 #include "editor/history.h"
 #include "editor/pattern.h"
-#include "file/pattern_file.h"
+#include "pattern/pattern_file.h"
 #include "dos/dos.h"
 #include "support/editor.h"
 #include "support/faults.h"

@@ -19,7 +19,7 @@
 #include "editor/grid.h"
 #include "editor/pattern.h"
 #include "file/file_menu.h"
-#include "file/pattern_file.h"
+#include "pattern/pattern_file.h"
 #include "input/mouse.h"
 #include "dos/dos.h"
 #include "machine/mouse_driver.h"

@@ -21,7 +21,7 @@
 #include "editor/history.h"
 #include "editor/pattern.h"
 #include "file/file_menu.h"
-#include "file/pattern_file.h"
+#include "pattern/pattern_file.h"
 #include "input/mouse.h"
 #include "machine/machine.h"
 #include "machine/mouse_driver.h"

@@ -1,4 +1,4 @@
-#include "file/pattern_file.h"
+#include "pattern/pattern_file.h"
 
 #include <cstdio>
 #include <cstring>

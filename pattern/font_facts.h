@@ -29,10 +29,12 @@
 #include <string>
 #include <vector>
 
+#include "pattern/codes.h"
+
 enum FontKind { FONT_PLAIN, FONT_BDF, FONT_PSF1, FONT_PSF2, FONT_HEX };
 
 constexpr int FONT_MAX_GLYPHS = 65536;
-constexpr uint32_t FONT_MAX_CODE = 0x10FFFF;
+constexpr uint32_t FONT_MAX_CODE = CODE_MAX;
 constexpr long FONT_BDF_NUMBER_MAX = 1000000;  // the largest width or offset a BDF may give
 constexpr const char* FONT_FACTS_FILE = "FONT.TXT";
 
@@ -80,7 +82,6 @@ struct FontFacts : FontHead {
 
 // The rows above the baseline: the font's own, or three quarters of the cell.
 int font_ascent(const FontHead& font);
-std::string font_hex(uint32_t value);  // upper case, at least four digits
 
 // How far a glyph advances the pen: its own width, else its BDF DWIDTH, else the cell's width.
 int font_glyph_advance(const FontHead& font, const FontFactsGlyph& g);

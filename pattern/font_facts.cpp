@@ -1,5 +1,5 @@
 // The facts file of a glyph directory: its text written and read, and found in a directory.
-#include "file/font_facts.h"
+#include "pattern/font_facts.h"
 
 #include <sys/stat.h>
 
@@ -16,12 +16,6 @@
 int font_ascent(const FontHead& font) {
   if (font.ascent >= 0 && font.ascent <= font.height) return font.ascent;
   return font.height - font.height / 4;
-}
-
-std::string font_hex(uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04X", value);
-  return text;
 }
 
 int font_glyph_advance(const FontHead& font, const FontFactsGlyph& g) {

@@ -1,8 +1,6 @@
-#include "display/gr.h"
+#include "pattern/builtin_font.h"
 
-// The built-in font: 128 glyphs of 8 rows, top row first, bit 7 the leftmost dot.
-// Codes 0 and 13-32 are blank, 1-12 line and arrow shapes, 33-126 printable ASCII, 127 a solid block.
-const uint8_t gr_font[128 * 8] = {
+const uint8_t builtin_font[BUILTIN_FONT_GLYPHS * BUILTIN_FONT_ROWS] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  //   0
     0x06, 0x0E, 0x1C, 0x38, 0x70, 0xE0, 0xC0, 0x00,  //   1
     0xC0, 0xE0, 0x70, 0x38, 0x1C, 0x0E, 0x06, 0x00,  //   2

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/pattern_value.h"
+#include "pattern/pattern_value.h"
 
 // The characters that stand for a set and a clear dot.
 struct PatternChars {
