@@ -12,6 +12,8 @@ static constexpr int16_t GRID_BACKGROUND = 0;
 // The font's cell: magenta on both machines, a colour nothing else of the editor uses (the
 // PC-9801 shows its low three bits).
 static constexpr int16_t GRID_CELL_COLOR = 13;
+// The glyph's width: light cyan on the VGA, cyan on the PC-9801, also used by nothing else.
+static constexpr int16_t GRID_ADVANCE_COLOR = 11;
 
 static GridCell (*grid_cell_source)() = nullptr;
 static GridCell grid_cell_shown = GRID_NO_CELL;  // the cell the screen shows now
@@ -109,6 +111,10 @@ static void grid_draw_cell_lines() {
              GR_PSET);
   if (c.width <= width) gr_vline(right, GRID_TOP, bottom, GRID_CELL_COLOR, GR_PSET);
   if (c.height <= height) gr_hline(GRID_LEFT, right, bottom, GRID_CELL_COLOR, GR_PSET);
+  // The width over the cell's lines, as tall as the cell where the grid reaches; a width that is
+  // the cell's is its right edge.
+  if (c.advance >= 0 && c.advance <= width && c.advance != c.width)
+    gr_vline(static_cast<int16_t>(GRID_LEFT + CELL_PITCH * c.advance), GRID_TOP, bottom, GRID_ADVANCE_COLOR, GR_PSET);
   // The preview's edge; grid_draw_dots then shows the set dots on it as set.
   const int16_t last_row = c.height <= height ? c.height : static_cast<int16_t>(height - 1);
   if (c.width <= width)

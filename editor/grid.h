@@ -5,7 +5,9 @@
 // ed_clear_dot change one dot and repaint its cell.
 // - A pattern that is one glyph of a font also shows the font's cell: its right and bottom edges,
 //   and the baseline where the font has one, as lines of a colour of their own over the grid's
-//   lines, and the cell's edge beside the preview's dots. Without a cell the view is the plain grid.
+//   lines, and the cell's edge beside the preview's dots; then the glyph's width, how far it
+//   advances the pen, as a line of another colour over those where it is not the cell's right
+//   edge. Without a cell the view is the plain grid.
 #include <cstdint>
 
 #include "display/gr.h"
@@ -22,10 +24,11 @@ extern const uint8_t grid_dot_bitmap[7];
 struct GridCell {
   int16_t width, height;  // 0 x 0: the pattern is in no font
   int16_t baseline;       // rows above the baseline; -1: the font has none
+  int16_t advance = -1;   // the glyph's width, 0 up to the pattern's; -1: none shown
 };
 constexpr GridCell GRID_NO_CELL = {0, 0, -1};
 inline bool grid_same_cell(const GridCell& a, const GridCell& b) {
-  return a.width == b.width && a.height == b.height && a.baseline == b.baseline;
+  return a.width == b.width && a.height == b.height && a.baseline == b.baseline && a.advance == b.advance;
 }
 // Where the view asks for the cell at each full redraw (the file layer knows the pattern's font);
 // without a source there is none.

@@ -17,6 +17,7 @@ struct HistStep {
   PatternSize size_before, size_after;
   bool name_changed;
   std::string name_before, name_after;
+  int16_t width_before, width_after;
   uint64_t state_before, state_after;
   size_t bytes;
 };
@@ -33,10 +34,14 @@ uint64_t hist_next_state = 1;
 
 char* hist_name = nullptr;
 size_t hist_name_bytes = 0;
+int16_t* hist_width = nullptr;
 
 bool hist_pending = false;
 Pattern hist_before;  // the pattern as the change found it
 std::string hist_name_before;
+int16_t hist_width_before = -1;
+
+int16_t hist_current_width() { return hist_width ? *hist_width : static_cast<int16_t>(-1); }
 
 std::string hist_current_name() { return hist_name ? std::string(hist_name) : std::string(); }
 
@@ -74,6 +79,7 @@ HistApplied hist_apply(const HistStep& step, bool forward) {
   work.size = forward ? step.size_after : step.size_before;
   pat_install(work);
   if (step.name_changed) hist_put_name(forward ? step.name_after : step.name_before);
+  if (hist_width) *hist_width = forward ? step.width_after : step.width_before;
   hist_state = forward ? step.state_after : step.state_before;
 
   HistApplied applied = {true, !same_size(step.size_before, step.size_after), !dots.empty(), {0, 0, 0, 0}};
@@ -98,6 +104,8 @@ void hist_set_name_slot(char* name, size_t bytes) {
   hist_name_bytes = bytes;
 }
 
+void hist_set_width_slot(int16_t* width) { hist_width = width; }
+
 void hist_reset() {
   hist_list.clear();
   hist_at = 0;
@@ -111,6 +119,7 @@ void hist_begin() {
   if (hist_pending) return;
   pat_get(&hist_before);
   hist_name_before = hist_current_name();
+  hist_width_before = hist_current_width();
   hist_pending = true;
 }
 
@@ -128,7 +137,9 @@ void hist_end() {
   const std::string name_after = hist_current_name();
   const bool dots_changed = first < PATTERN_BYTES;
   const bool name_changed = name_after != hist_name_before;
-  if (!dots_changed && !name_changed && same_size(hist_before.size, pat_size)) return;
+  const int16_t width_after = hist_current_width();
+  if (!dots_changed && !name_changed && width_after == hist_width_before && same_size(hist_before.size, pat_size))
+    return;
 
   HistStep step;
   step.offset = dots_changed ? static_cast<uint32_t>(first) : 0;
@@ -143,6 +154,8 @@ void hist_end() {
     step.name_before = hist_name_before;
     step.name_after = name_after;
   }
+  step.width_before = hist_width_before;
+  step.width_after = width_after;
   step.state_before = hist_state;
   step.state_after = hist_next_state++;
   step.bytes = sizeof(HistStep) + step.before.size() + step.after.size() + step.name_before.size() +

@@ -27,6 +27,7 @@ static char* file_match_table[FILE_MAX_MATCHES];  // the list pop-up's labels, i
 int16_t file_match_count = 0;
 void* (*file_alloc_hook)(size_t bytes) = nullptr;
 void (*file_after_save)() = nullptr;
+void (*file_after_load)() = nullptr;
 
 constexpr int FILE_MATCH_BLOCK_BYTES = 4000;
 constexpr int FILE_MATCH_NAME_BYTES = 13;
@@ -106,6 +107,7 @@ static FileLoaded file_load_as(const FileName& name) {
   file_names_remember(name.held, path);
   pat_install(loaded);
   ed_cursor_home();
+  if (file_after_load) file_after_load();
   hist_end();
   hist_mark_saved();
   return FILE_LOADED;
@@ -253,6 +255,7 @@ static UiNext file_run_initialize(int16_t) {
     pat_clear();
     grid_redraw_all();
     file_name[0] = 0;
+    if (file_after_load) file_after_load();
     hist_end();
     hist_mark_saved();  // the empty pattern stands for no file at all
   }

@@ -43,6 +43,9 @@ int16_t file_save_on_close();
 int16_t file_save_on_close();
 // Run after every Save that wrote its file completely; none by default.
 extern void (*file_after_save)();
+// Run inside the step of every Load and Initialize, once the pattern and its name are the new
+// ones, so that what goes with the name changes in the same step; none by default.
+extern void (*file_after_load)();
 // The Linux path of the file that goes with the pattern while its name is unchanged (the one Load
 // opened or Save wrote), "" when there is none.
 const char* file_disk_path();

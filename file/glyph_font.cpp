@@ -1,11 +1,14 @@
 #include "file/glyph_font.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
 
 #include "base/chars.h"
+#include "base/read_file.h"
+#include "base/safe_write.h"
 #include "dos/dos.h"
 #include "dos/dos_path.h"
 #include "editor/history.h"
@@ -31,6 +34,10 @@ struct {
   std::string name;  // the file name the glyph below is for
   long glyph = -1;   // its place in order, -1 when it is none of them
   std::string text;  // its code points and characters
+  std::string host_dir;  // the directory's Linux path, where its facts file is written
+  // The glyph's width as the pattern has it now (-1 outside a font or for a glyph the facts do
+  // not list): the history carries it with each step, Save writes it into the facts.
+  int16_t advance = -1;
 } font;
 
 bool font_is_separator(char c) { return c == '/' || c == '\\'; }
@@ -50,7 +57,8 @@ std::string font_upper(std::string s) {
 // The facts of the directory named dir (a DOS name, "" for the current directory); false when
 // it holds none the editor can use.
 bool font_read_facts(const std::string& dir, FontFacts* facts) {
-  std::string path = ".";
+  std::string& path = font.host_dir;
+  path = ".";
   if (!dir.empty()) {
     const std::string named = dir.size() > 1 ? dir.substr(0, dir.size() - 1) : dir;  // "/" stays
     if (!dos_host_dir(named.c_str(), &path)) return false;
@@ -179,11 +187,61 @@ long font_target(uint8_t nav) {
   }
 }
 
+// The facts' entry of the glyph the pattern is, or none.
+FontFactsGlyph* font_listed_glyph() {
+  if (!font_in_font() || font.glyph < 0) return nullptr;
+  return const_cast<FontFactsGlyph*>(font.listed[static_cast<size_t>(font.glyph)]);
+}
+
+// [ and ] move the width one dot, 0 up to the pattern's width, as one step of the history.
+UiNext font_width_key(uint8_t ch) {
+  if (font.advance < 0 || !font_listed_glyph()) {
+    snd_beep();
+    return UI_NEXT_WAIT;
+  }
+  const int16_t moved = static_cast<int16_t>(font.advance + (ch == ']' ? 1 : -1));
+  if (moved < 0 || moved > pat_width()) {
+    snd_beep();
+    return UI_NEXT_WAIT;
+  }
+  hist_begin();
+  font.advance = moved;
+  hist_end();
+  grid_redraw_all();
+  return UI_NEXT_WAIT;
+}
+
+// After a Save: the glyph's width into its line of the facts file, where it changed.
+void font_save_width() {
+  FontFactsGlyph* g = font_listed_glyph();
+  if (!g || font.advance < 0 || font_glyph_advance(font.facts, *g) == font.advance) return;
+  font_set_advance(font.facts, g, font.advance);
+  // Only the glyph's own line changes; the facts must read back as they are now.
+  const std::string path = font.host_dir + "/" + FONT_FACTS_FILE;
+  std::string text, error;
+  FontFacts again;
+  if (whole_read(path.c_str(), FONT_FACTS_MAX, &text) != WHOLE_READ_OK ||
+      !font_facts_replace_glyph(&text, *g, font.facts) || !font_facts_read(text, &again, &error) ||
+      safe_write_file(path.c_str(), text, true) != SAFE_DONE) {
+    ui_message_box("File \"FONT.TXT\" write error.");
+    file_font_forget();
+  }
+}
+
 }  // namespace
 
 GridCell file_font_cell() {
   if (!font_in_font()) return GRID_NO_CELL;
-  return {static_cast<int16_t>(font.facts.width), static_cast<int16_t>(font.facts.height), font.baseline};
+  const int16_t advance = font_listed_glyph() ? font.advance : static_cast<int16_t>(-1);
+  return {static_cast<int16_t>(font.facts.width), static_cast<int16_t>(font.facts.height), font.baseline, advance};
+}
+
+int16_t* file_font_width_slot() { return &font.advance; }
+
+void file_font_take_width() {
+  file_font_forget();
+  const FontFactsGlyph* g = font_listed_glyph();
+  font.advance = g ? static_cast<int16_t>(std::clamp(font_glyph_advance(font.facts, *g), 0, 4096)) : static_cast<int16_t>(-1);
 }
 
 const char* file_font_glyph_text() {
@@ -192,7 +250,10 @@ const char* file_font_glyph_text() {
 }
 
 UiNext file_font_key(uint16_t flags, const InputEvent& e) {
-  if (!(flags & EV_NAV) || !font_in_font()) return UI_NEXT_PASS;
+  const bool width_key = (flags & EV_CHAR) && !(flags & EV_CTRL) && (e.ch == '[' || e.ch == ']');
+  if (!(flags & EV_NAV) && !width_key) return UI_NEXT_PASS;
+  if (!font_in_font()) return UI_NEXT_PASS;
+  if (width_key) return font_width_key(e.ch);
   const long target = font_target(e.nav);
   if (target < 0 || target >= static_cast<long>(font.order.size()) || target == font.glyph) {
     snd_beep();
@@ -213,6 +274,7 @@ UiNext file_font_key(uint16_t flags, const InputEvent& e) {
 void file_font_check_cell() {
   file_font_forget();
   if (!font_in_font()) return;
+  font_save_width();
   const int16_t width = pat_width(), height = pat_height();
   for (int16_t y = 0; y < height; ++y)
     for (int16_t x = 0; x < width; ++x) {

@@ -4,6 +4,8 @@
 // - the font's cell for the grid, and the glyph's code points and characters for the title;
 // - PgDn, PgUp, Home and End load the next, previous, first and last glyph in the font's order
 //   (the facts file's, then the other pattern files by name), asking first about unsaved changes;
+// - the glyph's width (how far it advances the pen), moved by [ and ], one step of the history
+//   each, and written into the facts file by Save;
 // - after a Save, a message when dots lie outside the cell.
 // What the directory holds is read again after every Load and Save.
 #include <cstdint>
@@ -21,8 +23,13 @@ const char* file_font_glyph_text();
 // PgDn, PgUp, Home and End (EV_NAV) in a font: UI_NEXT_REDRAW when the key was taken (the
 // caller's bar may have been drawn over), UI_NEXT_PASS for any other event or outside a font.
 UiNext file_font_key(uint16_t flags, const InputEvent& e);
-// After a Save: the message "Dots outside the W x H cell." when the pattern has set dots there.
+// After a Save: the glyph's width written into its line of the facts file where it changed, then
+// the message "Dots outside the W x H cell." when the pattern has set dots there.
 void file_font_check_cell();
+// The glyph's width that the history carries with each step (hist_set_width_slot), and, inside
+// the step of a Load or Initialize, that width taken from the facts of the pattern's new name.
+int16_t* file_font_width_slot();
+void file_font_take_width();
 // The first glyph of the font in dir (a directory name, with or without its trailing "/") into
 // *name, ready for Load; false when dir holds no font or no glyph.
 bool file_font_first_glyph(const std::string& dir, std::string* name);

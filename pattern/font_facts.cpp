@@ -40,8 +40,6 @@ namespace {
 
 const char* const font_kind_names[] = {"plain", "bdf", "psf1", "psf2", "hex"};
 
-// A facts file of more than this is none the converter wrote (65,536 glyphs take a few MiB).
-constexpr long FACTS_MAX = 16L << 20;
 
 std::string facts_reason(const char* what) { return std::string(what) + " (" + std::strerror(errno) + ")"; }
 
@@ -257,14 +255,30 @@ std::string font_facts_write(const FontFacts& font) {
   if (font.kind == FONT_BDF && font.bdf_yoff_own) out += "bdf-yoff " + std::to_string(font.bdf_yoff) + "\n";
   for (const std::string& h : font.bdf_header) out += "bdf-header " + h + "\n";
   for (const std::string& p : font.bdf_properties) out += "property " + p + "\n";
-  for (const FontFactsGlyph& g : font.glyphs) {
-    out += "glyph " + g.file + font_facts_words(g, 0, font);
-    if (font.kind == FONT_BDF)
-      out += " bdf " + g.bdf_name + "|" + g.bdf_encoding + "|" + g.bdf_swidth + "|" + g.bdf_dwidth +
-             (g.bdf_bbx.empty() ? "" : "|" + g.bdf_bbx + "|" + facts_sum(g.bdf_sum));
-    out += "\n";
-  }
+  for (const FontFactsGlyph& g : font.glyphs) out += font_facts_glyph_line(g, font) + "\n";
   return out;
+}
+
+std::string font_facts_glyph_line(const FontFactsGlyph& g, const FontHead& font) {
+  std::string out = "glyph " + g.file + font_facts_words(g, 0, font);
+  if (font.kind == FONT_BDF)
+    out += " bdf " + g.bdf_name + "|" + g.bdf_encoding + "|" + g.bdf_swidth + "|" + g.bdf_dwidth +
+           (g.bdf_bbx.empty() ? "" : "|" + g.bdf_bbx + "|" + facts_sum(g.bdf_sum));
+  return out;
+}
+
+int font_facts_replace_glyph(std::string* text, const FontFactsGlyph& g, const FontHead& font) {
+  size_t pos = 0;
+  std::string line;
+  while (pos < text->size()) {
+    const size_t start = pos;
+    text_next_line(*text, &pos, &line);
+    const std::string head = "glyph " + g.file;
+    if (line.compare(0, head.size(), head) != 0 || (line.size() > head.size() && line[head.size()] != ' ')) continue;
+    text->replace(start, line.size(), font_facts_glyph_line(g, font));
+    return 1;
+  }
+  return 0;
 }
 
 int font_facts_read(const std::string& text, FontFacts* font, std::string* error) {
@@ -393,14 +407,14 @@ FontFactsFound font_facts_find(const std::string& dir, FontFacts* facts, std::st
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return FACTS_NONE;
   std::string text;
-  switch (whole_read(path.c_str(), FACTS_MAX, &text)) {
+  switch (whole_read(path.c_str(), FONT_FACTS_MAX, &text)) {
     case WHOLE_READ_OK: return font_facts_read(text, facts, error) ? FACTS_READ : FACTS_BAD;
     case WHOLE_READ_CANNOT_OPEN: *error = facts_reason("cannot open"); break;
     case WHOLE_READ_CANNOT_READ: *error = facts_reason("cannot read"); break;
     case WHOLE_READ_DIRECTORY:
     case WHOLE_READ_NOT_REGULAR: *error = "cannot open (not a regular file)"; break;
     case WHOLE_READ_TOO_BIG:
-      *error = "larger than " + std::to_string(FACTS_MAX >> 20) + " MiB, too large for a facts file";
+      *error = "larger than " + std::to_string(FONT_FACTS_MAX >> 20) + " MiB, too large for a facts file";
       break;
   }
   return FACTS_BAD;

@@ -37,6 +37,8 @@ constexpr int FONT_MAX_GLYPHS = 65536;
 constexpr uint32_t FONT_MAX_CODE = CODE_MAX;
 constexpr long FONT_BDF_NUMBER_MAX = 1000000;  // the largest width or offset a BDF may give
 constexpr const char* FONT_FACTS_FILE = "FONT.TXT";
+// A facts file of more than this is none the converter wrote (65,536 glyphs take a few MiB).
+constexpr long FONT_FACTS_MAX = 16L << 20;
 
 // What the facts say of one glyph.
 struct FontFactsGlyph {
@@ -98,6 +100,10 @@ std::string font_facts_words(const FontFactsGlyph& g, size_t from, const FontHea
 int font_facts_word_read(const std::string& word, const FontHead& font, FontFactsGlyph* g, std::string* error);
 
 std::string font_facts_write(const FontFacts& facts);
+// One glyph's line as the writer writes it, without its line end; and that line put in place of
+// the glyph's own in a facts file's text, every other byte kept (0 when no line is the glyph's).
+std::string font_facts_glyph_line(const FontFactsGlyph& g, const FontHead& font);
+int font_facts_replace_glyph(std::string* text, const FontFactsGlyph& g, const FontHead& font);
 // 1 read; 0 with "line N: ..." (or "no cell given") in *error, *facts untouched.
 int font_facts_read(const std::string& text, FontFacts* facts, std::string* error);
 

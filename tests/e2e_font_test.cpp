@@ -79,10 +79,12 @@ TEST(e2e_font, paging_keys_go_through_the_fonts_order) {
 }
 
 // Runs script on 0041 of a fresh small font; the screen snapped as snap must be the reference.
-std::string run_on_0041(const std::string& test, const std::string& script, const std::string& snap) {
+std::string run_on_0041(const std::string& test, const std::string& script, const std::string& snap,
+                        int beeps_heard = -1) {
   const std::string dir = make_font(test);
   const RunResult r = run_program(dir, script, {"FONT/0041.VEK"});
   EXPECT_EQ(r.status, 0) << r.err;
+  if (beeps_heard >= 0) EXPECT_EQ(beeps(r.err), beeps_heard) << r.err;
   EXPECT_TRUE(screen_matches(reference_image("font_" + snap), dir + "/" + snap + ".png"));
   return dir;
 }
@@ -113,6 +115,26 @@ TEST(e2e_font, save_says_when_dots_lie_outside_the_cell) {
       "outside");
   EXPECT_NE(read_file(dir + "/FONT/0041.VEK").find("{016}  *.........."), std::string::npos)
       << "the file is written as always";
+}
+
+TEST(e2e_font, the_width_moves_with_brackets_and_save_writes_it_into_the_facts) {
+  const std::string dir = run_on_0041("e2e_font_width",
+                                      "key ] ]\nsnap width.png\n"       // 10, past the cell's edge
+                                      "key ctrl+z\n"                      // 9
+                                      "key d ] ] ] Esc\n"                 // 11, the pattern's width: a beep
+                                      "key F S Enter Y Esc\n"
+                                      "key [ [ [ [ [ [ [ [ [ [ [ [\n"     // down to 0: a beep
+                                      "snap zero.png\nkey F Q Y\n",
+                                      "width", 2);
+  EXPECT_EQ(read_file(dir + "/FONT/FONT.TXT"),
+            "format bdf\ncell 8 16\nbaseline 12\nglyph 0042 U+0042\nglyph 0041 U+0041 U+0391 width=11 bdf |||\nglyph 0043 U+0043\n");
+  EXPECT_TRUE(screen_matches(reference_image("font_width_zero"), dir + "/zero.png"));
+  // Outside a font the brackets are keys of no command.
+  write_file(dir + "/0041.VEK", glyph_file(0));
+  const RunResult r = run_program(dir, "snap before.png\nkey ] [ d ] [ Esc\nsnap after.png\nkey F Q Y\n", {"0041.VEK"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(beeps(r.err), 0) << r.err;
+  EXPECT_TRUE(screen_matches(dir + "/before.png", dir + "/after.png"));
 }
 
 // Outside a font the paging keys do nothing at all: no beep, no change on the screen.

@@ -117,3 +117,32 @@ TEST(font_facts, fields_out_of_their_range_are_refused_naming_the_line) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(font_facts, a_glyphs_width_is_its_own_else_its_dwidth_else_the_cells_and_is_set_in_its_line_alone) {
+  const std::string text =
+      "# kept\r\nformat bdf\r\ncell 8 16\r\nglyph 0041 U+0041 bdf A|65|500 0|8 0\r\n"
+      "glyph 0042 U+0042 width=0\r\nglyph 0043 U+0043 bdf C|67||\r\nglyph 10000 U+10000\r\nglyph 1000 U+1000\r\n";
+  FontFacts facts;
+  std::string error;
+  ASSERT_EQ(font_facts_read(text, &facts, &error), 1) << error;
+  const int widths[] = {8, 0, 8, 8, 8};
+  for (size_t i = 0; i < 5; i++) EXPECT_EQ(font_glyph_advance(facts, facts.glyphs[i]), widths[i]) << i;
+  // A DWIDTH set loses the SWIDTH made for the old one; a width that is the cell's is not written.
+  font_set_advance(facts, &facts.glyphs[0], 5);
+  font_set_advance(facts, &facts.glyphs[1], 8);
+  font_set_advance(facts, &facts.glyphs[2], 12);
+  font_set_advance(facts, &facts.glyphs[4], 3);
+  std::string edited = text;
+  for (size_t i : {0, 1, 2, 4}) ASSERT_EQ(font_facts_replace_glyph(&edited, facts.glyphs[i], facts), 1);
+  EXPECT_EQ(edited,
+            "# kept\r\nformat bdf\r\ncell 8 16\r\nglyph 0041 U+0041 bdf A|65||5 0\r\n"
+            "glyph 0042 U+0042 bdf |||\r\nglyph 0043 U+0043 width=12 bdf C|67||\r\nglyph 10000 U+10000\r\n"
+            "glyph 1000 U+1000 width=3 bdf |||\r\n");
+  FontFactsGlyph missing;
+  missing.file = "0044";
+  EXPECT_EQ(font_facts_replace_glyph(&edited, missing, facts), 0);
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 namespace {
 
 char name[80];
+int16_t width = -1;
 
 class history : public ::testing::Test {
  protected:
@@ -24,6 +25,8 @@ class history : public ::testing::Test {
     }
     std::strcpy(name, "");
     hist_set_name_slot(name, sizeof name);
+    width = -1;
+    hist_set_width_slot(&width);
   }
   // One step that sets the dot (x, y).
   static void dot_step(int16_t x, int16_t y) {
@@ -124,6 +127,24 @@ TEST_F(history, a_size_step_keeps_the_dots_and_a_load_step_brings_back_the_whole
   dot_step(5, 5);
   hist_undo();
   EXPECT_STREQ(name, "C.VEK");
+}
+
+TEST_F(history, a_width_step_is_undone_and_redone_with_its_saved_state) {
+  hist_reset();
+  width = 8;
+  hist_mark_saved();
+  hist_begin();
+  width = 9;
+  hist_end();
+  EXPECT_EQ(hist_steps(), 1);
+  EXPECT_TRUE(hist_unsaved());
+  const HistApplied undone = hist_undo();
+  EXPECT_TRUE(undone.done);
+  EXPECT_FALSE(undone.cells_changed);
+  EXPECT_EQ(width, 8);
+  EXPECT_FALSE(hist_unsaved());
+  hist_redo();
+  EXPECT_EQ(width, 9);
 }
 
 TEST_F(history, a_new_change_after_an_undo_drops_what_could_have_been_redone) {
