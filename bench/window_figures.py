@@ -3,7 +3,8 @@
 - the time from the program's start to its window being mapped, and to the banner being on the
   screen (median of several starts);
 - the peak resident memory (VmHWM) once the editor waits in its main menu;
-- the processor time of an idle window over ten seconds, in % of one core.
+- the processor time of an idle window over ten seconds, in % of one core, and how often it woke
+  meanwhile (its threads' voluntary context switches).
 
 Not run by `make test`. Usage: bench/window_figures.py [PROGRAM...] (default build/yarvo98
 build/yarvovga). Needs Xvfb (scripts/deps.sh test installs it).
@@ -117,6 +118,16 @@ def cpu_ns(pid):
         return int(f.read().split()[0])
 
 
+def wake_ups(pid):
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        with open("/proc/%d/task/%s/status" % (pid, task)) as f:
+            for line in f:
+                if line.startswith("voluntary_ctxt_switches:"):
+                    total += int(line.split()[1])
+    return total
+
+
 def peak_rss_kb(pid):
     with open("/proc/%d/status" % pid) as f:
         for line in f:
@@ -133,9 +144,9 @@ def figures(xvfb, program):
         banners.append(b)
     _, _, proc, workdir = one_start(xvfb, program, keep=True)
     time.sleep(2)  # the banner's second, then the editor waits in its main menu
-    before, t0 = cpu_ns(proc.pid), time.monotonic()
+    before, woken, t0 = cpu_ns(proc.pid), wake_ups(proc.pid), time.monotonic()
     time.sleep(IDLE_SECONDS)
-    after, t1 = cpu_ns(proc.pid), time.monotonic()
+    after, woken, t1 = cpu_ns(proc.pid), wake_ups(proc.pid) - woken, time.monotonic()
     rss = peak_rss_kb(proc.pid)
     proc.kill()
     proc.wait()
@@ -143,7 +154,7 @@ def figures(xvfb, program):
     return {
         "map": statistics.median(maps), "map_max": max(maps),
         "banner": statistics.median(banners), "rss": rss / 1024,
-        "idle": 100 * (after - before) / 1e9 / (t1 - t0),
+        "idle": 100 * (after - before) / 1e9 / (t1 - t0), "woken": woken,
     }
 
 
@@ -159,11 +170,11 @@ def main(programs):
     finally:
         xvfb.stop()
     print("| program | window mapped (median / worst of %d) | banner on screen | peak RSS "
-          "| idle CPU over %d s |" % (STARTS, IDLE_SECONDS))
-    print("|---|---|---|---|---|")
+          "| idle CPU over %d s | wake-ups meanwhile |" % (STARTS, IDLE_SECONDS))
+    print("|---|---|---|---|---|---|")
     for name, f in rows:
-        print("| %s | %.0f ms / %.0f ms | %.0f ms | %.1f MB | %.2f%% of one core |" % (
-            name, f["map"], f["map_max"], f["banner"], f["rss"], f["idle"]))
+        print("| %s | %.0f ms / %.0f ms | %.0f ms | %.1f MB | %.2f%% of one core | %d |" % (
+            name, f["map"], f["map_max"], f["banner"], f["rss"], f["idle"], f["woken"]))
 
 
 if __name__ == "__main__":

@@ -5,8 +5,8 @@ if(TARGET yarvo98 AND TARGET yarvovga)
   set(xvfb_dir ${CMAKE_CURRENT_SOURCE_DIR}/xvfb)
   # The checks that show the screen run on both presentation paths: rows straight to X11, and
   # SDL's window surface (YARVO_SURFACE=1, the path off X11).
-  foreach(check start banner events desktop close places notices boxes idle ending font banner.surface
-    events.surface desktop.surface)
+  foreach(check start banner events desktop close places notices boxes idle ending font
+    banner.surface events.surface desktop.surface idle.surface)
     string(REGEX REPLACE "\\.surface$" "" script ${check})
     foreach(prog ${YARVO_PROGRAMS})
       set(name xvfb.${check}.${prog})
@@ -23,10 +23,5 @@ if(TARGET yarvo98 AND TARGET yarvovga)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "YARVO_SURFACE=1")
       endif()
     endforeach()
-  endforeach()
-  # The idle figure is a measurement of the process's own time: keep it off a machine busy with
-  # the other checks' X servers and screenshots.
-  foreach(prog ${YARVO_PROGRAMS})
-    set_tests_properties(xvfb.idle.${prog} PROPERTIES RUN_SERIAL TRUE)
   endforeach()
 endif()

@@ -297,14 +297,16 @@ int pump() {
   return events;
 }
 
-// Sleeps until input may have arrived, at most ms; the next pump takes it. Called only right after
-// a pump that found nothing, so nothing waits unseen in the host's queues. On X11 this sleeps on
-// the server connection itself, which the pump has just flushed: SDL's own wait pumps twice more
-// around its sleep, which would be most of what an idle window costs. A signal ends the sleep
-// (its handler does not restart it) and the program then ends.
+// Sleeps until input may have arrived, at most ms (-1: for as long as none comes); the next pump
+// takes it. Called only right after a pump that found nothing, so nothing waits unseen in the
+// host's queues, unless Xlib read events while it waited for a reply after the pump. On X11 this
+// sleeps on the server connection itself, which the pump has just flushed: SDL's own wait pumps
+// twice more around its sleep. A signal ends the sleep (its handler does not restart it) and the
+// program then ends.
 void wait_for_input(int ms) {
-  if (ms <= 0) return;
+  if (ms == 0) return;
   if (int fd = window_connection_fd(); fd >= 0) {
+    if (window_connection_queued()) return;
     pollfd p = {fd, POLLIN, 0};
     ::poll(&p, 1, ms);
   } else {
@@ -313,13 +315,10 @@ void wait_for_input(int ms) {
   ending_check();
 }
 
-// How long a poll that found nothing may sleep: input ends the sleep at once, so the bound only
-// keeps a frame that waits for its turn from being late.
-int idle_wait_ms() {
-  int due = frame_due_in();
-  int wait = static_cast<int>(host.frame_ms);
-  return due > 0 && due < wait ? due : wait;
-}
+// How long a poll that found nothing may sleep: until a frame that waits for its turn may go out,
+// and with nothing due (no frame, no input: the sound plays on its own thread) until input comes,
+// -1. Input ends the sleep at once either way.
+int idle_wait_ms() { return frame_due_in(); }
 
 // --- The host's operations --------------------------------------------------------------------
 
@@ -348,7 +347,7 @@ void window_delay_ms(int ms) {
     if (events > 0) continue;
     Uint64 left = end - now;
     int wait = idle_wait_ms();
-    wait_for_input(left < static_cast<Uint64>(wait) ? static_cast<int>(left) : wait);
+    wait_for_input(wait < 0 || left < static_cast<Uint64>(wait) ? static_cast<int>(left) : wait);
   }
 }
 

@@ -12,6 +12,9 @@
 namespace {
 
 struct {
+#if WINDOW_X11
+  Display* display = nullptr;
+#endif
   int fd = -1;
   unsigned long window = 0;  // the X11 window
   bool server_gone = false;  // nothing may be asked of the server any more
@@ -50,8 +53,9 @@ void window_connection_watch(SDL_Window* window) {
   if (!SDL_GetWindowWMInfo(window, &wm)) return;
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (wm.subsystem != SDL_SYSWM_X11) return;
-  connection.fd = ConnectionNumber(wm.info.x11.display);
 #if WINDOW_X11
+  connection.display = wm.info.x11.display;
+  connection.fd = ConnectionNumber(wm.info.x11.display);
   connection.window = wm.info.x11.window;
   XSetIOErrorHandler(x11_connection_lost);
   sdl_x11_errors = XSetErrorHandler(x11_error);
@@ -61,6 +65,14 @@ void window_connection_watch(SDL_Window* window) {
 }
 
 int window_connection_fd() { return connection.fd; }
+
+bool window_connection_queued() {
+#if WINDOW_X11
+  return connection.display && XEventsQueued(connection.display, QueuedAlready) > 0;
+#else
+  return false;
+#endif
+}
 
 bool window_connection_event(const SDL_Event& e) {
 #if WINDOW_X11

@@ -7,7 +7,12 @@ struct SDL_Window;
 union SDL_Event;
 
 void window_connection_watch(SDL_Window* window);  // once the window is made
-int window_connection_fd();                         // -1 when the window is not on X11
+// The descriptor to sleep on, -1 where the host cannot sleep on the connection alone (not on X11,
+// or built without Xlib): SDL's own wait serves there.
+int window_connection_fd();
+// Events Xlib has already read from the connection (while it waited for a reply) and holds in its
+// queue: a sleep on the descriptor would not see them.
+bool window_connection_queued();
 // A window-system event that says the window was destroyed.
 bool window_connection_event(const SDL_Event& e);
 bool window_connection_window_gone();
