@@ -1,7 +1,12 @@
 #include "host/ending.h"
 
+#include <poll.h>
+#include <pthread.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <initializer_list>
 
 #include "machine/host.h"
 
@@ -27,6 +32,23 @@ int ending_signal() { return ending_pending; }
 void ending_check() {
   int sig = ending_pending;
   if (sig != 0) ending_finish(128 + sig, nullptr);
+}
+
+int ending_poll(pollfd* fds, int count, int ms) {
+  sigset_t ending, open;
+  sigemptyset(&ending);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, sig);
+  pthread_sigmask(SIG_BLOCK, &ending, &open);
+  int ready = -1;
+  errno = EINTR;
+  if (ending_pending == 0) {
+    const timespec t = {ms / 1000, (ms % 1000) * 1000000L};
+    ready = ppoll(fds, static_cast<nfds_t>(count), ms < 0 ? nullptr : &t, &open);
+  }
+  const int saved = errno;
+  pthread_sigmask(SIG_SETMASK, &open, nullptr);
+  errno = saved;
+  return ready;
 }
 
 void ending_finish(int status, const char* why) {

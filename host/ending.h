@@ -10,6 +10,11 @@ void ending_install();
 int ending_signal();
 // Ends the program for a pending signal, if any: status 128 + the signal number.
 void ending_check();
+// poll(2) on fds, ms at most (-1: no bound), with the ending signals let in only while it sleeps:
+// one that came before the call ends the sleep at once (-1, EINTR), so that none is lost between
+// a look at ending_signal() and the sleep.
+struct pollfd;
+int ending_poll(pollfd* fds, int count, int ms);
 // Prints why (if not null) on standard error, runs the recovery writer (host_recover()) and ends
 // the program with status.
 [[noreturn]] void ending_finish(int status, const char* why);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,6 +92,32 @@ TEST(Ending, AWaitIsInterruptedByTheSignal) {
   });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+}
+
+// The host's sleep: no bound, nothing ever readable; the signal ends it whether it comes while it
+// sleeps or came before it began.
+TEST(Ending, APollWithoutBoundEndsForTheSignalAlsoOneThatCameFirst) {
+  std::string dir = make_test_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  for (bool first : {false, true}) {
+    int status = in_child(dir + "/err.txt", [first] {
+      ending_install();
+      int fds[2];
+      if (pipe(fds) != 0) _exit(95);
+      pid_t parent = getpid();
+      if (first) {
+        raise(SIGTERM);
+      } else if (fork() == 0) {
+        usleep(100000);
+        kill(parent, SIGTERM);
+        _exit(0);
+      }
+      pollfd p = {fds[0], POLLIN, 0};
+      if (ending_poll(&p, 1, -1) != -1 || errno != EINTR) _exit(94);
+      ending_check();
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << first;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << first;
+  }
 }
 
 TEST(Ending, AWritePastTheSizeLimitFailsInsteadOfKilling) {

@@ -301,16 +301,18 @@ int pump() {
 // takes it. Called only right after a pump that found nothing, so nothing waits unseen in the
 // host's queues, unless Xlib read events while it waited for a reply after the pump. On X11 this
 // sleeps on the server connection itself, which the pump has just flushed: SDL's own wait pumps
-// twice more around its sleep. A signal ends the sleep (its handler does not restart it) and the
-// program then ends.
+// twice more around its sleep. An ending signal ends the sleep, also one that came just before
+// it, and the program then ends. SDL's own wait may sleep through a signal: there the sleep is
+// cut into pieces of at most SDL_WAIT_PIECE_MS to look for one.
+constexpr int SDL_WAIT_PIECE_MS = 250;
 void wait_for_input(int ms) {
   if (ms == 0) return;
   if (int fd = window_connection_fd(); fd >= 0) {
     if (window_connection_queued()) return;
     pollfd p = {fd, POLLIN, 0};
-    ::poll(&p, 1, ms);
+    ending_poll(&p, 1, ms);
   } else {
-    SDL_WaitEventTimeout(nullptr, ms);
+    SDL_WaitEventTimeout(nullptr, ms < 0 || ms > SDL_WAIT_PIECE_MS ? SDL_WAIT_PIECE_MS : ms);
   }
   ending_check();
 }
