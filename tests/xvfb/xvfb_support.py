@@ -100,6 +100,10 @@ class Xvfb:
         """The ids of the root's mapped children titled name (xdotool's search misses some, such
         as SDL's message boxes)."""
         x11 = _xlib()
+        # A window listed may be gone by the time it is asked for its title (a program ending
+        # meanwhile): that request fails, and the window is not found, instead of Xlib ending
+        # the check.
+        x11.XSetErrorHandler(_ignore_x_errors)
         dpy = x11.XOpenDisplay(self.display.encode())
         if not dpy:
             fail("cannot connect to " + self.display)
@@ -311,8 +315,14 @@ class _TextProperty(ctypes.Structure):
                 ("format", ctypes.c_int), ("nitems", ctypes.c_ulong)]
 
 
+_XERROR = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_ignore_x_errors = _XERROR(lambda display, event: 0)
+
+
 def _xlib():
     x11 = ctypes.CDLL("libX11.so.6")
+    x11.XSetErrorHandler.restype = ctypes.c_void_p
+    x11.XSetErrorHandler.argtypes = [_XERROR]
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x11.XDefaultRootWindow.restype = ctypes.c_ulong
