@@ -91,6 +91,7 @@ int app_main(int argc, char** argv) {
   ed_dot_other_events = file_font_key;
   file_after_save = file_font_check_cell;
   file_after_load = file_font_take_width;
+  file_load_folder = file_font_load_folder;
   hist_set_width_slot(file_font_width_slot());
   if (cfg_read() == 0) return APP_EXIT_FAILURE;
   if (pat_alloc() == 0) {

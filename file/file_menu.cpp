@@ -28,6 +28,7 @@ int16_t file_match_count = 0;
 void* (*file_alloc_hook)(size_t bytes) = nullptr;
 void (*file_after_save)() = nullptr;
 void (*file_after_load)() = nullptr;
+std::string (*file_load_folder)() = nullptr;
 
 constexpr int FILE_MATCH_BLOCK_BYTES = 4000;
 constexpr int FILE_MATCH_NAME_BYTES = 13;
@@ -149,7 +150,9 @@ void file_load_start(const char* name) {
 int16_t file_load() {
   ui_menu_bar(0, "Load", 1, file_prompt_labels);
   char field[FILE_NAME_BYTES];
-  std::strcpy(field, file_default_pattern);
+  // The folder's wildcard where it fits the field, else the current directory's.
+  const std::string start = (file_load_folder ? file_load_folder() : std::string()) + file_default_pattern;
+  std::snprintf(field, sizeof field, "%s", start.size() <= FILE_NAME_MAX ? start.c_str() : file_default_pattern);
   if (ui_text_field(80, 10, FILE_NAME_MAX, field) < 0) return 0;
   FileName name = file_name_of(field, true);
   if (file_has_wildcard(name.held.c_str())) {

@@ -7,6 +7,7 @@
 //   changes nothing: the pattern, its name and its saved state stay as they were.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "file/file_names.h"
 #include "pattern/pattern_file.h"
@@ -46,6 +47,9 @@ extern void (*file_after_save)();
 // Run inside the step of every Load and Initialize, once the pattern and its name are the new
 // ones, so that what goes with the name changes in the same step; none by default.
 extern void (*file_after_load)();
+// The directory Load's field and list start in ("LAT15/", with its separator), "" or none for the
+// current one.
+extern std::string (*file_load_folder)();
 // The Linux path of the file that goes with the pattern while its name is unchanged (the one Load
 // opened or Save wrote), "" when there is none.
 const char* file_disk_path();

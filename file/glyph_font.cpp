@@ -296,4 +296,6 @@ bool file_font_first_glyph(const std::string& dir, std::string* name) {
   return true;
 }
 
+std::string file_font_load_folder() { return font_in_font() ? font_upper(font.dir) : std::string(); }
+
 void file_font_forget() { font.read = false; }

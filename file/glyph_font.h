@@ -6,7 +6,8 @@
 //   (the facts file's, then the other pattern files by name), asking first about unsaved changes;
 // - the glyph's width (how far it advances the pen), moved by [ and ], one step of the history
 //   each, and written into the facts file by Save;
-// - after a Save, a message when dots lie outside the cell.
+// - after a Save, a message when dots lie outside the cell;
+// - Load starting in the font's directory.
 // What the directory holds is read again after every Load and Save.
 #include <cstdint>
 #include <string>
@@ -33,5 +34,8 @@ void file_font_take_width();
 // The first glyph of the font in dir (a directory name, with or without its trailing "/") into
 // *name, ready for Load; false when dir holds no font or no glyph.
 bool file_font_first_glyph(const std::string& dir, std::string* name);
+// In a font, its directory as Load starts in it, in upper case as DOS gives names ("LAT15/");
+// "" outside a font.
+std::string file_font_load_folder();
 // The directory may have changed: read it again when next asked.
 void file_font_forget();

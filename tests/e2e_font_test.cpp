@@ -137,6 +137,19 @@ TEST(e2e_font, the_width_moves_with_brackets_and_save_writes_it_into_the_facts) 
   EXPECT_TRUE(screen_matches(dir + "/before.png", dir + "/after.png"));
 }
 
+TEST(e2e_font, load_starts_in_the_fonts_directory) {
+  const std::string dir = run_on_0041("e2e_font_load",
+                                      "key F L\nsnap load.png\n"
+                                      "key Backspace Backspace Backspace Backspace Backspace\ntype 0043\nkey Enter Esc\n"
+                                      "snap c.png\n"
+                                      "key F L Enter\nsnap list.png\nkey Down Enter Esc\nsnap listed.png\n"
+                                      "key F Q Y\n",
+                                      "load", 0);
+  EXPECT_EQ(preview_column(dir + "/c.png"), 2) << "0043 typed opens the font's 0043";
+  EXPECT_TRUE(screen_matches(reference_image("font_load_list"), dir + "/list.png"));
+  EXPECT_EQ(preview_column(dir + "/listed.png"), 1) << "the list is the font's, in name order";
+}
+
 // Outside a font the paging keys do nothing at all: no beep, no change on the screen.
 TEST(e2e_font, paging_keys_do_nothing_outside_a_font) {
   const std::string dir = make_test_dir("e2e_font_none");
