@@ -171,8 +171,8 @@ def in_a_font(xvfb, program):
             if "*........*." not in f.read():
                 fail("%s: the pattern with a dot outside the cell was not written" % prog.name)
 
-        # Outside a font the grid is the plain one.
-        keys(prog, "f", "l", *["BackSpace"] * 5)
+        # Outside a font the grid is the plain one; Load starts in the font's directory, FONT/*.VEK.
+        keys(prog, "f", "l", *["BackSpace"] * 10)
         xdo(prog, "type", "--delay", "40", "plain")
         keys(prog, "Return")
         prog.wait_title(prog.name + " - PLAIN.VEK")
