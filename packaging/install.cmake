@@ -7,6 +7,10 @@ include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 add_custom_target(yarvo_installable)
+# Installing builds nothing of its own: `make install` and `make deb` build yarvo_installable
+# first, and CPack's install step (preinstall) would otherwise build everything, the tests and
+# benchmarks too.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 foreach(prog ${YARVO_PROGRAMS} yarvo-convert)
   if(TARGET ${prog})
