@@ -49,8 +49,8 @@ const char (&app_main_hotkeys)[4] = app_main_text.hotkeys;
 
 // Over the grid's own hooks the main menu takes the font's paging keys.
 static UiNext app_main_other_events(uint16_t flags, const InputEvent& e) {
-  const UiNext undo = ed_undo_menu_hook(flags, e);
-  return undo != UI_NEXT_PASS ? undo : file_font_key(flags, e);
+  const UiNext keys = ed_menu_keys(flags, e);
+  return keys != UI_NEXT_PASS ? keys : file_font_key(flags, e);
 }
 static constexpr UiMenuHooks app_main_hooks = {ed_cursor_step, app_main_other_events};
 
@@ -89,6 +89,7 @@ int app_main(int argc, char** argv) {
   host_set_recovery(file_recover);
   grid_set_cell_source(file_font_cell);
   ed_dot_other_events = file_font_key;
+  ed_save_key = file_save_key;
   file_after_save = file_font_check_cell;
   file_after_load = file_font_take_width;
   file_load_folder = file_font_load_folder;

@@ -5,3 +5,9 @@
 #include "ui/ui.h"
 
 extern const UiMenuHooks ed_cursor_menu_hooks;
+
+// Ctrl+S, which saves the pattern at once: set by the program (the File menu's), none: ignored.
+// What it returns is what the menu does next (the bar drawn again after the Save field).
+extern UiNext (*ed_save_key)();
+// The editor keys of the menus over the grid: undo and redo, then Ctrl+S.
+UiNext ed_menu_keys(uint16_t flags, const InputEvent& e);

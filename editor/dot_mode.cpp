@@ -1,6 +1,7 @@
 #include "editor/dot_mode.h"
 
 #include "display/pointer.h"
+#include "editor/cursor_menu.h"
 #include "editor/grid.h"
 #include "editor/history.h"
 #include "editor/pattern.h"
@@ -59,6 +60,12 @@ int16_t ed_dot_mode() {
       stroke = false;
     }
     if (ed_undo_key(e.flags)) continue;
+    if ((e.flags & EV_SAVE) && ed_save_key) {
+      if (stroke) hist_end();  // what was painted so far is what is saved
+      stroke = false;
+      if (ed_save_key() == UI_NEXT_REDRAW) ui_menu_bar(0, "Dot", 2, dot_help);
+      continue;
+    }
     if (ed_dot_other_events) {
       const UiNext next = ed_dot_other_events(e.flags, e);
       if (next == UI_NEXT_REDRAW) ui_menu_bar(0, "Dot", 2, dot_help);

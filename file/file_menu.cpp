@@ -224,6 +224,11 @@ int16_t file_save_on_close() {
   return written;
 }
 
+UiNext file_save_key() {
+  file_save_on_close();
+  return UI_NEXT_REDRAW;
+}
+
 const char* file_disk_path() { return file_names_path_of(file_name).c_str(); }
 
 void file_shell() {

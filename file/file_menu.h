@@ -11,6 +11,7 @@
 
 #include "file/file_names.h"
 #include "pattern/pattern_file.h"
+#include "ui/ui.h"
 
 constexpr int FILE_MAX_MATCHES = 256;
 
@@ -38,10 +39,9 @@ int16_t file_save_again();
 // only after the overwrite question), or the Save field first when it has no name. 1 written
 // completely; the name is as it was when nothing was written.
 int16_t file_save_on_close();
-// The close question's Save: the pattern's own file without a question (another file of its name
-// only after the overwrite question), or the Save field first when it has no name. 1 written
-// completely; the name is as it was when nothing was written.
-int16_t file_save_on_close();
+// Ctrl+S in the menus over the grid and in Dot mode: the same Save at once; the bar is to be drawn
+// again.
+UiNext file_save_key();
 // Run after every Save that wrote its file completely; none by default.
 extern void (*file_after_save)();
 // Run inside the step of every Load and Initialize, once the pattern and its name are the new

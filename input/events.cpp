@@ -46,6 +46,11 @@ static int decode_key(uint16_t key, InputEvent* e, uint16_t* result) {
     *result = bit;
     return 1;
   }
+  if (c == 0x13) {  // Ctrl+S
+    e->flags |= EV_SAVE;
+    *result = EV_SAVE;
+    return 1;
+  }
   if (c >= 0x01 && c <= 0x1A) {
     *result = 0;
     return 1;

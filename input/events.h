@@ -26,6 +26,8 @@ constexpr uint16_t EV_REDO = 0x0800;
 // The paging keys (PgUp, PgDn, Home, End; on the PC-9801 ROLL DOWN, ROLL UP, HOME CLR, HELP), in
 // the same way: the event says which in nav and carries nothing else of theirs.
 constexpr uint16_t EV_NAV = 0x1000;
+// Ctrl+S (save at once), in the same way.
+constexpr uint16_t EV_SAVE = 0x4000;
 enum EvNav : uint8_t { EV_NAV_NONE, EV_NAV_PREV, EV_NAV_NEXT, EV_NAV_FIRST, EV_NAV_LAST };
 
 extern uint8_t ms_prev_left;
