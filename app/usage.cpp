@@ -11,7 +11,10 @@ namespace {
 void print_usage(const char* program) {
   std::printf(
       "Usage: %s [FILE]\n"
-      "Edits the dot pattern FILE (.VEK added when it has no extension) in a window.\n"
+      "Edits a dot pattern in a window. FILE, when given, is one of:\n"
+      "  PATTERN        a dot pattern (.VEK added when it has no extension)\n"
+      "  DIRECTORY/     a glyph directory (with FONT.TXT): its first glyph opens\n"
+      "  FONT           a .psf, .bdf or .hex font (also .gz): taken apart beside it\n"
       "\n"
       "  -h, --help     show this help and end\n"
       "  -V, --version  show the version and end\n"
