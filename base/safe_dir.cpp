@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <unordered_set>
 
@@ -46,9 +47,8 @@ std::string entry_path(const DirWrite* w, const char* name) {
 
 // The old directory is only taken: without replace it must be empty (the culprit is the first
 // file of the same name as a new one, if there is one); with it, it may hold only ordinary files
-// that are part of what is written there.
-SafeResult check_old(DirWrite* w, const std::vector<SafeDirFile>& files, bool replace,
-                     bool (*part_of)(const char* name)) {
+// that are part of what is written there (the culprit is the first other entry by name).
+SafeResult check_old(DirWrite* w, const std::vector<SafeDirFile>& files, bool replace, const SafePartOf& part_of) {
   std::unordered_set<std::string> names;
   if (!replace)
     for (const SafeDirFile& f : files) names.insert(f.name);
@@ -60,31 +60,57 @@ SafeResult check_old(DirWrite* w, const std::vector<SafeDirFile>& files, bool re
   }
   SafeResult r = SAFE_DONE;
   std::string first;  // the first of them by name
+  int first_error = 0;
   while (dirent* e = readdir(d)) {
-    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    const char* name = e->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     if (!replace) {
       r = fail(w, SAFE_EXISTS, EEXIST);
-      if (names.count(e->d_name) && (first.empty() || first > e->d_name)) first = e->d_name;
+      if (names.count(name) && (first.empty() || first > name)) first = name;
       continue;
     }
     struct stat st;
-    if (fstatat(w->old_fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || !part_of ||
-        !part_of(e->d_name)) {
-      *w->culprit = entry_path(w, e->d_name);
-      r = fail(w, SAFE_NOT_OURS, S_ISLNK(st.st_mode) ? ELOOP : ENOTEMPTY);
-      break;
+    const bool seen = fstatat(w->old_fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (seen && S_ISREG(st.st_mode) && part_of && part_of(name)) continue;
+    if (first.empty() || first > name) {
+      first = name;
+      first_error = seen && S_ISLNK(st.st_mode) ? ELOOP : ENOTEMPTY;
     }
   }
   closedir(d);
+  if (replace && !first.empty()) r = fail(w, SAFE_NOT_OURS, first_error);
   if (!first.empty()) *w->culprit = entry_path(w, first.c_str());
   return r;
 }
 
+// Whether following the link path is what fs.protected_symlinks forbids: a link in a sticky
+// directory that others may write, owned neither by this user nor by that directory's owner.
+// Each link of a chain is judged where it stands.
+bool planted_link(std::string path) {
+  const uid_t user = geteuid();
+  for (int hops = 0; hops < 40; hops++) {
+    struct stat link, in;
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
+    std::string parent, name;
+    safe_split_path(path, &parent, &name);
+    if (stat(parent.c_str(), &in) == 0 && (in.st_mode & S_ISVTX) && (in.st_mode & S_IWOTH) && link.st_uid != user &&
+        link.st_uid != in.st_uid)
+      return true;
+    std::string to(PATH_MAX, '\0');
+    const ssize_t n = readlink(path.c_str(), to.data(), to.size());
+    if (n <= 0 || static_cast<size_t>(n) >= to.size()) return false;
+    to.resize(static_cast<size_t>(n));
+    path = to[0] == '/' ? to : parent + "/" + to;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+  }
+  return false;
+}
+
 // Finds where dir stands: for an existing one, where the kernel reached it (through links, "."
 // and ".."), checked to be that very directory.
-SafeResult locate(DirWrite* w, const std::vector<SafeDirFile>& files, bool replace,
-                  bool (*part_of)(const char* name)) {
+SafeResult locate(DirWrite* w, const std::vector<SafeDirFile>& files, bool replace, const SafePartOf& part_of) {
   while (w->dir.size() > 1 && w->dir.back() == '/') w->dir.pop_back();
+  if (planted_link(w->dir)) return fail(w, SAFE_PLANTED_LINK, EACCES);
   struct stat st;
   std::string where = w->dir, parent;
   if (lstat(w->dir.c_str(), &st) == 0) {
@@ -111,6 +137,36 @@ SafeResult locate(DirWrite* w, const std::vector<SafeDirFile>& files, bool repla
   return SAFE_DONE;
 }
 
+// An old file carried over as it is: linked again into the new directory, or where no link can
+// be made (a file system without them, fs.protected_hardlinks) and it has no other, copied with
+// its owner, mode, attributes and times.
+bool keep_old_file(DirWrite* w, const std::string& name) {
+  if (w->old_fd < 0) {
+    w->error = ENOENT;
+    return false;
+  }
+  if (linkat(w->old_fd, name.c_str(), w->temp_fd, name.c_str(), 0) == 0) return true;
+  const int link_error = errno;
+  int from = openat(w->old_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (from < 0) {
+    w->error = errno;
+    return false;
+  }
+  struct stat st;
+  std::string bytes;
+  bool ok = fstat(from, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && safe_read_all(from, &bytes, st.st_size);
+  if (!ok) w->error = link_error;
+  int to = ok ? openat(w->temp_fd, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600) : -1;
+  if (ok && to < 0) ok = false, w->error = errno;
+  if (ok) ok = safe_write_all(to, bytes.data(), bytes.size(), 0, &w->error);
+  if (ok && !safe_carry(from, st, to)) ok = false, w->error = EPERM;
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  if (ok && futimens(to, times) != 0) ok = false, w->error = errno;
+  if (to >= 0 && close(to) != 0 && ok) ok = false, w->error = errno;
+  close(from);
+  return ok;
+}
+
 bool bad_name(const std::string& name) {
   return name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos;
 }
@@ -123,6 +179,11 @@ SafeResult fill(DirWrite* w, const std::vector<SafeDirFile>& files) {
     if (safe_guard_ending(&w->guard)) return fail(w, SAFE_WRITE_FAILED, EINTR);
     *w->culprit = entry_path(w, file.name.c_str());
     if (bad_name(file.name)) return fail(w, SAFE_CANNOT_OPEN, EINVAL);
+    if (file.keep) {
+      if (!keep_old_file(w, file.name)) return fail(w, SAFE_WRITE_FAILED, w->error);
+      if (int e = safe_step("directory: a file written")) return fail(w, SAFE_WRITE_FAILED, e);
+      continue;
+    }
     int fd = openat(w->temp_fd, file.name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return fail(w, SAFE_CANNOT_OPEN, errno);
     bool ok = safe_write_all(fd, file.bytes.data(), file.bytes.size(), 0, &w->error);
@@ -185,7 +246,7 @@ void release(DirWrite* w) {
 }  // namespace
 
 SafeResult safe_write_dir(const char* dir, const std::vector<SafeDirFile>& files, bool replace,
-                          bool (*part_of)(const char* name), std::string* culprit) {
+                          const SafePartOf& part_of, std::string* culprit) {
   DirWrite w;
   w.shown = *dir ? dir : ".";
   w.dir = w.shown;

@@ -5,10 +5,12 @@
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,15 +24,35 @@ bool safe_unnamed_temporaries = true;
 
 namespace {
 
-constexpr char TEMP_PREFIX[] = ".yarvo-";
+// A temporary's name: the marker, its writer's process id in ten digits, a dash and eight of
+// TEMP_LETTERS, the last a check of the others; 30 characters in all. A name of any other form
+// is none of ours.
+constexpr char TEMP_MARKER[] = ".yarvo-tmp-";
+constexpr size_t TEMP_MARKER_SIZE = sizeof TEMP_MARKER - 1, TEMP_PID_DIGITS = 10, TEMP_TAIL = 8;
+constexpr size_t TEMP_NAME_SIZE = TEMP_MARKER_SIZE + TEMP_PID_DIGITS + 1 + TEMP_TAIL;
+constexpr char TEMP_LETTERS[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr long TEMP_STALE_SECONDS = 60 * 60;
 
-// The process id in a temporary's name, 0 when it is none of ours.
+char temp_check(const char* from, const char* to) {
+  unsigned long h = 0;
+  for (const char* c = from; c < to; c++) h = h * 31 + static_cast<unsigned char>(*c);
+  return TEMP_LETTERS[h % 36];
+}
+
+// The process id in a temporary's name, 0 when the name is not exactly of the form we make.
 pid_t temp_writer(const char* name) {
-  const size_t prefix = sizeof TEMP_PREFIX - 1;
-  if (std::strncmp(name, TEMP_PREFIX, prefix) != 0) return 0;
-  char* end = nullptr;
-  long pid = std::strtol(name + prefix, &end, 10);
-  if (end == name + prefix || *end != '-' || pid <= 0 || std::strlen(end + 1) != 6) return 0;
+  if (std::strlen(name) != TEMP_NAME_SIZE || std::strncmp(name, TEMP_MARKER, TEMP_MARKER_SIZE) != 0) return 0;
+  const char* digits = name + TEMP_MARKER_SIZE;
+  const char* tail = digits + TEMP_PID_DIGITS + 1;
+  long pid = 0;
+  for (const char* c = digits; c < tail - 1; c++) {
+    if (*c < '0' || *c > '9') return 0;
+    pid = pid * 10 + (*c - '0');
+  }
+  if (tail[-1] != '-' || pid <= 0 || pid > INT_MAX) return 0;
+  for (const char* c = tail; c < tail + TEMP_TAIL; c++)
+    if (!std::strchr(TEMP_LETTERS, *c) || *c == 0) return 0;
+  if (temp_check(digits, tail + TEMP_TAIL - 1) != tail[TEMP_TAIL - 1]) return 0;
   return static_cast<pid_t>(pid);
 }
 
@@ -49,6 +71,40 @@ void for_each_entry(int dir_fd, Each each) {
   closedir(d);
 }
 
+// Left alone for an hour at least (a time in the future is not).
+bool temp_old(const struct stat& st, time_t now) { return st.st_mtime <= now - TEMP_STALE_SECONDS; }
+
+bool temp_ours(const struct stat& st, uid_t user, time_t now) { return st.st_uid == user && temp_old(st, now); }
+
+// What a directory write leaves: pattern files and the facts file, nothing else.
+bool temp_dir_entry(const char* name) {
+  const size_t n = std::strlen(name);
+  return strcasecmp(name, "FONT.TXT") == 0 || (n > 4 && strcasecmp(name + n - 4, ".VEK") == 0);
+}
+
+// A leftover directory: ours, old, holding only old ordinary files of ours named as a directory
+// write names them. Its files then go, and the directory; anything else keeps all of it.
+void temp_remove_leftover_dir(int dir_fd, const char* name, const struct stat& seen, uid_t user, time_t now) {
+  int fd = openat(dir_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st;
+  bool ours = fstat(fd, &st) == 0 && st.st_dev == seen.st_dev && st.st_ino == seen.st_ino && temp_ours(st, user, now);
+  std::vector<std::string> files;
+  if (ours)
+    for_each_entry(fd, [&](const char* entry, ino_t) {
+      struct stat e;
+      if (!ours) return;
+      ours = temp_dir_entry(entry) && fstatat(fd, entry, &e, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(e.st_mode) &&
+             temp_ours(e, user, now);
+      files.emplace_back(entry);
+    });
+  if (ours) {
+    for (const std::string& file : files) unlinkat(fd, file.c_str(), 0);
+    unlinkat(dir_fd, name, AT_REMOVEDIR);
+  }
+  close(fd);
+}
+
 }  // namespace
 
 std::string safe_temp_fresh_name() {
@@ -59,12 +115,14 @@ std::string safe_temp_fresh_name() {
     clock_gettime(CLOCK_REALTIME, &now);
     v = static_cast<unsigned long>(now.tv_nsec) ^ (++counter * 2654435761u);
   }
-  static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string name = TEMP_PREFIX + std::to_string(getpid()) + "-";
-  for (int i = 0; i < 6; i++) {
-    name += letters[v % 36];
+  char digits[TEMP_PID_DIGITS + 1];
+  std::snprintf(digits, sizeof digits, "%010d", static_cast<int>(getpid()));
+  std::string name = std::string(TEMP_MARKER) + digits + "-";
+  for (size_t i = 0; i + 1 < TEMP_TAIL; i++) {
+    name += TEMP_LETTERS[v % 36];
     v /= 36;
   }
+  name += temp_check(name.data() + TEMP_MARKER_SIZE, name.data() + name.size());
   return name;
 }
 
@@ -146,12 +204,15 @@ bool safe_temp_remove_dir(int dir_fd, const std::string& name) {
 void safe_temp_remove_stale(int dir_fd) {
   const pid_t self = getpid();
   const uid_t user = geteuid();
+  const time_t now = time(nullptr);
   for_each_entry(dir_fd, [&](const char* name, ino_t) {
+    // A live process of that number may be the writer still; in another PID namespace the
+    // number says nothing, and the age decides.
     pid_t writer = temp_writer(name);
     if (writer == 0 || writer == self || kill(writer, 0) == 0 || errno != ESRCH) return;
     struct stat st;
-    if (fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != user) return;
+    if (fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !temp_ours(st, user, now)) return;
     if (S_ISREG(st.st_mode)) unlinkat(dir_fd, name, 0);
-    else if (S_ISDIR(st.st_mode)) safe_temp_remove_dir(dir_fd, name);
+    else if (S_ISDIR(st.st_mode)) temp_remove_leftover_dir(dir_fd, name, st, user, now);
   });
 }

@@ -1,7 +1,12 @@
 #pragma once
 // Temporaries beside the file or directory they stand in for, all relative to the descriptor of
-// that directory. A named one is ".yarvo-PID-" and six random letters, PID its writer's process
-// id; one whose writer no longer runs was left by a kill and is removed by the next write there.
+// that directory. A named one is ".yarvo-tmp-", its writer's process id in ten digits, "-" and
+// eight letters or digits, the last a check of the others (".yarvo-tmp-0000004711-k3x9qa0n").
+// What a kill left is removed by a later write there only when it is provably such a leftover:
+// a name of exactly that form, of this user, untouched for an hour, its writer's number no
+// running process here, and an ordinary file or a directory of nothing but ordinary files named
+// as a directory write names them (".VEK" files and FONT.TXT), all of them as old and this
+// user's. Anything else is left alone.
 #include <string>
 
 // A name in the directory that is most likely free (creating or linking it tells for sure).
@@ -18,5 +23,5 @@ int safe_temp_dir(int dir_fd, std::string* named);
 // Removes the directory name in dir_fd and the ordinary files in it (what a directory write
 // makes). false when something else kept it.
 bool safe_temp_remove_dir(int dir_fd, const std::string& name);
-// Removes the temporaries in the directory that this user's processes left when killed.
+// Removes the temporaries in the directory that this user's processes left when killed (above).
 void safe_temp_remove_stale(int dir_fd);

@@ -16,10 +16,12 @@
 //
 // While the bytes go out the signals that end the program (SIGTERM, SIGINT, SIGHUP) wait, so no
 // temporary outlives the write, and a size limit is a write error (EFBIG), never SIGXFSZ. A
-// temporary is named ".yarvo-PID-..." after its writer; one whose writer no longer runs (killed
-// half way) is removed by the next write in the same directory.
+// temporary is named ".yarvo-tmp-PID-..." after its writer; one that a killed writer left is
+// removed by a later write in the same directory once it is an hour old (base/safe_temp.h says
+// exactly what is taken for one).
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,8 @@ enum SafeResult {
   SAFE_EXISTS,        // the file is there and was not to be replaced
   SAFE_WRITE_FAILED,  // the new contents did not all reach the disk; the old file is as it was
   SAFE_NOT_OURS,      // a directory to be replaced holds something else (errno ELOOP: a link)
+  SAFE_PLANTED_LINK,  // the directory named is a link of another user in a shared (sticky,
+                      // world-writable) directory, which is never followed
 };
 
 // Writes bytes as the file path. replace: an existing file may be replaced; else it must not
@@ -39,15 +43,20 @@ enum SafeResult {
 SafeResult safe_write_file(const char* path, std::string_view bytes, bool replace);
 
 struct SafeDirFile {
-  std::string name;  // a plain name, no "/"
+  std::string name;   // a plain name, no "/"
   std::string bytes;
+  bool keep = false;  // instead of bytes: the old directory's file of that name, the same file
+                      // (linked again; copied with its times where no link can be made)
 };
 // Writes files as the whole directory dir. Without replace, dir must not exist or be empty; with
-// it, an existing dir may hold only ordinary files whose names part_of takes (nullptr: none),
-// and nothing else; *culprit then names what stood in the way (dir itself, or an entry of it).
-// Anything but SAFE_DONE leaves dir as it was and nothing beside it, with errno saying why.
+// it, an existing dir may hold only ordinary files whose names part_of takes (none when it is
+// empty), and nothing else; *culprit then names what stood in the way (dir itself, or the first
+// such entry by name). A link named as dir is followed, unless it is one of another user in a
+// shared directory (SAFE_PLANTED_LINK), as the kernel's fs.protected_symlinks has it. Anything
+// but SAFE_DONE leaves dir as it was and nothing beside it, with errno saying why.
+using SafePartOf = std::function<bool(const char* name)>;
 SafeResult safe_write_dir(const char* dir, const std::vector<SafeDirFile>& files, bool replace,
-                          bool (*part_of)(const char* name), std::string* culprit);
+                          const SafePartOf& part_of, std::string* culprit);
 
 // Test hooks. With safe_unnamed_temporaries false no O_TMPFILE is tried; with safe_reserve_hook
 // set it stands in for fallocate (return 0 or -1 with errno, as fallocate does); safe_step_hook,

@@ -48,8 +48,9 @@ int font_unihex_write(const Font& font, std::string* bytes, ConvError* error);
 int font_gunzip(std::string* data, size_t max, ConvError* error);
 
 // The directory of patterns. Writing puts one .VEK for each glyph and the facts file into dir,
-// made when missing; an existing file is replaced only with force, and nothing is written when
-// one would be refused. Reading builds the font from every .VEK in dir named by a code point (hex,
+// made when missing and written whole; an existing dir is replaced only with force and only when
+// it is a glyph directory (its facts file and the pattern files that names, nothing else), and
+// nothing is written when it would be refused. Reading builds the font from every .VEK in dir named by a code point (hex,
 // or "G" and hex for a glyph without one) at the facts file's cell or at the cell given (width
 // and height > 0). Both give 1, or 0 with the path at fault in error->where and why.
 int font_dir_write(const std::string& dir, const Font& font, bool force, ConvError* error);

@@ -1,6 +1,5 @@
 // A font as a directory of patterns, one .VEK for each glyph beside the facts file.
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "converter/font.h"
 #include "converter/formats.h"
@@ -38,15 +38,17 @@ int font_key_of(const std::string& base, FontKey* key) {
 
 std::string font_key_text(const FontKey& key) { return (key.unnamed ? "G" : "") + font_hex(key.value); }
 
+std::string font_upper(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
 bool font_is_vek(const std::string& name) {
   if (name.size() < 5) return false;
   std::string ext = name.substr(name.size() - 4);
   for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return ext == ".VEK";
 }
-
-// What -f may replace in a font directory: its pattern files and its facts file.
-bool font_dir_part_of(const char* name) { return font_is_vek(name) || strcasecmp(name, FONT_FACTS_FILE) == 0; }
 
 std::string font_join(const std::string& dir, const std::string& name) {
   return !dir.empty() && dir.back() == '/' ? dir + name : dir + "/" + name;
@@ -65,7 +67,27 @@ int font_dir_write(const std::string& dir, const Font& font, bool force, ConvErr
     }
   }
   files.back() = {FONT_FACTS_FILE, font_facts_write(facts)};
-  return conv_output_dir_write(dir.c_str(), force, files, font_dir_part_of, error);
+  // What -f may replace: a glyph directory, its facts file and the pattern files that it names.
+  std::set<std::string> named;
+  if (force && conv_is_directory(dir.c_str())) {
+    FontFacts old;
+    std::string why;
+    switch (font_facts_find(dir, &old, &why)) {
+      case FACTS_READ:
+        named.insert(FONT_FACTS_FILE);
+        for (const FontFactsGlyph& g : old.glyphs) named.insert(font_upper(g.file + ".VEK"));
+        break;
+      case FACTS_BAD:
+        error->where = font_join(dir, FONT_FACTS_FILE);
+        error->what = why + " (-f replaces a glyph directory only)";
+        return 0;
+      case FACTS_NONE: break;
+    }
+  }
+  const auto part_of = [&named](const char* name) {
+    return std::strcmp(name, FONT_FACTS_FILE) == 0 ? named.count(name) > 0 : named.count(font_upper(name)) > 0;
+  };
+  return conv_output_dir_write(dir.c_str(), force, files, part_of, error);
 }
 
 int font_dir_read(const std::string& dir, const ImageLimits& limits, int cell_width, int cell_height, Font* font,

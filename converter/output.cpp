@@ -62,8 +62,10 @@ int out_refused(SafeResult r, ConvError* error) {
       break;
     case SAFE_NOT_OURS:
       error->what = errno == ELOOP ? "is a symbolic link (-f replaces no link in a font directory)"
-                                   : "is no part of a font (-f replaces a font directory only)";
+                                   : "is no glyph that FONT.TXT names, and would be lost (-f replaces a glyph "
+                                     "directory only)";
       break;
+    case SAFE_PLANTED_LINK: error->what = "is a link of another user in a shared directory (never followed)"; break;
     case SAFE_CANNOT_OPEN: error->what = out_reason("cannot create"); break;
     case SAFE_WRITE_FAILED: error->what = out_reason("cannot write"); break;
   }
@@ -77,6 +79,6 @@ int conv_output_write(const char* path, int overwrite, const std::string& bytes,
 }
 
 int conv_output_dir_write(const char* dir, int overwrite, const std::vector<SafeDirFile>& files,
-                          bool (*part_of)(const char* name), ConvError* error) {
+                          const SafePartOf& part_of, ConvError* error) {
   return out_refused(safe_write_dir(dir, files, overwrite != 0, part_of, &error->where), error);
 }

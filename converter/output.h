@@ -25,4 +25,4 @@ int conv_output_write(const char* path, int overwrite, const std::string& bytes,
 // dir must not exist or be empty; with it, an existing dir may hold only ordinary files that
 // part_of takes, and it is replaced as a whole. 1 done, 0 with *error (where: dir or an entry).
 int conv_output_dir_write(const char* dir, int overwrite, const std::vector<SafeDirFile>& files,
-                          bool (*part_of)(const char* name), ConvError* error);
+                          const SafePartOf& part_of, ConvError* error);

@@ -1,7 +1,8 @@
 // A whole directory written all or nothing: new, over an empty one, refused over one that holds
-// something else, replacing a font directory (through a link to it too), and faults on the way:
-// a full file system, a size limit, SIGKILL at each step and a signal that ends the program. Each
-// case compares what the directory and its parent hold before and after.
+// something else, replacing a font directory (through a link to it too, but never one planted by
+// another user), old files carried over as they are, and faults on the way: a full file system,
+// a size limit, SIGKILL at each step and a signal that ends the program. Each case compares what
+// the directory and its parent hold before and after.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -160,7 +161,8 @@ TEST(safe_dir, a_full_disk_or_a_size_limit_leaves_nothing_and_the_old_directory_
 }
 
 // Killed at each step of a replace: the directory is wholly the old one or wholly the new one;
-// what the kill left beside it goes with the next write there.
+// what the kill left beside it stays while it is fresh (its writer could be at work in another
+// PID namespace) and goes with a write there once it is an hour old.
 TEST(safe_dir, killed_at_any_step_of_a_replace_leaves_the_old_or_the_new_directory) {
   for (const char* step : {"directory: files written", "directory: complete", "directory: exchanged"}) {
     SCOPED_TRACE(step);
@@ -181,7 +183,79 @@ TEST(safe_dir, killed_at_any_step_of_a_replace_leaves_the_old_or_the_new_directo
     EXPECT_TRUE(now == OLD_LISTING || now == NEW_LISTING);
     std::string culprit;
     ASSERT_EQ(safe_write_dir((root + "/other").c_str(), NEW_FONT, false, font_part, &culprit), SAFE_DONE);
-    EXPECT_EQ(directory_entries(root), (std::vector<std::string>{"other", "out"}));
+    std::vector<std::string> beside = directory_entries(root);
+    ASSERT_EQ(beside.size(), 3u);
+    EXPECT_EQ(beside[0].substr(0, 11), ".yarvo-tmp-");
+    date_back(root + "/" + beside[0], 2 * 60 * 60);
+    ASSERT_EQ(safe_write_dir((root + "/third").c_str(), NEW_FONT, false, font_part, &culprit), SAFE_DONE);
+    EXPECT_EQ(directory_entries(root), (std::vector<std::string>{"other", "out", "third"}));
+  }
+}
+
+// Old files carried over as they are: the same file (inode, times) in the new directory, beside
+// the new ones; one that cannot be linked again (another user's, with fs.protected_hardlinks, as
+// that user runs) is refused and the old directory stays whole.
+TEST(safe_dir, files_kept_from_the_old_directory_are_the_same_files) {
+  const std::string root = make_test_dir("safe_dir_keep");
+  old_font(root + "/out");
+  date_back(root + "/out", 3600);
+  struct stat kept_before;
+  ASSERT_EQ(stat((root + "/out/0042.VEK").c_str(), &kept_before), 0);
+  const std::vector<SafeDirFile> files = {{"0041.VEK", "new A"}, {"0042.VEK", "", true}, {"FONT.TXT", "", true}};
+  std::string culprit;
+  ASSERT_EQ(safe_write_dir((root + "/out").c_str(), files, true, font_part, &culprit), SAFE_DONE);
+  EXPECT_EQ(listing(root + "/out"), (std::vector<std::string>{"0041.VEK=new A", "0042.VEK=old B", "FONT.TXT=old facts"}));
+  struct stat kept;
+  ASSERT_EQ(stat((root + "/out/0042.VEK").c_str(), &kept), 0);
+  EXPECT_EQ(kept.st_ino, kept_before.st_ino);
+  EXPECT_EQ(kept.st_mtim.tv_sec, kept_before.st_mtim.tv_sec);
+  EXPECT_EQ(kept.st_nlink, 1u);
+  EXPECT_EQ(directory_entries(root), std::vector<std::string>{"out"});
+}
+
+// A link named as the directory, planted in a shared sticky directory by another user, is never
+// followed (as fs.protected_symlinks has it, whether or not the kernel has it on): to a font
+// that a replace would overwrite, and to a place where a new one would go. A link of the
+// directory's owner in the same place is followed.
+TEST(safe_dir, a_link_planted_by_another_user_in_a_shared_directory_is_refused) {
+  std::string no_user_why;
+  const std::optional<TestUser> user = test_user(&no_user_why);
+  if (!user) GTEST_SKIP() << no_user_why;
+  const struct {
+    const char* name;
+    const char* to;
+    bool planted;  // owned by the other user, else by the sticky directory's owner
+    bool replace;
+    SafeResult want;
+  } cases[] = {
+      {"a font replaced", "../home/font", true, true, SAFE_PLANTED_LINK},
+      {"a new font", "../home/new", true, false, SAFE_PLANTED_LINK},
+      {"a link to a link", "other", true, true, SAFE_PLANTED_LINK},
+      {"the directory owner's link", "../home/font", false, true, SAFE_DONE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string root = make_test_dir("safe_dir_planted");
+    fs::create_directory(root + "/home");
+    old_font(root + "/home/font");
+    ASSERT_EQ(mkdir((root + "/shared").c_str(), 01777), 0);
+    chmod((root + "/shared").c_str(), 01777);
+    ASSERT_EQ(symlink("../home/font", (root + "/shared/other").c_str()), 0);
+    ASSERT_EQ(symlink(c.to, (root + "/shared/Lat").c_str()), 0);
+    if (c.planted) {
+      ASSERT_EQ(lchown((root + "/shared/Lat").c_str(), user->uid, user->gid), 0);
+    }
+    const std::vector<std::string> home = listing(root + "/home/font"), shared = listing(root + "/shared");
+    std::string culprit;
+    EXPECT_EQ(safe_write_dir((root + "/shared/Lat/").c_str(), NEW_FONT, c.replace, font_part, &culprit), c.want);
+    EXPECT_EQ(listing(root + "/shared"), shared);
+    if (c.want == SAFE_DONE) {
+      EXPECT_EQ(listing(root + "/home/font"), NEW_LISTING);
+      continue;
+    }
+    EXPECT_EQ(culprit, root + "/shared/Lat/");
+    EXPECT_EQ(listing(root + "/home/font"), home);
+    EXPECT_EQ(directory_entries(root + "/home"), std::vector<std::string>{"font"});
   }
 }
 

@@ -2,7 +2,7 @@
 // temporaries, with and without a way to reserve space. New files, replaced files, files
 // rewritten in place (growing and shrinking, stopped or failing at each step), a size limit in
 // place, a file that must not be replaced, a signal that comes while the bytes go out, extended
-// attributes and ACLs, a link in a sticky directory, and temporaries left by killed writers.
+// attributes and ACLs, and a link in a sticky directory.
 #include "base/safe_write.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -284,37 +283,6 @@ TEST(safe_write, a_link_of_another_user_in_a_sticky_directory_is_not_followed) {
   EXPECT_EQ(facts_differ(before, after, true), "");
   EXPECT_EQ(after.bytes, "root only");
   EXPECT_EQ(directory_entries(dir + "/stk"), std::vector<std::string>{"E.VEK"});
-}
-
-// A process id that no process has any more.
-pid_t dead_pid() {
-  pid_t pid = fork();
-  if (pid == 0) _exit(0);
-  waitpid(pid, nullptr, 0);
-  return pid;
-}
-
-// Temporaries of writers that were killed are removed by the next write in that directory;
-// those of running processes, of other users and names of other forms stay.
-TEST(safe_write, a_later_write_removes_the_temporaries_of_killed_writers) {
-  std::string dir = make_test_dir("safe_write_stale");
-  const std::string dead = std::to_string(dead_pid()), alive = std::to_string(getppid());
-  write_file(dir + "/.yarvo-" + dead + "-abc123", "left by a kill");
-  ASSERT_EQ(mkdir((dir + "/.yarvo-" + dead + "-dir456").c_str(), 0700), 0);
-  write_file(dir + "/.yarvo-" + dead + "-dir456/0041.VEK", "half a font");
-  const std::vector<std::string> kept = {".yarvo-" + alive + "-run789", ".yarvo-abcdef", ".yarvo-" + dead + "-other1",
-                                         "KEEP"};
-  for (const std::string& name : kept) write_file(dir + "/" + name, "kept");
-  std::string no_user_why;
-  std::optional<TestUser> user = test_user(&no_user_why);
-  if (user) chown((dir + "/" + kept[2]).c_str(), user->uid, user->gid);
-  else unlink((dir + "/" + kept[2]).c_str());
-
-  EXPECT_EQ(safe_write_file((dir + "/NEW").c_str(), "new", false), SAFE_DONE);
-  std::vector<std::string> want = {kept[0], kept[1], "KEEP", "NEW"};
-  if (user) want.push_back(kept[2]);
-  std::sort(want.begin(), want.end());
-  EXPECT_EQ(directory_entries(dir), want);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Faults while a font is taken apart into a directory: a symbolic link planted in it before the
-// run and while it goes on, a full file system and a size limit, and SIGKILL at random points of
-// a -f run. Each row compares what the directory and the file a link leads to hold before and
+// run and while it goes on, -f over a directory that is no glyph directory, a link planted as
+// the directory in a shared one, user data named like a temporary beside it, a full file system
+// and a size limit, and SIGKILL at random points of a -f run. Each row compares what the directory and the file a link leads to hold before and
 // after (bytes, mode, owner, links), and what else is left beside the directory.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -80,6 +81,11 @@ struct FontDirFaults : ::testing::Test {
     EXPECT_EQ(now.bytes, "the victim");
     EXPECT_EQ(directory_entries(root), entries);
   }
+  // What kills left beside out dated an hour and more back, so that the next run takes it.
+  void date_back_leftovers() {
+    for (const std::string& name : directory_entries(root))
+      if (name.rfind(".yarvo-tmp-", 0) == 0) date_back(root + "/" + name, 2 * 60 * 60);
+  }
   std::string root;
   FileFacts victim;
 };
@@ -102,6 +108,114 @@ TEST_F(FontDirFaults, a_link_planted_before_the_run_is_refused_and_nothing_is_to
     EXPECT_EQ(said(convert(NEW_FONT, row.force)), row.message);
     EXPECT_EQ(listing(root + "/out"), before);
     expect_untouched({"out", "said", "victim"});
+  }
+}
+
+// -f replaces a glyph directory only: its FONT.TXT and the pattern files that names. Anything
+// else is refused, naming the first file (by name) that would be lost, and nothing changes.
+TEST_F(FontDirFaults, dash_f_replaces_only_a_glyph_directory) {
+  const std::string out = root + "/out";
+  ASSERT_EQ(convert(NEW_FONT, false).status, 0);
+  const std::vector<std::string> new_listing = listing(out);
+  const std::string lost = ": is no glyph that FONT.TXT names, and would be lost (-f replaces a glyph directory only)\n";
+  const struct {
+    const char* name;
+    std::function<void()> arrange;  // out made from OLD_FONT first, when from_font
+    bool from_font;
+    std::string said;
+  } rows[] = {
+      {"ordinary patterns",
+       [&] {
+         fs::create_directory(out);
+         for (const char* n : {"LOGO.VEK", "HOUSE.VEK", "CAT.VEK"}) write_file(out + "/" + n, "*.\r\n.*\r\n");
+       },
+       false, "exit 1: yarvo-convert: out/CAT.VEK" + lost},
+      {"patterns beside a FONT.TXT that does not name them",
+       [&] {
+         fs::create_directory(out);
+         write_file(out + "/FONT.TXT", "format plain\ncell 2 2\nglyph 0041\n");
+         write_file(out + "/0041.VEK", "*\r\n");
+         write_file(out + "/LOGO.VEK", "*\r\n");
+       },
+       false, "exit 1: yarvo-convert: out/LOGO.VEK" + lost},
+      {"a glyph directory and a pattern added by hand", [&] { write_file(out + "/0100.VEK", "*\r\n"); }, true,
+       "exit 1: yarvo-convert: out/0100.VEK" + lost},
+      {"a glyph directory and notes", [&] { write_file(out + "/notes.txt", "mine"); }, true,
+       "exit 1: yarvo-convert: out/notes.txt" + lost},
+      {"a damaged FONT.TXT", [&] { write_file(out + "/FONT.TXT", "cell 8\n"); }, true,
+       "exit 1: yarvo-convert: out/FONT.TXT: line 1: a bad cell (width and height) (-f replaces a glyph directory "
+       "only)\n"},
+      {"a glyph directory", [] {}, true, "exit 0: "},
+      {"an empty directory", [&] { fs::create_directory(out); }, false, "exit 0: "},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(out);
+    if (row.from_font) {
+      ASSERT_EQ(convert(OLD_FONT, false).status, 0);
+    }
+    row.arrange();
+    const std::vector<std::string> before = listing(out);
+    EXPECT_EQ(said(convert(NEW_FONT, true)), row.said);
+    EXPECT_EQ(listing(out), row.said == "exit 0: " ? new_listing : before);
+    expect_untouched({"out", "said", "victim"});
+  }
+}
+
+// A link named as DIR, planted by another user in a shared sticky directory and leading into
+// the user's own files: followed neither to a font that -f would replace nor to where a new one
+// would go, whatever fs.protected_symlinks says; the link and the files stay as they were.
+TEST_F(FontDirFaults, a_link_planted_as_the_directory_in_a_shared_directory_is_refused) {
+  std::string no_user_why;
+  const std::optional<TestUser> user = test_user(&no_user_why);
+  if (!user) GTEST_SKIP() << no_user_why;
+  fs::create_directory(root + "/home");
+  ASSERT_EQ(convert(OLD_FONT, false).status, 0);
+  fs::rename(root + "/out", root + "/home/font");
+  ASSERT_EQ(mkdir((root + "/shared").c_str(), 01777), 0);
+  chmod((root + "/shared").c_str(), 01777);
+  const std::vector<std::string> home = listing(root + "/home/font");
+  for (const char* to : {"../home/font", "../home/new"}) {
+    SCOPED_TRACE(to);
+    fs::remove(root + "/shared/Lat");
+    ASSERT_EQ(symlink(to, (root + "/shared/Lat").c_str()), 0);
+    ASSERT_EQ(lchown((root + "/shared/Lat").c_str(), user->uid, user->gid), 0);
+    for (bool force : {true, false}) {
+      write_file(root + "/said/in.psf", NEW_FONT);
+      const RunResult r = run_in(YARVO_CONVERT, root,
+                                 force ? std::vector<std::string>{"-f", "said/in.psf", "shared/Lat/"}
+                                       : std::vector<std::string>{"said/in.psf", "shared/Lat/"},
+                                 setting());
+      EXPECT_EQ(said(r), "exit 1: yarvo-convert: shared/Lat/: is a link of another user in a shared directory (never "
+                         "followed)\n");
+      EXPECT_EQ(listing(root + "/home/font"), home);
+      EXPECT_EQ(directory_entries(root + "/home"), std::vector<std::string>{"font"});
+      EXPECT_EQ(directory_entries(root + "/shared"), std::vector<std::string>{"Lat"});
+    }
+  }
+  expect_untouched({"home", "said", "shared", "victim"});
+}
+
+// User data named much like a temporary, an hour old, beside what the converter writes (a file
+// and a font directory): every byte of it stays.
+TEST_F(FontDirFaults, user_data_named_like_a_temporary_is_never_removed) {
+  fs::create_directory(root + "/.yarvo-99999-photos");
+  write_file(root + "/.yarvo-99999-photos/thesis.txt", "four years");
+  write_file(root + "/.yarvo-99998-backup", "a backup");
+  write_file(root + "/.yarvo- 99996-abcdef", "a blank");
+  fs::create_directory(root + "/.yarvo-99997-abcdef");
+  write_file(root + "/.yarvo-99997-abcdef/0041.VEK", "*\r\n");
+  write_file(root + "/A.VEK", "*.\r\n.*\r\n");
+  for (const std::string& name : directory_entries(root)) date_back(root + "/" + name, 2 * 60 * 60);
+  const std::vector<std::string> names = {".yarvo- 99996-abcdef", ".yarvo-99997-abcdef", ".yarvo-99998-backup",
+                                          ".yarvo-99999-photos"};
+  std::vector<std::vector<std::string>> before;
+  for (const std::string& n : names) before.push_back(fs::is_directory(root + "/" + n) ? listing(root + "/" + n) : std::vector<std::string>{read_file(root + "/" + n)});
+  EXPECT_EQ(said(run_in(YARVO_CONVERT, root, {"A.VEK", "B.PBM"}, setting())), "exit 0: ");
+  EXPECT_EQ(convert(OLD_FONT, false).status, 0);
+  for (size_t i = 0; i < names.size(); i++) {
+    const std::string path = root + "/" + names[i];
+    EXPECT_EQ(fs::is_directory(path) ? listing(path) : std::vector<std::string>{read_file(path)}, before[i]) << names[i];
   }
 }
 
@@ -157,7 +271,7 @@ TEST_F(FontDirFaults, a_full_disk_or_a_size_limit_leaves_the_old_directory_whole
 }
 
 // SIGKILL at a different point of each -f run: DIR is wholly the old font or wholly the new one,
-// at most what the kill left stands beside it, and the next run removes that.
+// at most what the kill left stands beside it, and the next run removes that once it is old.
 TEST_F(FontDirFaults, sigkill_at_any_point_of_a_replace_leaves_the_old_or_the_new_directory) {
   // On a tmpfs of its own where one can be mounted: the kills then fall at points of the write
   // rather than of a busy disk's syncs.
@@ -177,6 +291,7 @@ TEST_F(FontDirFaults, sigkill_at_any_point_of_a_replace_leaves_the_old_or_the_ne
   int old_seen = 0, new_seen = 0;
   for (int run = 0; run < 10; run++) {
     SCOPED_TRACE("run " + std::to_string(run));
+    date_back_leftovers();
     Started started = start_program(YARVO_CONVERT, root, {"-f", "said/in.psf", "out/"}, setting());
     std::this_thread::sleep_for(took * run / 8);
     kill(started.pid, SIGKILL);
@@ -192,6 +307,7 @@ TEST_F(FontDirFaults, sigkill_at_any_point_of_a_replace_leaves_the_old_or_the_ne
     }
   }
   EXPECT_GT(old_seen + new_seen, 0);
+  date_back_leftovers();
   ASSERT_EQ(convert(new_font, true).status, 0);
   expect_untouched({"out", "said", "victim"});
 }

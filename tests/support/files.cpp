@@ -1,6 +1,10 @@
 #include "support/files.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +37,17 @@ std::string vek_text(const std::string& name, int xsize, int ysize, std::vector<
     s += number + row + "\r\n";
   }
   return s;
+}
+
+void date_back(const std::string& path, int seconds) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec)))
+    for (const auto& e : std::filesystem::directory_iterator(path, ec)) date_back(e.path().string(), seconds);
+  struct timespec when[2];
+  clock_gettime(CLOCK_REALTIME, &when[0]);
+  when[0].tv_sec -= seconds;
+  when[1] = when[0];
+  utimensat(AT_FDCWD, path.c_str(), when, AT_SYMLINK_NOFOLLOW);
 }
 
 std::string make_test_dir(const std::string& name) {

@@ -16,6 +16,9 @@ std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 // A .VEK file as the writer makes it: rows given as '*' (set) and '.', padded with clear dots.
 std::string vek_text(const std::string& name, int xsize, int ysize, std::vector<std::string> rows);
+// Dates path back by seconds (its times of access and modification), and first all in it when it is a
+// directory; a link itself, never what it leads to.
+void date_back(const std::string& path, int seconds);
 // The names of what dir holds, sorted.
 std::vector<std::string> directory_entries(const std::string& dir);
 
