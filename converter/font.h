@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "converter/image.h"
-#include "pattern/font_facts.h"
+#include "converter/facts.h"
 
 // The facts of each glyph (pattern/font_facts.h) and its dots.
 struct FontGlyph : FontFactsGlyph {

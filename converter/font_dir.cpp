@@ -105,7 +105,7 @@ int font_dir_read(const std::string& dir, const ImageLimits& limits, int cell_wi
   std::sort(names.begin(), names.end());
 
   FontFacts facts;
-  const FontFactsFound found = font_facts_find(dir, &facts, &error->what);
+  const FontFactsFound found = font_facts_find(dir, &facts, &error->what, &conv_facts_format);
   if (found == FACTS_BAD) {
     error->where = font_join(dir, FONT_FACTS_FILE);
     return 0;

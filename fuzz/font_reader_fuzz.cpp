@@ -93,7 +93,7 @@ static void write_all(const Font& f, const ImageLimits& limits, Reader read_by) 
     }
   const std::string text = font_facts_write(font_facts_of(f));
   FontFacts facts;
-  check(font_facts_read(text, &facts, &error.what) == 1);
+  check(font_facts_read(text, &facts, &error.what, &conv_facts_format) == 1);
   check(font_facts_write(facts) == text);
 }
 
@@ -102,7 +102,7 @@ static void write_all(const Font& f, const ImageLimits& limits, Reader read_by) 
 static void fuzz_facts(const std::string& bytes, const ImageLimits& limits) {
   FontFacts facts;
   std::string error;
-  if (!font_facts_read(bytes, &facts, &error)) {
+  if (!font_facts_read(bytes, &facts, &error, &conv_facts_format)) {
     check(!error.empty() && error.find('\n') == std::string::npos);
     return;
   }

@@ -1,4 +1,5 @@
-// The facts file of a glyph directory: its text written and read, and found in a directory.
+// A glyph directory's facts file read (the general lines and the glyphs', with a font format's own
+// where one is given), a glyph's line written, and the file found in a directory.
 #include "pattern/font_facts.h"
 
 #include <sys/stat.h>
@@ -6,40 +7,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "base/read_file.h"
 #include "base/text_lines.h"
 
-int font_ascent(const FontHead& font) {
-  if (font.ascent >= 0 && font.ascent <= font.height) return font.ascent;
-  return font.height - font.height / 4;
-}
-
-int font_glyph_advance(const FontHead& font, const FontFactsGlyph& g) {
-  if (g.width >= 0) return g.width;
-  if (!g.bdf_dwidth.empty()) return static_cast<int>(std::strtol(g.bdf_dwidth.c_str(), nullptr, 10));
-  return font.width;
-}
-
-void font_set_advance(const FontHead& font, FontFactsGlyph* g, int advance) {
-  if (!g->bdf_dwidth.empty()) {
-    // DWIDTH keeps its second number; SWIDTH, in other units, is made from the new DWIDTH.
-    const size_t blank = g->bdf_dwidth.find(' ');
-    g->bdf_dwidth = std::to_string(advance) + (blank == std::string::npos ? " 0" : g->bdf_dwidth.substr(blank));
-    g->bdf_swidth.clear();
-    g->width = -1;
-    return;
-  }
-  g->width = advance == font.width ? -1 : advance;
-}
-
 namespace {
 
 const char* const font_kind_names[] = {"plain", "bdf", "psf1", "psf2", "hex"};
-
 
 std::string facts_reason(const char* what) { return std::string(what) + " (" + std::strerror(errno) + ")"; }
 
@@ -66,16 +43,63 @@ int facts_codes(const std::string& token, const char* mark, std::vector<uint32_t
   return !out->empty();
 }
 
-int facts_int(const std::string& text, long lo, long hi, long* v) {
+// A glyph's pattern file as the directory writer names it: a code point in upper-case hex of at
+// least four digits, or "G" and a glyph's index the same way.
+bool facts_file_name(const std::string& name) {
+  const size_t start = !name.empty() && name[0] == 'G' ? 1 : 0;
+  const size_t digits = name.size() - start;
+  if (digits < 4 || digits > 6) return false;
+  for (size_t i = start; i < name.size(); i++)
+    if (!std::isxdigit(static_cast<unsigned char>(name[i])) || std::islower(static_cast<unsigned char>(name[i])))
+      return false;
+  const unsigned long value = std::strtoul(name.c_str() + start, nullptr, 16);
+  return value <= FONT_MAX_CODE && name.compare(start, std::string::npos, font_hex(static_cast<uint32_t>(value))) == 0;
+}
+
+}  // namespace
+
+int font_ascent(const FontHead& font) {
+  if (font.ascent >= 0 && font.ascent <= font.height) return font.ascent;
+  return font.height - font.height / 4;
+}
+
+int font_glyph_advance(const FontHead& font, const FontFactsGlyph& g) {
+  if (g.width >= 0) return g.width;
+  if (!g.bdf_dwidth.empty()) return static_cast<int>(std::strtol(g.bdf_dwidth.c_str(), nullptr, 10));
+  return font.width;
+}
+
+void font_set_advance(const FontHead& font, FontFactsGlyph* g, int advance) {
+  if (!g->bdf_dwidth.empty()) {
+    // DWIDTH keeps its second number; SWIDTH, in other units, is made from the new DWIDTH.
+    const size_t blank = g->bdf_dwidth.find(' ');
+    g->bdf_dwidth = std::to_string(advance) + (blank == std::string::npos ? " 0" : g->bdf_dwidth.substr(blank));
+    g->bdf_swidth.clear();
+    g->width = -1;
+    return;
+  }
+  g->width = advance == font.width ? -1 : advance;
+}
+
+const char* font_kind_name(FontKind kind) { return font_kind_names[kind]; }
+
+int font_facts_number(const std::string& text, long lo, long hi, long* v) {
   char* end;
   errno = 0;
   *v = std::strtol(text.c_str(), &end, 10);
   return end != text.c_str() && *end == 0 && errno == 0 && *v >= lo && *v <= hi;
 }
 
-// Whole numbers apart by blanks, as a BDF line gives them: between min_count and max_count of them,
-// the first within first_lo..first_hi and the others within BDF's own range.
-bool facts_bdf_numbers(const std::string& text, int min_count, int max_count, long first_lo, long first_hi) {
+// The fault of text that goes into a font file as it stands, or nullptr: a control character
+// (a line break among them) would end the line there or start another in the file written, and a
+// NUL would end a number early.
+const char* font_facts_text_fault(const std::string& text) {
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return "a control character";
+  return nullptr;
+}
+
+bool font_facts_bdf_numbers(const std::string& text, int min_count, int max_count, long first_lo, long first_hi) {
   const char* p = text.c_str();
   for (int i = 0;; i++) {
     while (*p == ' ' || *p == '\t') p++;
@@ -90,43 +114,7 @@ bool facts_bdf_numbers(const std::string& text, int min_count, int max_count, lo
   }
 }
 
-// The fault of text that goes into a font file as it stands, or nullptr: a control character
-// (a line break among them) would end the line there or start another in the file written, and a
-// NUL would end a number early.
-const char* facts_text_fault(const std::string& text) {
-  for (char c : text)
-    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return "a control character";
-  return nullptr;
-}
-
-// A BDF line kept as it was: no control character, no blank at either end (the reader drops
-// them), and none of the keywords the writer writes itself in the header (or, for a property,
-// the end of the properties).
-const char* facts_bdf_line_fault(const std::string& line, bool property) {
-  if (const char* fault = facts_text_fault(line)) return fault;
-  if (line.empty() || line.front() == ' ' || line.front() == '\t' || line.back() == ' ' || line.back() == '\t')
-    return "an empty line or a blank at its start or end";
-  // A property may not be the first word, a header line none of the others.
-  static const char* const words[] = {"ENDPROPERTIES", "FONT",      "FONTBOUNDINGBOX", "STARTPROPERTIES",
-                                      "CHARS",         "STARTCHAR", "ENDFONT"};
-  const std::string word = line.substr(0, line.find_first_of(" \t"));
-  for (const char* const* w = property ? words : words + 1; w != (property ? words + 1 : std::end(words)); w++)
-    if (word == *w) return "a keyword the BDF writer writes itself";
-  return nullptr;
-}
-
-// A glyph's pattern file as the directory writer names it: a code point in upper-case hex of at
-// least four digits, or "G" and a glyph's index the same way.
-bool facts_file_name(const std::string& name) {
-  const size_t start = !name.empty() && name[0] == 'G' ? 1 : 0;
-  const size_t digits = name.size() - start;
-  if (digits < 4 || digits > 6) return false;
-  for (size_t i = start; i < name.size(); i++)
-    if (!std::isxdigit(static_cast<unsigned char>(name[i])) || std::islower(static_cast<unsigned char>(name[i])))
-      return false;
-  const unsigned long value = std::strtoul(name.c_str() + start, nullptr, 16);
-  return value <= FONT_MAX_CODE && name.compare(start, std::string::npos, font_hex(static_cast<uint32_t>(value))) == 0;
-}
+namespace {
 
 // The PSF bits right of the cell, one byte a row of the cell (width 0: no cell given yet).
 const char* facts_pad(const std::string& hex, int width, int height, std::vector<uint8_t>* pad) {
@@ -165,7 +153,7 @@ const char* facts_glyph_bdf(std::string tail, FontFactsGlyph* g) {
   fields[0] = tail;
   if (!fields[4].empty()) {
     long w, h, x, y;
-    if (!facts_bdf_numbers(fields[4], 4, 4, 0, FONT_BDF_NUMBER_MAX) ||
+    if (!font_facts_bdf_numbers(fields[4], 4, 4, 0, FONT_BDF_NUMBER_MAX) ||
         std::sscanf(fields[4].c_str(), "%ld %ld %ld %ld", &w, &h, &x, &y) != 4 || h < 0)
       return "a bad bdf BBX (four whole numbers within 1000000, the width and height not below 0)";
     bool hex = fields[5].size() == 8;
@@ -174,13 +162,13 @@ const char* facts_glyph_bdf(std::string tail, FontFactsGlyph* g) {
     g->bdf_bbx = fields[4];
     g->bdf_sum = static_cast<uint32_t>(std::strtoul(fields[5].c_str(), nullptr, 16));
   }
-  if (const char* fault = facts_text_fault(fields[0])) return fault;
+  if (const char* fault = font_facts_text_fault(fields[0])) return fault;
   if (!fields[0].empty() && (fields[0].front() == ' ' || fields[0].back() == ' ' || fields[0].back() == '\t'))
     return "a glyph's bdf name with a blank at its start or end";
-  if (!fields[1].empty() && !facts_bdf_numbers(fields[1], 1, 2, -FONT_BDF_NUMBER_MAX, FONT_MAX_CODE))
+  if (!fields[1].empty() && !font_facts_bdf_numbers(fields[1], 1, 2, -FONT_BDF_NUMBER_MAX, FONT_MAX_CODE))
     return "a bad bdf ENCODING (one or two whole numbers, the first at most 1114111)";
   for (int i = 2; i < 4; i++)
-    if (!fields[i].empty() && !facts_bdf_numbers(fields[i], 2, 2, -FONT_BDF_NUMBER_MAX, FONT_BDF_NUMBER_MAX))
+    if (!fields[i].empty() && !font_facts_bdf_numbers(fields[i], 2, 2, -FONT_BDF_NUMBER_MAX, FONT_BDF_NUMBER_MAX))
       return i == 2 ? "a bad bdf SWIDTH (two whole numbers within 1000000)"
                     : "a bad bdf DWIDTH (two whole numbers within 1000000)";
   g->bdf_name = fields[0], g->bdf_encoding = fields[1], g->bdf_swidth = fields[2], g->bdf_dwidth = fields[3];
@@ -206,6 +194,28 @@ std::string font_facts_words(const FontFactsGlyph& g, size_t from, const FontHea
   return s;
 }
 
+std::string font_facts_glyph_line(const FontFactsGlyph& g, const FontHead& font) {
+  std::string out = "glyph " + g.file + font_facts_words(g, 0, font);
+  if (font.kind == FONT_BDF)
+    out += " bdf " + g.bdf_name + "|" + g.bdf_encoding + "|" + g.bdf_swidth + "|" + g.bdf_dwidth +
+           (g.bdf_bbx.empty() ? "" : "|" + g.bdf_bbx + "|" + facts_sum(g.bdf_sum));
+  return out;
+}
+
+int font_facts_replace_glyph(std::string* text, const FontFactsGlyph& g, const FontHead& font) {
+  size_t pos = 0;
+  std::string line;
+  while (pos < text->size()) {
+    const size_t start = pos;
+    text_next_line(*text, &pos, &line);
+    const std::string head = "glyph " + g.file;
+    if (line.compare(0, head.size(), head) != 0 || (line.size() > head.size() && line[head.size()] != ' ')) continue;
+    text->replace(start, line.size(), font_facts_glyph_line(g, font));
+    return 1;
+  }
+  return 0;
+}
+
 int font_facts_word_read(const std::string& word, const FontHead& font, FontFactsGlyph* g, std::string* error) {
   if (word.compare(0, 4, "pad=") == 0) {
     g->psf_pad.clear();
@@ -215,7 +225,7 @@ int font_facts_word_read(const std::string& word, const FontHead& font, FontFact
   }
   if (word.compare(0, 6, "width=") == 0) {
     long w;
-    if (!facts_int(word.substr(6), 0, FONT_BDF_NUMBER_MAX, &w)) {
+    if (!font_facts_number(word.substr(6), 0, FONT_BDF_NUMBER_MAX, &w)) {
       *error = "a bad width= (0 to 1000000)";
       return 0;
     }
@@ -240,175 +250,161 @@ int font_facts_word_read(const std::string& word, const FontHead& font, FontFact
   return 1;
 }
 
-std::string font_facts_write(const FontFacts& font) {
-  std::string out = "# The font these patterns come from; yarvo-convert reads it to put them together again.\n";
-  out += std::string("format ") + font_kind_names[font.kind] + "\n";
-  out += "cell " + std::to_string(font.width) + " " + std::to_string(font.height) + "\n";
-  if (font.ascent >= 0) out += "baseline " + std::to_string(font.ascent) + "\n";
-  if (!font.name.empty()) out += "name " + font.name + "\n";
-  if (!font.charset.empty()) out += "charset " + font.charset + (font.own_codes ? " own-codes" : "") + "\n";
-  if (font.kind == FONT_PSF1) out += "psf-mode " + std::to_string(font.psf_mode) + "\n";
-  if (font.kind == FONT_PSF2)
-    out += "psf-version " + std::to_string(font.psf_version) + "\npsf-flags " + std::to_string(font.psf_flags) + "\n";
-  if (font.kind == FONT_PSF1 || font.kind == FONT_PSF2) out += std::string("psf-table ") + (font.psf_table ? "yes" : "no") + "\n";
-  if (font.kind == FONT_BDF) out += "bdf-xoff " + std::to_string(font.bdf_xoff) + "\n";
-  if (font.kind == FONT_BDF && font.bdf_yoff_own) out += "bdf-yoff " + std::to_string(font.bdf_yoff) + "\n";
-  for (const std::string& h : font.bdf_header) out += "bdf-header " + h + "\n";
-  for (const std::string& p : font.bdf_properties) out += "property " + p + "\n";
-  for (const FontFactsGlyph& g : font.glyphs) out += font_facts_glyph_line(g, font) + "\n";
-  return out;
-}
+namespace {
 
-std::string font_facts_glyph_line(const FontFactsGlyph& g, const FontHead& font) {
-  std::string out = "glyph " + g.file + font_facts_words(g, 0, font);
-  if (font.kind == FONT_BDF)
-    out += " bdf " + g.bdf_name + "|" + g.bdf_encoding + "|" + g.bdf_swidth + "|" + g.bdf_dwidth +
-           (g.bdf_bbx.empty() ? "" : "|" + g.bdf_bbx + "|" + facts_sum(g.bdf_sum));
-  return out;
-}
-
-int font_facts_replace_glyph(std::string* text, const FontFactsGlyph& g, const FontHead& font) {
-  size_t pos = 0;
-  std::string line;
-  while (pos < text->size()) {
-    const size_t start = pos;
-    text_next_line(*text, &pos, &line);
-    const std::string head = "glyph " + g.file;
-    if (line.compare(0, head.size(), head) != 0 || (line.size() > head.size() && line[head.size()] != ' ')) continue;
-    text->replace(start, line.size(), font_facts_glyph_line(g, font));
-    return 1;
-  }
-  return 0;
-}
-
-int font_facts_read(const std::string& text, FontFacts* font, std::string* error) {
+// The reader's state between lines: the facts so far and where each glyph stood.
+struct FactsReading {
+  const FontFactsFormat* format;
   FontFacts f;
-  size_t pos = 0;
-  int line_no = 0;
-  std::vector<int> glyph_lines;  // the line of each glyph, for what is checked once all are read
   bool have_cell = false;
+  std::vector<int> glyph_lines;  // the line of each glyph, for what is checked once all are read
+  int line_no = 0;
+};
+
+// One general line's value read; "" when fine, else the fault.
+using FactsLineRead = std::string (*)(const std::string& value, FactsReading* r);
+
+std::string facts_format(const std::string& value, FactsReading* r) {
+  const auto* at = std::find(std::begin(font_kind_names), std::end(font_kind_names), value);
+  if (at == std::end(font_kind_names)) return "unknown format \"" + value + "\"";
+  r->f.kind = static_cast<FontKind>(at - std::begin(font_kind_names));
+  return "";
+}
+
+std::string facts_cell(const std::string& value, FactsReading* r) {
+  if (r->have_cell) return "a second cell";
+  long w, h;
+  const size_t sp = value.find(' ');
+  if (sp == std::string::npos || !font_facts_number(value.substr(0, sp), 1, 4096, &w) ||
+      !font_facts_number(value.substr(sp + 1), 1, 4096, &h))
+    return "a bad cell (width and height)";
+  r->f.width = static_cast<int>(w);
+  r->f.height = static_cast<int>(h);
+  r->have_cell = true;
+  return "";
+}
+
+std::string facts_baseline(const std::string& value, FactsReading* r) {
+  if (!r->have_cell) return "a baseline before the cell";
+  long v;
+  if (!font_facts_number(value, 0, r->f.height, &v)) return "a bad baseline (0 to the cell's height)";
+  r->f.ascent = static_cast<int>(v);
+  return "";
+}
+
+std::string facts_name(const std::string& value, FactsReading* r) {
+  r->f.name = value;
+  return "";
+}
+
+// The name as the font gives it, blanks and all, then " own-codes" where its codes are its own.
+std::string facts_charset(const std::string& value, FactsReading* r) {
+  const size_t own = value.rfind(" own-codes");
+  r->f.own_codes = own != std::string::npos && own + 10 == value.size();
+  r->f.charset = r->f.own_codes ? value.substr(0, own) : value;
+  if (r->f.charset.empty()) return "a bad charset (its name, then own-codes where its codes are its own)";
+  return "";
+}
+
+// Whether the glyphs' files are named by index (a PSF without a Unicode table) or by code point.
+std::string facts_table(const std::string& value, FactsReading* r) {
+  if (value != "yes" && value != "no") return "psf-table is yes or no";
+  r->f.psf_table = value == "yes";
+  return "";
+}
+
+std::string facts_glyph(const std::string& value, FactsReading* r) {
+  if (r->f.glyphs.size() >= FONT_MAX_GLYPHS) return "more glyphs than can be taken";
+  FontFactsGlyph g;
+  std::string rest = value;
+  const size_t bdf = rest.find(" bdf ");
+  if (bdf != std::string::npos) {
+    if (const char* fault = facts_glyph_bdf(rest.substr(bdf + 5), &g)) return fault;
+    rest.erase(bdf);
+  }
+  size_t at = 0;
+  std::vector<std::string> tokens;
+  while (at < rest.size()) {
+    size_t next = rest.find(' ', at);
+    if (next == std::string::npos) next = rest.size();
+    if (next > at) tokens.push_back(rest.substr(at, next - at));
+    at = next + 1;
+  }
+  if (tokens.empty()) return "a glyph without its file";
+  if (!facts_file_name(tokens[0]))
+    return "a glyph's file \"" + tokens[0] + "\" named by no code point (as 0041 is) or index (G0041)";
+  g.file = tokens[0];
+  std::string problem;
+  for (size_t i = 1; i < tokens.size(); i++)
+    if (!font_facts_word_read(tokens[i], r->f, &g, &problem)) return problem;
+  g.has_code = !g.codes.empty();
+  r->f.glyphs.push_back(std::move(g));
+  r->glyph_lines.push_back(r->line_no);
+  return "";
+}
+
+// The general lines: what every font has and the editor reads.
+const struct {
+  const char* key;
+  FactsLineRead read;
+} facts_lines[] = {
+    {"format", facts_format},   {"cell", facts_cell},         {"baseline", facts_baseline},
+    {"name", facts_name},       {"charset", facts_charset},   {"psf-table", facts_table},
+    {"glyph", facts_glyph},
+};
+
+// One line that is neither empty nor a comment: "" when fine, else the fault.
+std::string facts_line(const std::string& line, FactsReading* r) {
+  const size_t space = line.find(' ');
+  const std::string key = line.substr(0, space), value = space == std::string::npos ? "" : line.substr(space + 1);
+  if (font_facts_text_fault(value)) return "a control character in a " + (key.empty() ? "" : key + " ") + "line";
+  for (const auto& l : facts_lines)
+    if (key == l.key) return l.read(value, r);
+  std::string fault;
+  if (r->format ? r->format->line(key, value, &r->f, &fault) >= 0
+                : std::find(std::begin(FONT_FACTS_FORMAT_KEYS), std::end(FONT_FACTS_FORMAT_KEYS), key) !=
+                      std::end(FONT_FACTS_FORMAT_KEYS))
+    return fault;  // a format's own line: read by the format, else passed over
+  return "unknown fact \"" + key + "\"";
+}
+
+}  // namespace
+
+int font_facts_read(const std::string& text, FontFacts* font, std::string* error, const FontFactsFormat* format) {
+  FactsReading r{format, {}, false, {}, 0};
+  size_t pos = 0;
   std::string line;
   while (text_next_line(text, &pos, &line)) {
-    line_no++;
+    r.line_no++;
     if (line.empty() || line[0] == '#') continue;
-    const size_t space = line.find(' ');
-    const std::string key = line.substr(0, space), value = space == std::string::npos ? "" : line.substr(space + 1);
-    auto fail = [&](const std::string& what) {
-      *error = "line " + std::to_string(line_no) + ": " + what;
-      return 0;
-    };
-    if (facts_text_fault(value)) return fail("a control character in a " + (key.empty() ? "" : key + " ") + "line");
-    long v[2];
-    const char* fault = nullptr;
-    if (key == "format") {
-      const auto* at = std::find(std::begin(font_kind_names), std::end(font_kind_names), value);
-      if (at == std::end(font_kind_names)) return fail("unknown format \"" + value + "\"");
-      f.kind = static_cast<FontKind>(at - std::begin(font_kind_names));
-    } else if (key == "cell") {
-      if (have_cell) return fail("a second cell");
-      const size_t sp = value.find(' ');
-      if (sp == std::string::npos || !facts_int(value.substr(0, sp), 1, 4096, &v[0]) ||
-          !facts_int(value.substr(sp + 1), 1, 4096, &v[1]))
-        return fail("a bad cell (width and height)");
-      f.width = static_cast<int>(v[0]);
-      f.height = static_cast<int>(v[1]);
-      have_cell = true;
-    } else if (key == "baseline") {
-      if (!have_cell) return fail("a baseline before the cell");
-      if (!facts_int(value, 0, f.height, &v[0])) return fail("a bad baseline (0 to the cell's height)");
-      f.ascent = static_cast<int>(v[0]);
-    } else if (key == "name") {
-      f.name = value;
-    } else if (key == "charset") {
-      // The name as the font gives it, blanks and all, then " own-codes" where its codes are its own.
-      const size_t own = value.rfind(" own-codes");
-      f.own_codes = own != std::string::npos && own + 10 == value.size();
-      f.charset = f.own_codes ? value.substr(0, own) : value;
-      if (f.charset.empty()) return fail("a bad charset (its name, then own-codes where its codes are its own)");
-    } else if (key == "psf-mode" || key == "psf-version" || key == "psf-flags") {
-      if (!facts_int(value, 0, key == "psf-mode" ? 255 : 4294967295L, &v[0]))
-        return fail("a bad " + key + (key == "psf-mode" ? " (0 to 255)" : " (0 to 4294967295)"));
-      if (key == "psf-mode") f.psf_mode = static_cast<int>(v[0]);
-      else if (key == "psf-version") f.psf_version = static_cast<uint32_t>(v[0]);
-      else f.psf_flags = static_cast<uint32_t>(v[0]);
-    } else if (key == "bdf-xoff") {
-      if (!facts_int(value, -FONT_BDF_NUMBER_MAX, FONT_BDF_NUMBER_MAX, &v[0]))
-        return fail("a bad bdf-xoff (a whole number within 1000000)");
-      f.bdf_xoff = static_cast<int>(v[0]);
-    } else if (key == "bdf-yoff") {
-      if (!facts_int(value, -FONT_BDF_NUMBER_MAX, FONT_BDF_NUMBER_MAX, &v[0]))
-        return fail("a bad bdf-yoff (a whole number within 1000000)");
-      f.bdf_yoff = static_cast<int>(v[0]);
-      f.bdf_yoff_own = true;
-    } else if (key == "psf-table") {
-      if (value != "yes" && value != "no") return fail("psf-table is yes or no");
-      f.psf_table = value == "yes";
-    } else if (key == "bdf-header" || key == "property") {
-      if ((fault = facts_bdf_line_fault(value, key == "property")))
-        return fail(std::string(fault) + " in a " + key + " line");
-      (key == "property" ? f.bdf_properties : f.bdf_header).push_back(value);
-    } else if (key == "glyph") {
-      if (f.glyphs.size() >= FONT_MAX_GLYPHS) return fail("more glyphs than can be taken");
-      FontFactsGlyph g;
-      std::string rest = value;
-      const size_t bdf = rest.find(" bdf ");
-      if (bdf != std::string::npos) {
-        if ((fault = facts_glyph_bdf(rest.substr(bdf + 5), &g))) return fail(fault);
-        rest.erase(bdf);
-      }
-      size_t at = 0;
-      std::vector<std::string> tokens;
-      while (at < rest.size()) {
-        size_t next = rest.find(' ', at);
-        if (next == std::string::npos) next = rest.size();
-        if (next > at) tokens.push_back(rest.substr(at, next - at));
-        at = next + 1;
-      }
-      if (tokens.empty()) return fail("a glyph without its file");
-      if (!facts_file_name(tokens[0]))
-        return fail("a glyph's file \"" + tokens[0] + "\" named by no code point (as 0041 is) or index (G0041)");
-      g.file = tokens[0];
-      std::string problem;
-      for (size_t i = 1; i < tokens.size(); i++)
-        if (!font_facts_word_read(tokens[i], f, &g, &problem)) return fail(problem);
-      g.has_code = !g.codes.empty();
-      f.glyphs.push_back(std::move(g));
-      glyph_lines.push_back(line_no);
-    } else {
-      return fail("unknown fact \"" + key + "\"");
-    }
-  }
-  // A BDF is written with each glyph's ENCODING as it was read, and a reader takes one of a single
-  // number from 0 up as the glyph's code (in a Unicode font or one whose codes are its own, as its
-  // code point): it must agree with the glyph's code points.
-  const bool same_codes = f.own_codes || f.charset.empty() || f.charset.compare(0, 8, "ISO10646") == 0;
-  for (size_t i = 0; i < f.glyphs.size(); i++) {
-    const FontFactsGlyph& g = f.glyphs[i];
-    if (g.bdf_encoding.empty()) continue;
-    const bool one_code = facts_bdf_numbers(g.bdf_encoding, 1, 1, 0, FONT_MAX_CODE);
-    if (one_code ? (same_codes && (!g.has_code || std::strtol(g.bdf_encoding.c_str(), nullptr, 10) != g.codes[0]))
-                 : g.has_code) {
-      *error = "line " + std::to_string(glyph_lines[i]) +
-               ": a bdf ENCODING that does not agree with the glyph's code points";
+    const std::string fault = facts_line(line, &r);
+    if (!fault.empty()) {
+      *error = "line " + std::to_string(r.line_no) + ": " + fault;
       return 0;
     }
   }
-  if (!have_cell) {
+  size_t glyph = 0;
+  std::string fault;
+  if (format && !format->check(r.f, &glyph, &fault)) {
+    *error = "line " + std::to_string(r.glyph_lines[glyph]) + ": " + fault;
+    return 0;
+  }
+  if (!r.have_cell) {
     *error = "no cell given";
     return 0;
   }
-  *font = std::move(f);
+  *font = std::move(r.f);
   return 1;
 }
 
-
-FontFactsFound font_facts_find(const std::string& dir, FontFacts* facts, std::string* error) {
+FontFactsFound font_facts_find(const std::string& dir, FontFacts* facts, std::string* error,
+                               const FontFactsFormat* format) {
   const std::string path = !dir.empty() && dir.back() == '/' ? dir + FONT_FACTS_FILE : dir + "/" + FONT_FACTS_FILE;
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return FACTS_NONE;
   std::string text;
   switch (whole_read(path.c_str(), FONT_FACTS_MAX, &text)) {
-    case WHOLE_READ_OK: return font_facts_read(text, facts, error) ? FACTS_READ : FACTS_BAD;
+    case WHOLE_READ_OK: return font_facts_read(text, facts, error, format) ? FACTS_READ : FACTS_BAD;
     case WHOLE_READ_CANNOT_OPEN: *error = facts_reason("cannot open"); break;
     case WHOLE_READ_CANNOT_READ: *error = facts_reason("cannot read"); break;
     case WHOLE_READ_DIRECTORY:

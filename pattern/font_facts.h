@@ -24,7 +24,11 @@
 //       (its advance) where it is not the cell's (a .hex font's glyphs of 8 in a cell of 16, a
 //       glyph of a proportional font), and its BDF facts: the box it had, with the sum of the dots
 //       it had it for (eight hex digits). A BDF glyph's advance is its DWIDTH.
-// Writing and reading give back the same text, byte for byte.
+// The general lines and the glyphs' are read here, the formats' own (psf-mode, psf-version,
+// psf-flags, bdf-xoff, bdf-yoff, bdf-header, property) where the reader is given the converter's
+// knowledge of them; the converter writes the whole file (converter/facts.h), the editor a glyph's
+// line. Writing and reading give back the same text, byte for byte.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -91,21 +95,46 @@ int font_glyph_advance(const FontHead& font, const FontFactsGlyph& g);
 // which is written only where it is not the cell's.
 void font_set_advance(const FontHead& font, FontFactsGlyph* g, int advance);
 
+const char* font_kind_name(FontKind kind);  // as the format line names it: "plain", "bdf", ...
+// text as a whole number from lo to hi into *v: 1, or 0 when it is none.
+int font_facts_number(const std::string& text, long lo, long hi, long* v);
+// The fault of text that goes into a font file as it stands, or nullptr: a control character
+// (a line break among them) would end the line there or start another in the file written, and a
+// NUL would end a number early.
+const char* font_facts_text_fault(const std::string& text);
+
+// Whole numbers apart by blanks, as a BDF line gives them: between min_count and max_count of them,
+// the first within first_lo..first_hi and the others within BDF's own range.
+bool font_facts_bdf_numbers(const std::string& text, int min_count, int max_count, long first_lo, long first_hi);
+
+// A font format's own facts of the whole font, which only the converter reads and writes
+// (converter/facts.h): the lines of its keys (FONT_FACTS_FORMAT_KEYS), and a check once every
+// line is read. Without one the reader passes those lines over unread: the editor takes the
+// general facts and the glyphs' lines.
+constexpr const char* FONT_FACTS_FORMAT_KEYS[] = {"psf-mode", "psf-version", "psf-flags", "bdf-xoff",
+                                                  "bdf-yoff", "bdf-header",  "property"};
+struct FontFactsFormat {
+  // A line whose key is no general one: 1 read into *f, 0 with *error, -1 no key of the format's.
+  int (*line)(const std::string& key, const std::string& value, FontFacts* f, std::string* error);
+  // Once all lines are read: 1, or 0 with *error and the glyph at fault in *glyph.
+  int (*check)(const FontFacts& f, size_t* glyph, std::string* error);
+};
+
 // The words of a glyph line after its file: the code points from the from-th on, the sequences,
-// the PSF pad bits and the glyph's width in a wider cell (" U+0391 U+0041+U+0301 pad=0102"); and
-// one such word added to a glyph of the font (whose cell is 0 x 0 while not known), 1 or 0 with
-// *error. The codes of a charset without a Unicode table are written "C+0041", not as code
-// points. The BDF writer and reader use them too.
+// the PSF pad bits and the glyph's width where it is not the cell's
+// (" U+0391 U+0041+U+0301 pad=0102"); and one such word added to a glyph of the font (whose cell
+// is 0 x 0 while not known), 1 or 0 with *error. The codes of a charset without a Unicode table
+// are written "C+0041", not as code points. The BDF writer and reader use them too.
 std::string font_facts_words(const FontFactsGlyph& g, size_t from, const FontHead& font);
 int font_facts_word_read(const std::string& word, const FontHead& font, FontFactsGlyph* g, std::string* error);
-
-std::string font_facts_write(const FontFacts& facts);
 // One glyph's line as the writer writes it, without its line end; and that line put in place of
 // the glyph's own in a facts file's text, every other byte kept (0 when no line is the glyph's).
 std::string font_facts_glyph_line(const FontFactsGlyph& g, const FontHead& font);
 int font_facts_replace_glyph(std::string* text, const FontFactsGlyph& g, const FontHead& font);
+
 // 1 read; 0 with "line N: ..." (or "no cell given") in *error, *facts untouched.
-int font_facts_read(const std::string& text, FontFacts* facts, std::string* error);
+int font_facts_read(const std::string& text, FontFacts* facts, std::string* error,
+                    const FontFactsFormat* format = nullptr);
 
 // Whether the directory dir is a glyph directory: one that holds the converter's facts file.
 enum FontFactsFound {
@@ -113,4 +142,5 @@ enum FontFactsFound {
   FACTS_READ,  // FONT.TXT read into *facts
   FACTS_BAD,   // a FONT.TXT that cannot be read or is no facts file: *error says why
 };
-FontFactsFound font_facts_find(const std::string& dir, FontFacts* facts, std::string* error);
+FontFactsFound font_facts_find(const std::string& dir, FontFacts* facts, std::string* error,
+                               const FontFactsFormat* format = nullptr);

@@ -57,7 +57,7 @@ const FontGlyph* glyph_encoded(const Font& f, const std::string& encoding) {
 Font through_facts(const Font& f) {
   FontFacts facts;
   std::string error;
-  EXPECT_EQ(font_facts_read(font_facts_write(font_facts_of(f)), &facts, &error), 1) << error;
+  EXPECT_EQ(font_facts_read(font_facts_write(font_facts_of(f)), &facts, &error, &conv_facts_format), 1) << error;
   Font back = font_of_facts(std::move(facts));
   EXPECT_EQ(back.glyphs.size(), f.glyphs.size());
   for (size_t i = 0; i < back.glyphs.size() && i < f.glyphs.size(); i++) back.glyphs[i].img = f.glyphs[i].img;

@@ -94,7 +94,7 @@ TEST(convert_fonts, bdf_glyphs_sit_in_the_cell_by_their_offsets_and_come_back) {
   for (int i = 0; i < 2; i++) EXPECT_EQ(back.glyphs[i].img.dots, f.glyphs[i].img.dots);
   // The facts file keeps what the patterns cannot.
   FontFacts facts;
-  ASSERT_EQ(font_facts_read(font_facts_write(font_facts_of(f)), &facts, &error.what), 1) << error;
+  ASSERT_EQ(font_facts_read(font_facts_write(font_facts_of(f)), &facts, &error.what, &conv_facts_format), 1) << error;
   EXPECT_EQ(font_facts_write(facts), font_facts_write(font_facts_of(f)));
 }
 
@@ -125,7 +125,7 @@ TEST(convert_fonts, psf_tables_with_sequences_and_wide_code_points_come_back_byt
     EXPECT_EQ(again, psf);
     // The facts file keeps the sequences apart from the code points, one of one element too.
     FontFacts facts;
-    ASSERT_EQ(font_facts_read(font_facts_write(font_facts_of(back)), &facts, &error.what), 1) << error;
+    ASSERT_EQ(font_facts_read(font_facts_write(font_facts_of(back)), &facts, &error.what, &conv_facts_format), 1) << error;
     EXPECT_EQ(facts.glyphs[1].seqs, f.glyphs[1].seqs);
     EXPECT_EQ(facts.glyphs[4].seqs, f.glyphs[4].seqs);
     EXPECT_EQ(facts.glyphs[4].codes, back.glyphs[4].codes);
