@@ -142,7 +142,8 @@ int bdf_glyph(BdfScan* s, const Font& f, const Charset& cs, long top, FontGlyph*
   return bdf_fail(*s, "no ENDCHAR", error);
 }
 
-// A property's value without the quotes of a string, empty when the font has none.
+}  // namespace
+
 std::string bdf_property(const std::vector<std::string>& props, const char* key) {
   for (const std::string& p : props)
     if (bdf_is(p, key)) {
@@ -153,7 +154,6 @@ std::string bdf_property(const std::vector<std::string>& props, const char* key)
   return "";
 }
 
-// The charset the font names in its properties, or else in the last two fields of its XLFD name.
 std::string bdf_charset(const Font& f) {
   const std::string registry = bdf_property(f.bdf_properties, "CHARSET_REGISTRY");
   const std::string encoding = bdf_property(f.bdf_properties, "CHARSET_ENCODING");
@@ -165,6 +165,8 @@ std::string bdf_charset(const Font& f) {
   const size_t before = f.name.rfind('-', last - 1);
   return f.name.substr(before + 1);
 }
+
+namespace {
 
 // The PSF header's values from a yarvo-psf line; 0 when the line gives none.
 int bdf_psf_line(const std::string& line, Font* f) {

@@ -9,6 +9,7 @@
 //       bits right of the cell in each row's last byte.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "converter/font.h"
 
@@ -22,5 +23,9 @@ std::string bdf_rest(const std::string& line);
 // Whole numbers after the keyword, each within FONT_BDF_NUMBER_MAX (the first at most first_hi);
 // 1 when there are exactly n.
 int bdf_numbers(const std::string& line, int n, long* v, long first_hi = FONT_BDF_NUMBER_MAX);
+// A property's value without the quotes of a string, empty when the font has none.
+std::string bdf_property(const std::vector<std::string>& props, const char* key);
+// The charset the font names in its properties, or else in the last two fields of its XLFD name.
+std::string bdf_charset(const Font& f);
 // The sum that tells whether a glyph's dots are still those its box was given for.
 uint32_t bdf_dots_sum(const Image& img);

@@ -44,6 +44,11 @@ int font_psf_write(const Font& font, int version, std::string* bytes, ConvError*
 int font_unihex_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error);
 int font_unihex_write(const Font& font, std::string* bytes, ConvError* error);
 
+// PCF, the X server's compiled font (converter/pcf.h): read as the BDF of it would be; written as
+// the tool bdftopcf makes it of the font's BDF.
+int font_pcf_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error);
+int font_pcf_write(const Font& font, std::string* bytes, ConvError* error);
+
 // gzip data (it starts with 1F 8B) inflated in place, at most max bytes; other data is left.
 int font_gunzip(std::string* data, size_t max, ConvError* error);
 

@@ -48,6 +48,10 @@ int unihex_write(const Font& font, const ConvWriteOptions&, std::string* bytes, 
   return font_unihex_write(font, bytes, error);
 }
 
+int pcf_write(const Font& font, const ConvWriteOptions&, std::string* bytes, ConvError* error) {
+  return font_pcf_write(font, bytes, error);
+}
+
 int sheet_font_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, ConvError* error) {
   return sheet_write(font, opt.sheet, bytes, error);
 }
@@ -63,6 +67,7 @@ const ConvFormat conv_formats[] = {
     {"h", nullptr, cheader_write, nullptr, cheader_font_write,
      "a C header of rows packed 8 dots a byte, or of a whole font (OUT only)"},
     {"bdf", nullptr, nullptr, font_bdf_read, bdf_write, "a whole BDF font (also .bdf.gz to read)"},
+    {"pcf", nullptr, nullptr, font_pcf_read, pcf_write, "a whole PCF font, the X server's (also .pcf.gz to read)"},
     {"psf", nullptr, nullptr, font_psf_read, psf_write, "a whole PSF font (also .psf.gz to read)"},
     {"hex", nullptr, nullptr, font_unihex_read, unihex_write,
      "a whole font in Unifont's .hex, 8 x 16 or 16 x 16 (also .hex.gz to read)"},

@@ -1,0 +1,337 @@
+// PCF, the X server's compiled bitmap font: its reader. Every table is checked against the file's
+// length before it is read; the font comes out as the BDF of it would be read (converter/pcf.h),
+// so that taking a PCF apart and putting it together as BDF keeps its properties and metrics.
+#include <cstdio>
+#include <map>
+#include <utility>
+
+#include "converter/bdf.h"
+#include "converter/charset.h"
+#include "converter/pcf.h"
+
+namespace {
+
+struct PcfTable {
+  uint32_t format = 0;
+  size_t begin = 0, end = 0;  // the table's bytes in the file, its format word first
+  bool found = false;
+};
+
+// The bytes of one table read in order, each read checked against its end.
+struct PcfReader {
+  const std::string& data;
+  size_t pos, end;
+  bool msb;
+  bool ok = true;
+
+  uint32_t u32() {
+    if (end - pos < 4 || pos > end) return ok = false, 0;
+    const auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(data[pos + i])); };
+    const uint32_t v = msb ? b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3) : b(3) << 24 | b(2) << 16 | b(1) << 8 | b(0);
+    pos += 4;
+    return v;
+  }
+  int32_t i32() { return static_cast<int32_t>(u32()); }
+  uint16_t u16() {
+    if (end - pos < 2 || pos > end) return ok = false, 0;
+    const uint8_t a = static_cast<uint8_t>(data[pos]), b = static_cast<uint8_t>(data[pos + 1]);
+    pos += 2;
+    return static_cast<uint16_t>(msb ? a << 8 | b : b << 8 | a);
+  }
+  int16_t i16() { return static_cast<int16_t>(u16()); }
+  uint8_t u8() {
+    if (pos >= end) return ok = false, 0;
+    return static_cast<uint8_t>(data[pos++]);
+  }
+  void skip(size_t n) {
+    if (end - pos < n || pos > end) ok = false;
+    else pos += n;
+  }
+};
+
+// A reader at a table's start, past its format word; its byte order is the format's.
+PcfReader pcf_open(const std::string& data, const PcfTable& t) {
+  PcfReader r{data, t.begin + 4, t.end, (t.format & PCF_BYTE_MSB) != 0};
+  return r;
+}
+
+PcfMetrics pcf_metrics(PcfReader* r, bool compressed) {
+  PcfMetrics m;
+  if (compressed) {
+    m.left = r->u8() - 0x80;
+    m.right = r->u8() - 0x80;
+    m.width = r->u8() - 0x80;
+    m.ascent = r->u8() - 0x80;
+    m.descent = r->u8() - 0x80;
+  } else {
+    m.left = r->i16();
+    m.right = r->i16();
+    m.width = r->i16();
+    m.ascent = r->i16();
+    m.descent = r->i16();
+    m.attributes = r->u16();
+  }
+  return m;
+}
+
+// A NUL-ended string at offset in a table's string area; 0 when it runs out of the area.
+int pcf_string(const std::string& data, size_t area, size_t size, uint32_t offset, std::string* out) {
+  if (offset >= size) return 0;
+  const size_t at = area + offset;
+  const size_t nul = data.find('\0', at);
+  if (nul == std::string::npos || nul >= area + size) return 0;
+  *out = data.substr(at, nul - at);
+  return 1;
+}
+
+struct PcfProperty {
+  std::string name, text;
+  bool is_string = false;
+  int32_t value = 0;
+};
+
+int pcf_properties(const std::string& data, const PcfTable& t, std::vector<PcfProperty>* props, ConvError* error) {
+  PcfReader r = pcf_open(data, t);
+  const int32_t count = r.i32();
+  if (!r.ok || count < 0 || static_cast<size_t>(count) > (t.end - r.pos) / 9)
+    return conv_fail(error, "a bad properties table");
+  struct Raw {
+    uint32_t name;
+    bool is_string;
+    int32_t value;
+  };
+  std::vector<Raw> raw(static_cast<size_t>(count));
+  for (Raw& p : raw) {
+    p.name = r.u32();
+    p.is_string = r.u8() != 0;
+    p.value = r.i32();
+  }
+  r.skip((4 - (count & 3)) & 3);
+  const int32_t size = r.i32();
+  if (!r.ok || size < 0 || static_cast<size_t>(size) > t.end - r.pos) return conv_fail(error, "a bad properties table");
+  for (const Raw& p : raw) {
+    PcfProperty prop;
+    prop.is_string = p.is_string;
+    prop.value = p.value;
+    if (!pcf_string(data, r.pos, static_cast<size_t>(size), p.name, &prop.name) ||
+        (p.is_string && !pcf_string(data, r.pos, static_cast<size_t>(size), static_cast<uint32_t>(p.value), &prop.text)))
+      return conv_fail(error, "a property whose name or value lies outside the table");
+    for (const char c : prop.name + prop.text)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return conv_fail(error, "a property holding a control character");
+    if (prop.name.empty() || prop.name.find_first_of(" \t") != std::string::npos)
+      return conv_fail(error, "a property without a name of one word");
+    props->push_back(std::move(prop));
+  }
+  return 1;
+}
+
+// Dot x of row y of a glyph whose bitmap starts at at, stored as format says.
+int pcf_dot(const std::string& data, const PcfTable& t, size_t start, size_t at, size_t stride, int x, int y) {
+  const uint32_t f = t.format;
+  const size_t unit = size_t{1} << (f >> 4 & 3);
+  size_t byte = at + static_cast<size_t>(y) * stride + static_cast<size_t>(x / 8);
+  if (((f & PCF_BYTE_MSB) != 0) != ((f & PCF_BIT_MSB) != 0) && unit > 1) {
+    const size_t rel = byte - start;
+    byte = start + rel / unit * unit + (unit - 1 - rel % unit);
+  }
+  const uint8_t b = static_cast<uint8_t>(data[byte]);
+  return (f & PCF_BIT_MSB) ? b >> (7 - x % 8) & 1 : b >> (x % 8) & 1;
+}
+
+std::string pcf_quoted(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+}  // namespace
+
+int font_pcf_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error) {
+  if (data.size() < 8 || data.compare(0, 4, "\1fcp") != 0) return conv_fail(error, "not a PCF font (no \\x01fcp)");
+  PcfReader toc{data, 4, data.size(), false};
+  const uint32_t count = toc.u32();
+  if (count > 64 || count * 16 > data.size() - 8) return conv_fail(error, "a bad table of contents");
+  std::map<uint32_t, PcfTable> tables;
+  for (uint32_t i = 0; i < count; i++) {
+    const uint32_t type = toc.u32(), format = toc.u32(), size = toc.u32(), offset = toc.u32();
+    // bdftopcf gives the last table more bytes than it writes: the file's end ends it.
+    if (offset > data.size() || data.size() - offset < 4 || size < 4)
+      return conv_fail(error, "a table beyond the end of the file");
+    const size_t end = size > data.size() - offset ? data.size() : static_cast<size_t>(offset) + size;
+    PcfReader head{data, offset, end, false};
+    if (head.u32() != format) return conv_fail(error, "a table whose format is not the one its entry gives");
+    tables[type] = {format, offset, end, true};
+  }
+  const PcfTable& metrics_t = tables[PCF_METRICS];
+  const PcfTable& bitmaps_t = tables[PCF_BITMAPS];
+  if (!metrics_t.found || !bitmaps_t.found) return conv_fail(error, "no metrics or bitmaps table");
+
+  std::vector<PcfProperty> props;
+  if (tables[PCF_PROPERTIES].found && !pcf_properties(data, tables[PCF_PROPERTIES], &props, error)) return 0;
+
+  // The glyphs' metrics.
+  PcfReader mr = pcf_open(data, metrics_t);
+  const bool compressed = (metrics_t.format & PCF_FORMAT_MASK) == PCF_COMPRESSED_METRICS;
+  const long glyphs = compressed ? mr.i16() : mr.i32();
+  if (!mr.ok || glyphs <= 0) return conv_fail(error, "a font without glyphs");
+  if (glyphs > FONT_MAX_GLYPHS) return conv_fail(error, "more glyphs than can be taken");
+  if (static_cast<size_t>(glyphs) > (metrics_t.end - mr.pos) / (compressed ? 5 : 12))
+    return conv_fail(error, "a metrics table shorter than its glyphs");
+  std::vector<PcfMetrics> metrics(static_cast<size_t>(glyphs));
+  int left = 0, right = 0, ascent = 0, descent = 0;
+  for (size_t i = 0; i < metrics.size(); i++) {
+    PcfMetrics& m = metrics[i] = pcf_metrics(&mr, compressed);
+    if (m.right < m.left || m.ascent + m.descent < 0) return conv_fail(error, "a glyph of a negative size");
+    if (i == 0 || m.left < left) left = m.left;
+    if (i == 0 || m.right > right) right = m.right;
+    if (i == 0 || m.ascent > ascent) ascent = m.ascent;
+    if (i == 0 || m.descent > descent) descent = m.descent;
+  }
+  const int width = right - left, height = ascent + descent;
+  if (width <= 0 || height <= 0) return conv_fail(error, "a font whose glyphs hold no dots at all");
+  if (width > limits.width || height > limits.height) {
+    char text[160];
+    std::snprintf(text, sizeof text, "its cell of %d x %d dots is larger than the largest pattern, %d x %d", width,
+                  height, limits.width, limits.height);
+    return conv_fail(error, text);
+  }
+
+  // Where each glyph's bitmap starts, and the bytes of the padding the format says.
+  PcfReader br = pcf_open(data, bitmaps_t);
+  const int32_t bitmap_count = br.i32();
+  if (!br.ok || bitmap_count != glyphs) return conv_fail(error, "a bitmaps table of another number of glyphs");
+  std::vector<uint32_t> offsets(metrics.size());
+  for (uint32_t& o : offsets) o = br.u32();
+  uint32_t sizes[4];
+  for (uint32_t& s : sizes) s = br.u32();
+  if (!br.ok) return conv_fail(error, "a bitmaps table shorter than its glyphs");
+  const size_t pad = size_t{1} << (bitmaps_t.format & 3);
+  const size_t bitmaps_at = br.pos, bitmaps_size = sizes[bitmaps_t.format & 3];
+  if (bitmaps_size > bitmaps_t.end - bitmaps_at) return conv_fail(error, "a bitmaps table shorter than its glyphs");
+  const size_t unit = size_t{1} << (bitmaps_t.format >> 4 & 3);
+
+  // The glyphs in the order of their codes, each code its own glyph as in the BDF of the font;
+  // the glyphs no code names after them, so that none is lost.
+  std::vector<std::pair<long, size_t>> order;
+  std::vector<bool> encoded(metrics.size());
+  long default_char = -1;
+  if (tables[PCF_BDF_ENCODINGS].found) {
+    PcfReader er = pcf_open(data, tables[PCF_BDF_ENCODINGS]);
+    const int min2 = er.i16(), max2 = er.i16(), min1 = er.i16(), max1 = er.i16();
+    const uint16_t def = er.u16();
+    if (!er.ok || min2 < 0 || max2 > 255 || min1 < 0 || max1 > 255 || min2 > max2 || min1 > max1)
+      return conv_fail(error, "a bad encodings table");
+    if (def != PCF_NO_GLYPH) default_char = def;
+    for (int b1 = min1; b1 <= max1; b1++)
+      for (int b2 = min2; b2 <= max2; b2++) {
+        const uint16_t index = er.u16();
+        if (!er.ok) return conv_fail(error, "an encodings table shorter than its codes");
+        if (index == PCF_NO_GLYPH) continue;
+        if (index >= metrics.size()) return conv_fail(error, "an encoding of a glyph that is not there");
+        if (order.size() >= static_cast<size_t>(FONT_MAX_GLYPHS)) return conv_fail(error, "more glyphs than can be taken");
+        order.emplace_back(b1 << 8 | b2, index);
+        encoded[index] = true;
+      }
+  }
+  for (size_t i = 0; i < metrics.size(); i++)
+    if (!encoded[i]) order.emplace_back(-1, i);
+  if (!font_fits(order.size(), width, height)) return conv_fail(error, "more glyphs than can be taken");
+  std::vector<int32_t> swidths;
+  if (tables[PCF_SWIDTHS].found) {
+    PcfReader sr = pcf_open(data, tables[PCF_SWIDTHS]);
+    if (sr.i32() != glyphs) return conv_fail(error, "a scalable widths table of another number of glyphs");
+    swidths.resize(metrics.size());
+    for (int32_t& s : swidths) s = sr.i32();
+    if (!sr.ok) return conv_fail(error, "a scalable widths table shorter than its glyphs");
+  }
+  std::vector<std::string> names;
+  if (tables[PCF_GLYPH_NAMES].found) {
+    const PcfTable& t = tables[PCF_GLYPH_NAMES];
+    PcfReader nr = pcf_open(data, t);
+    if (nr.i32() != glyphs) return conv_fail(error, "a glyph names table of another number of glyphs");
+    std::vector<uint32_t> at(metrics.size());
+    for (uint32_t& a : at) a = nr.u32();
+    const int32_t size = nr.i32();
+    if (!nr.ok || size < 0 || static_cast<size_t>(size) > t.end - nr.pos)
+      return conv_fail(error, "a glyph names table shorter than its names");
+    names.resize(metrics.size());
+    for (size_t i = 0; i < at.size(); i++) {
+      if (!pcf_string(data, nr.pos, static_cast<size_t>(size), at[i], &names[i]))
+        return conv_fail(error, "a glyph name outside its table");
+      for (const char c : names[i])
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return conv_fail(error, "a glyph name that is not one word");
+    }
+  }
+  // The font's ascent and descent as its accelerators give them.
+  long font_ascent = ascent, font_descent = descent;
+  const PcfTable& accel = tables[PCF_BDF_ACCELERATORS].found ? tables[PCF_BDF_ACCELERATORS] : tables[PCF_ACCELERATORS];
+  if (accel.found) {
+    PcfReader ar = pcf_open(data, accel);
+    ar.skip(8);
+    font_ascent = ar.i32();
+    font_descent = ar.i32();
+    if (!ar.ok) return conv_fail(error, "an accelerators table shorter than its values");
+  }
+
+  Font f;
+  f.kind = FONT_BDF;
+  f.width = width;
+  f.height = height;
+  f.bdf_xoff = left;
+  f.bdf_yoff = -descent;
+  f.ascent = ascent < 0 ? 0 : ascent > height ? height : ascent;
+  f.bdf_yoff_own = ascent != f.ascent;
+  long point = height * 10, resx = 75, resy = 75;
+  bool have[3] = {};
+  for (const PcfProperty& p : props) {
+    if (p.name == "FONT" && p.is_string) f.name = p.text;
+    if (p.name == "FONT" || p.name == "RESOLUTION") continue;
+    if (p.name == "POINT_SIZE" && !p.is_string) point = p.value;
+    if (p.name == "RESOLUTION_X" && !p.is_string) resx = p.value;
+    if (p.name == "RESOLUTION_Y" && !p.is_string) resy = p.value;
+    have[0] |= p.name == "DEFAULT_CHAR";
+    have[1] |= p.name == "FONT_DESCENT";
+    have[2] |= p.name == "FONT_ASCENT";
+    f.bdf_properties.push_back(p.name + " " + (p.is_string ? pcf_quoted(p.text) : std::to_string(p.value)));
+  }
+  if (!have[0] && default_char >= 0) f.bdf_properties.push_back("DEFAULT_CHAR " + std::to_string(default_char));
+  if (!have[1]) f.bdf_properties.push_back("FONT_DESCENT " + std::to_string(font_descent));
+  if (!have[2]) f.bdf_properties.push_back("FONT_ASCENT " + std::to_string(font_ascent));
+  f.bdf_header = {"STARTFONT 2.1", "SIZE " + std::to_string(point / 10) + " " + std::to_string(resx) + " " +
+                                       std::to_string(resy)};
+  f.charset = bdf_charset(f);
+  const Charset cs = charset_of(f.charset);
+  f.own_codes = cs.kind == CHARSET_OWN;
+
+  f.glyphs.resize(order.size());
+  for (size_t n = 0; n < order.size(); n++) {
+    const long code = order[n].first;
+    const size_t i = order[n].second;
+    const PcfMetrics& m = metrics[i];
+    FontGlyph& g = f.glyphs[n];
+    const int w = m.right - m.left, h = m.ascent + m.descent;
+    const size_t stride = (static_cast<size_t>(w) + pad * 8 - 1) / (pad * 8) * pad;
+    const size_t need = stride * static_cast<size_t>(h);
+    // Bytes swapped in groups reach to the end of the group.
+    const size_t reach = need == 0 ? 0 : (offsets[i] + need + unit - 1) / unit * unit;
+    if (offsets[i] > bitmaps_size || reach > bitmaps_size) return conv_fail(error, "a glyph's bitmap beyond its table");
+    img_init(&g.img, width, height);
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++)
+        if (pcf_dot(data, bitmaps_t, bitmaps_at, bitmaps_at + offsets[i], stride, x, y))
+          img_set(&g.img, m.left - left + x, ascent - m.ascent + y, 1);
+    g.bdf_name = !names.empty() ? names[i] : "char" + std::to_string(code);
+    g.bdf_encoding = std::to_string(code);
+    uint32_t unicode;
+    if (code >= 0 && charset_to_unicode(cs, code, &unicode)) g.codes = {unicode};
+    g.has_code = !g.codes.empty();
+    const long sw = !swidths.empty() ? swidths[i] : (m.width * 72000L + point * resx / 20) / (point * resx / 10 > 0 ? point * resx / 10 : 1);
+    g.bdf_swidth = std::to_string(sw) + " 0";
+    g.bdf_dwidth = std::to_string(m.width) + " 0";
+    g.bdf_bbx = std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(m.left) + " " +
+                std::to_string(-m.descent);
+    g.bdf_sum = bdf_dots_sum(g.img);
+  }
+  *font = std::move(f);
+  return 1;
+}
