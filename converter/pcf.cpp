@@ -172,7 +172,7 @@ int font_pcf_read(const std::string& data, const ImageLimits& limits, Font* font
   // The glyphs' metrics.
   PcfReader mr = pcf_open(data, metrics_t);
   const bool compressed = (metrics_t.format & PCF_FORMAT_MASK) == PCF_COMPRESSED_METRICS;
-  const long glyphs = compressed ? mr.i16() : mr.i32();
+  const long glyphs = compressed ? mr.u16() : mr.i32();
   if (!mr.ok || glyphs <= 0) return conv_fail(error, "a font without glyphs");
   if (glyphs > FONT_MAX_GLYPHS) return conv_fail(error, "more glyphs than can be taken");
   if (static_cast<size_t>(glyphs) > (metrics_t.end - mr.pos) / (compressed ? 5 : 12))
@@ -241,7 +241,9 @@ int font_pcf_read(const std::string& data, const ImageLimits& limits, Font* font
     PcfReader sr = pcf_open(data, tables[PCF_SWIDTHS]);
     if (sr.i32() != glyphs) return conv_fail(error, "a scalable widths table of another number of glyphs");
     swidths.resize(metrics.size());
-    for (int32_t& s : swidths) s = sr.i32();
+    for (int32_t& s : swidths)
+      if ((s = sr.i32()) < -FONT_BDF_NUMBER_MAX || s > FONT_BDF_NUMBER_MAX)
+        return conv_fail(error, "a scalable width beyond " + std::to_string(FONT_BDF_NUMBER_MAX));
     if (!sr.ok) return conv_fail(error, "a scalable widths table shorter than its glyphs");
   }
   std::vector<std::string> names;
@@ -259,7 +261,7 @@ int font_pcf_read(const std::string& data, const ImageLimits& limits, Font* font
       if (!pcf_string(data, nr.pos, static_cast<size_t>(size), at[i], &names[i]))
         return conv_fail(error, "a glyph name outside its table");
       for (const char c : names[i])
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return conv_fail(error, "a glyph name that is not one word");
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return conv_fail(error, "a glyph name holding a control character");
     }
   }
   // The font's ascent and descent as its accelerators give them.

@@ -196,6 +196,8 @@ int font_pcf_write(const Font& font, std::string* bytes, ConvError* error) {
   if (!font_bdf_write(font, &bdf, error)) return 0;
   if (!font_bdf_read(bdf, {INT_MAX, INT_MAX}, &f, error)) return 0;
   const int top = f.height + f.bdf_yoff;
+  // A glyph's index stands in 16 bits, all ones for none.
+  if (f.glyphs.size() >= PCF_NO_GLYPH) return conv_fail(error, "more glyphs than a PCF holds (65535)");
 
   std::vector<PcfProperty> props;
   for (const std::string& line : f.bdf_properties) props.push_back(pcf_property(line));

@@ -1,10 +1,10 @@
-// The converter's font readers (BDF, PSF, Unifont's .hex, and gzip in front of them), the facts
+// The converter's font readers (BDF, PSF, Unifont's .hex, PCF, and gzip in front of them), the facts
 // file of a glyph directory and the reader of a font's sheet on any bytes: they must never crash
 // or touch memory outside a buffer; a font they take has its cell within the limits and a
 // cell-sized image of 0s and 1s for every glyph, and a sheet a cell-sized image for every place.
 // Every output format is written from what was read: what the BDF, PSF, .hex and sheet writers
-// write reads back the same, the facts file reads back as it was written, and a refusal gives a
-// one-line reason.
+// write reads back the same, a PCF gives back every glyph and dot, the facts file reads back as
+// it was written, and a refusal gives a one-line reason.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -76,6 +76,21 @@ static void write_all(const Font& f, const ImageLimits& limits, Reader read_by) 
     check(read_by != font_unihex_read);
     check_refusal(error);
   }
+  // A PCF orders its glyphs by code and takes its cell from their boxes: every glyph comes back,
+  // with its dots.
+  error = {};
+  if (font_pcf_write(f, &bytes, &error)) {
+    Font back;
+    check(font_pcf_read(bytes, limits, &back, &error) == 1 && back.glyphs.size() == f.glyphs.size());
+    long dots = 0;
+    for (size_t i = 0; i < f.glyphs.size(); i++) {
+      for (uint8_t d : f.glyphs[i].img.dots) dots += d;
+      for (uint8_t d : back.glyphs[i].img.dots) dots -= d;
+    }
+    check(dots == 0);
+  } else {
+    check_refusal(error);
+  }
   error = {};
   SheetLayout layout;
   std::vector<Image> cells;
@@ -127,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_refusal(error);
     return 0;
   }
-  for (Reader reader : {font_psf_read, font_bdf_read, font_unihex_read}) {
+  for (Reader reader : {font_psf_read, font_bdf_read, font_unihex_read, font_pcf_read}) {
     Font f;
     error = {};
     if (reader(bytes, limits, &f, &error)) {
