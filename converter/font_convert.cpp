@@ -89,7 +89,7 @@ ConvFontResult conv_font_run(const ConvFontJob& job) {
     return font_usage("--layout, --progmem and --tight choose what a font's C header (OUT .h) holds");
   const std::string out_name = job.out;
   if (font_in && !font_out && !font_is_dir(job.out))
-    return font_usage(out_name + ": a font is taken apart into a directory (DIR/), written as .bdf, .psf, .hex or .h, or "
+    return font_usage(out_name + ": a font is taken apart into a directory (DIR/), written as .bdf, .pcf, .psf, .hex or .h, or "
                        "shown on a sheet (.png)");
   if (font_out && out_name.size() > 3 && out_name.compare(out_name.size() - 3, 3, ".gz") == 0)
     return font_usage(out_name + ": cannot write gzip files");

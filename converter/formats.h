@@ -8,7 +8,7 @@
 //        as white); 1-bit greyscale on writing.
 //   .h   output only: a C array of rows packed 8 dots a byte, most significant bit leftmost.
 //   .VEK the editor's own pattern files, read and written by the editor's own reader and writer.
-//   .bdf, .psf, .hex  whole fonts only (font.h), read also through gzip; .h writes a whole font
+//   .bdf, .pcf, .psf, .hex  whole fonts only (font.h), read also through gzip; .h writes a whole font
 //        too, and .png a font's sheet (sheet.h).
 #include <string>
 

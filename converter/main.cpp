@@ -1,5 +1,5 @@
 // yarvo-convert: converts a dot pattern between the editor's .VEK files and PBM, XBM and PNG
-// images, and writes C headers; takes whole BDF and PSF fonts apart into directories of patterns
+// images, and writes C headers; takes whole BDF, PCF and PSF fonts apart into directories of patterns
 // and puts them together (font_convert.h). Reads IN whole, checks everything, and only then
 // writes OUT (through the safe write). Exit status 0 done, 1 failed, 2 usage.
 #include <cstdio>
@@ -27,8 +27,8 @@ const char conv_usage_head[] =
     "Usage: yarvo-convert [options] IN OUT\n"
     "Converts a dot pattern between the Yarvo editor's .VEK files and PBM, XBM and PNG images,\n"
     "or writes it as a C header (.h). The formats follow the extensions of IN and OUT, in any\n"
-    "letter case. A whole font (.bdf, .psf, .hex) is taken apart into a directory, one NNNN.VEK a\n"
-    "glyph named by its code point in hex and the font's facts in FONT.TXT (yarvo-convert FONT DIR/),\n"
+    "letter case. A whole font (.bdf, .pcf, .psf, .hex) is taken apart into a directory, one NNNN.VEK\n"
+    "a glyph named by its code point in hex and the font's facts in FONT.TXT (yarvo-convert FONT DIR/),\n"
     "a directory is put together into a font (yarvo-convert DIR/ FONT), a font or directory is shown\n"
     "on one sheet (yarvo-convert FONT sheet.png) and an edited sheet taken back into its directory\n"
     "(yarvo-convert sheet.png DIR/), and a new font started as an empty directory\n"
