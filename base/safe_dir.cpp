@@ -83,34 +83,11 @@ SafeResult check_old(DirWrite* w, const std::vector<SafeDirFile>& files, bool re
   return r;
 }
 
-// Whether following the link path is what fs.protected_symlinks forbids: a link in a sticky
-// directory that others may write, owned neither by this user nor by that directory's owner.
-// Each link of a chain is judged where it stands.
-bool planted_link(std::string path) {
-  const uid_t user = geteuid();
-  for (int hops = 0; hops < 40; hops++) {
-    struct stat link, in;
-    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
-    std::string parent, name;
-    safe_split_path(path, &parent, &name);
-    if (stat(parent.c_str(), &in) == 0 && (in.st_mode & S_ISVTX) && (in.st_mode & S_IWOTH) && link.st_uid != user &&
-        link.st_uid != in.st_uid)
-      return true;
-    std::string to(PATH_MAX, '\0');
-    const ssize_t n = readlink(path.c_str(), to.data(), to.size());
-    if (n <= 0 || static_cast<size_t>(n) >= to.size()) return false;
-    to.resize(static_cast<size_t>(n));
-    path = to[0] == '/' ? to : parent + "/" + to;
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-  }
-  return false;
-}
-
 // Finds where dir stands: for an existing one, where the kernel reached it (through links, "."
 // and ".."), checked to be that very directory.
 SafeResult locate(DirWrite* w, const std::vector<SafeDirFile>& files, bool replace, const SafePartOf& part_of) {
   while (w->dir.size() > 1 && w->dir.back() == '/') w->dir.pop_back();
-  if (planted_link(w->dir)) return fail(w, SAFE_PLANTED_LINK, EACCES);
+  if (safe_planted_link(w->dir)) return fail(w, SAFE_PLANTED_LINK, EACCES);
   struct stat st;
   std::string where = w->dir, parent;
   if (lstat(w->dir.c_str(), &st) == 0) {
@@ -167,6 +144,17 @@ bool keep_old_file(DirWrite* w, const std::string& name) {
   return ok;
 }
 
+// A new file given what the old file of its name is: mode, owner and attributes.
+bool carry_old_file(DirWrite* w, const std::string& name, int to) {
+  int from = w->old_fd < 0 ? -1 : openat(w->old_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat st;
+  bool ok = from >= 0 && fstat(from, &st) == 0 && S_ISREG(st.st_mode);
+  w->error = ok ? 0 : from < 0 ? errno : EINVAL;
+  if (ok && !safe_carry(from, st, to)) ok = false, w->error = EPERM;
+  if (from >= 0) close(from);
+  return ok;
+}
+
 bool bad_name(const std::string& name) {
   return name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos;
 }
@@ -187,6 +175,7 @@ SafeResult fill(DirWrite* w, const std::vector<SafeDirFile>& files) {
     int fd = openat(w->temp_fd, file.name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return fail(w, SAFE_CANNOT_OPEN, errno);
     bool ok = safe_write_all(fd, file.bytes.data(), file.bytes.size(), 0, &w->error);
+    if (ok && file.like_old) ok = carry_old_file(w, file.name, fd);
     if (close(fd) != 0 && ok) {
       ok = false;
       w->error = errno;
@@ -244,6 +233,27 @@ void release(DirWrite* w) {
 }
 
 }  // namespace
+
+bool safe_planted_link(std::string path) {
+  const uid_t user = geteuid();
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  for (int hops = 0; hops < 40; hops++) {
+    struct stat link, in;
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
+    std::string parent, name;
+    safe_split_path(path, &parent, &name);
+    if (stat(parent.c_str(), &in) == 0 && (in.st_mode & S_ISVTX) && (in.st_mode & S_IWOTH) && link.st_uid != user &&
+        link.st_uid != in.st_uid)
+      return true;
+    std::string to(PATH_MAX, '\0');
+    const ssize_t n = readlink(path.c_str(), to.data(), to.size());
+    if (n <= 0 || static_cast<size_t>(n) >= to.size()) return false;
+    to.resize(static_cast<size_t>(n));
+    path = to[0] == '/' ? to : parent + "/" + to;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+  }
+  return false;
+}
 
 SafeResult safe_write_dir(const char* dir, const std::vector<SafeDirFile>& files, bool replace,
                           const SafePartOf& part_of, std::string* culprit) {

@@ -45,8 +45,10 @@ SafeResult safe_write_file(const char* path, std::string_view bytes, bool replac
 struct SafeDirFile {
   std::string name;   // a plain name, no "/"
   std::string bytes;
-  bool keep = false;  // instead of bytes: the old directory's file of that name, the same file
-                      // (linked again; copied with its times where no link can be made)
+  bool keep = false;      // instead of bytes: the old directory's file of that name, the same
+                          // file (linked again; copied with its times where no link can be made)
+  bool like_old = false;  // the bytes with the mode, owner and attributes of the old directory's
+                          // file of that name
 };
 // Writes files as the whole directory dir. Without replace, dir must not exist or be empty; with
 // it, an existing dir may hold only ordinary files whose names part_of takes (none when it is
@@ -55,6 +57,10 @@ struct SafeDirFile {
 // shared directory (SAFE_PLANTED_LINK), as the kernel's fs.protected_symlinks has it. Anything
 // but SAFE_DONE leaves dir as it was and nothing beside it, with errno saying why.
 using SafePartOf = std::function<bool(const char* name)>;
+// Whether path is a link that the directory write never follows (fs.protected_symlinks' rule: a
+// link in a sticky directory that others may write, owned neither by this user nor by that
+// directory's owner; each link of a chain judged where it stands).
+bool safe_planted_link(std::string path);
 SafeResult safe_write_dir(const char* dir, const std::vector<SafeDirFile>& files, bool replace,
                           const SafePartOf& part_of, std::string* culprit);
 

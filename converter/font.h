@@ -62,6 +62,9 @@ int font_dir_write(const std::string& dir, const Font& font, bool force, ConvErr
 // The name of every glyph's pattern file (without ".VEK") as the directory is written: its first
 // code point in upper-case hex (at least four digits), or by index ("G" and four hex digits) where
 // it has none or another glyph took the name; in a PSF without a table by index alone.
+// The name a font takes from the directory or file it comes from when it has none of its own: the
+// last part of path, control characters made "_" (it stands on a line of its own).
+std::string font_name_of_path(const char* path);
 std::vector<std::string> font_dir_names(const Font& font);
 int font_dir_read(const std::string& dir, const ImageLimits& limits, int cell_width, int cell_height, Font* font,
                   ConvError* error);

@@ -32,16 +32,6 @@ bool font_is_dir(const char* path) {
   return !std::strchr(slash ? slash + 1 : path, '.') && lstat(path, &st) != 0;
 }
 
-std::string font_base_name(const char* dir) {
-  std::string name = dir;
-  while (name.size() > 1 && name.back() == '/') name.pop_back();
-  const size_t slash = name.rfind('/');
-  if (slash != std::string::npos) name.erase(0, slash + 1);
-  for (char& c : name)  // it names the font inside the file, on a line of its own
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
-  return name;
-}
-
 int font_read_file(const ConvFontJob& job, const ConvFormat& format, Font* font, ConvError* error) {
   std::string data;
   return conv_read_file(job.in, &data, error) && font_gunzip(&data, CONV_INPUT_MAX, error) &&
@@ -64,7 +54,7 @@ ConvFontResult font_sheet_back(const ConvFontJob& job) {
   std::string png;
   ConvError error;
   std::vector<std::string> changed;
-  if (!conv_read_file(job.in, &png, &error) || !sheet_to_dir(png, job.out, job.limits, &changed, &error))
+  if (!conv_read_file(job.in, &png, &error) || !sheet_to_dir(png, job.out, job.limits, job.force, &changed, &error))
     return font_failed(job.in, error);
   return {CONV_FONT_DONE, {}};
 }
@@ -114,7 +104,7 @@ ConvFontResult conv_font_run(const ConvFontJob& job) {
   } else if (!font_dir_read(job.in, job.limits, job.width, job.height, &font, &error)) {
     return font_failed(job.in, error);
   }
-  if (font.name.empty()) font.name = font_base_name(job.in);
+  if (font.name.empty()) font.name = font_name_of_path(job.in);
   return font_write_file(job, *out, font);
 }
 
@@ -127,7 +117,7 @@ ConvFontResult conv_font_new(const ConvNewFont& job) {
   font.kind = FONT_PLAIN;
   font.width = job.width, font.height = job.height;
   font.ascent = job.ascent >= 0 ? job.ascent : font_ascent(font);
-  font.name = font_base_name(job.dir);
+  font.name = font_name_of_path(job.dir);
   size_t count = 0;
   for (uint32_t c = job.first; c <= job.last; c++) count += c < 0xD800 || c > 0xDFFF;
   if (count == 0 || !font_fits(count, font.width, font.height))

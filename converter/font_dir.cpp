@@ -56,6 +56,16 @@ std::string font_join(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
+std::string font_name_of_path(const char* path) {
+  std::string name = path;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  const size_t slash = name.rfind('/');
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+  return name;
+}
+
 int font_dir_write(const std::string& dir, const Font& font, bool force, ConvError* error) {
   const FontFacts facts = font_facts_of(font);
   std::vector<SafeDirFile> files(font.glyphs.size() + 1);

@@ -125,10 +125,45 @@ int sheet_places_read(const std::string& text, std::vector<std::string>* places)
   return !places->empty();
 }
 
+// "COUNT FINGERPRINT" as the layout gives it: a count and sixteen upper-case hex digits.
+bool sheet_glyphs_form(const std::string& text) {
+  const size_t space = text.find(' ');
+  return space != std::string::npos && space > 0 && space <= 6 &&
+         text.find_first_not_of("0123456789") == space && text.size() == space + 17 &&
+         text.find_first_not_of("0123456789ABCDEF", space + 1) == std::string::npos;
+}
+
+// A name on a line of its own.
+std::string sheet_one_line(std::string name) {
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+  return name;
+}
+
 }  // namespace
+
+std::string sheet_fingerprint(std::vector<std::string> files) {
+  std::sort(files.begin(), files.end());
+  uint64_t h = 14695981039346656037ull;
+  for (const std::string& f : files)
+    for (const char c : f + "\n") h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llX", static_cast<unsigned long long>(h));
+  return std::to_string(files.size()) + " " + hex;
+}
+
+std::vector<std::string> sheet_glyph_files(const Font& font) {
+  bool all_named = true;
+  for (const FontGlyph& g : font.glyphs) all_named &= !g.file.empty();
+  std::vector<std::string> files = all_named ? std::vector<std::string>() : font_dir_names(font);
+  if (all_named)
+    for (const FontGlyph& g : font.glyphs) files.push_back(g.file);
+  return files;
+}
 
 std::string sheet_layout_text(const SheetLayout& l) {
   std::string out = std::string(SHEET_KEYWORD) + " 1\n";
+  if (!l.font.empty()) out += "font " + sheet_one_line(l.font) + "\nglyphs " + l.glyphs + "\n";
   out += "cell " + std::to_string(l.cell_width) + " " + std::to_string(l.cell_height) + "\n";
   out += "scale " + std::to_string(l.scale) + "\ncolumns " + std::to_string(l.columns) + "\n";
   out += "size " + std::to_string(l.width) + " " + std::to_string(l.height) + "\nplaces";
@@ -150,7 +185,7 @@ std::string sheet_layout_text(const SheetLayout& l) {
 
 int sheet_layout_read(const std::string& text, SheetLayout* layout, ConvError* error) {
   SheetLayout l;
-  bool have_size = false, have_places = false, have_head = false;
+  bool have_size = false, have_places = false, have_head = false, have_font = false;
   size_t at = 0;
   std::string line;
   while (text_next_line(text, &at, &line)) {
@@ -160,6 +195,8 @@ int sheet_layout_read(const std::string& text, SheetLayout* layout, ConvError* e
     const bool two = std::sscanf(value.c_str(), "%9d %9d%n", &a, &b, &n) == 2 && value[n] == 0;
     const bool one = std::sscanf(value.c_str(), "%9d%n", &a, &n) == 1 && value[n] == 0;
     if (key == SHEET_KEYWORD && value == "1") have_head = true;
+    else if (key == "font" && !have_font && !value.empty()) l.font = value, have_font = true;
+    else if (key == "glyphs" && l.glyphs.empty() && sheet_glyphs_form(value)) l.glyphs = value;
     else if (key == "cell" && two && a >= 1 && b >= 1 && a <= 4096 && b <= 4096) l.cell_width = a, l.cell_height = b;
     else if (key == "scale" && one && a >= 1 && a <= SHEET_MAX_SCALE) l.scale = a;
     else if (key == "columns" && one && a >= 1 && a <= 256) l.columns = a;
@@ -168,8 +205,12 @@ int sheet_layout_read(const std::string& text, SheetLayout* layout, ConvError* e
     else if (!line.empty()) 
       return conv_fail(error, "its layout chunk is damaged (\"" + line.substr(0, 40) + "\")");
   }
-  if (!have_head || !have_size || !have_places || l.cell_width == 0) 
+  if (!have_head || !have_size || !have_places || l.cell_width == 0 || have_font == l.glyphs.empty())
     return conv_fail(error, "its layout chunk is damaged (a line is missing)");
+  std::vector<std::string> sorted = l.places;
+  std::sort(sorted.begin(), sorted.end());
+  const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
+  if (twice != sorted.end()) return conv_fail(error, "its layout chunk is damaged (a place for " + *twice + " twice)");
   SheetLayout measured = l;
   ConvError too_large;
   if (!sheet_measure(&measured, &too_large)) return conv_fail(error, "its layout chunk is damaged (a sheet too large)");
@@ -184,14 +225,14 @@ int sheet_write(const Font& font, const SheetChoice& choice, std::string* png, C
   l.cell_width = font.width;
   l.cell_height = font.height;
   l.scale = choice.scale;
-  bool all_named = true;
-  for (const FontGlyph& g : font.glyphs) all_named &= !g.file.empty();
-  const std::vector<std::string> names = all_named ? std::vector<std::string>() : font_dir_names(font);
+  l.font = font.name.empty() ? "(no name)" : font.name;
+  const std::vector<std::string> names = sheet_glyph_files(font);
+  l.glyphs = sheet_fingerprint(names);
   std::vector<size_t> chosen;
   for (size_t i = 0; i < font.glyphs.size(); i++) {
     const FontGlyph& g = font.glyphs[i];
     if (!choice.range || (g.has_code && g.codes[0] >= choice.first && g.codes[0] <= choice.last))
-      chosen.push_back(i), l.places.push_back(g.file.empty() ? names[i] : g.file);
+      chosen.push_back(i), l.places.push_back(names[i]);
   }
   if (chosen.empty())
     return conv_fail(error, "no glyph has its code point in U+" + font_hex(choice.first) + "-U+" + font_hex(choice.last));

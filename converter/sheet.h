@@ -5,13 +5,19 @@
 // text chunk of its own (keyword "yarvo-sheet"), so that a sheet edited in a paint program can
 // be taken back dot for dot:
 //   yarvo-sheet 1
+//   font Lat15-Fixed16.psf.gz
+//   glyphs 257 5C3B0E9A1F2D4C77
 //   cell 8 16
 //   scale 1
 //   columns 16
 //   size 145 280
 //   places 0000-00FF G0100
-// "places" names the pattern file of every place in order (its name in the glyph directory,
-// without ".VEK"), a run of names that count up by one written as the first and the last.
+// "font" and "glyphs" say which font the sheet shows: its name (or that of the directory or file
+// it came from) and the number and fingerprint of all its glyphs' pattern files (a 64-bit FNV-1a
+// of their names in order, each followed by a line feed), so that it goes back into no other
+// font's directory. Sheets of earlier versions have neither. "places" names the pattern file of
+// every place in order (its name in the glyph directory, without ".VEK", each once), a run of
+// names that count up by one written as the first and the last.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +32,8 @@ constexpr long SHEET_MAX_DOTS = 64L << 20;  // a larger sheet is refused before 
 constexpr const char* SHEET_KEYWORD = "yarvo-sheet";
 
 struct SheetLayout {
+  std::string font;                 // the font's name, "" on a sheet of an earlier version
+  std::string glyphs;               // "COUNT FINGERPRINT" of the font's glyph files, or ""
   int cell_width = 0, cell_height = 0, scale = 1, columns = SHEET_COLUMNS;
   int width = 0, height = 0;        // the picture
   std::vector<std::string> places;  // the pattern file of each place
@@ -49,12 +57,19 @@ int sheet_write(const Font& font, const SheetChoice& choice, std::string* png, C
 // fits it, a bad picture).
 int sheet_read(const std::string& png, const ImageLimits& limits, SheetLayout* layout, std::vector<Image>* cells,
                ConvError* error);
+// "COUNT FINGERPRINT" of a font's glyph files (without ".VEK"), and those of a font as the sheet
+// names them: its glyphs' own, or those its directory would give them.
+std::string sheet_fingerprint(std::vector<std::string> files);
+std::vector<std::string> sheet_glyph_files(const Font& font);
 // The text of the layout chunk, and its reading (1, or 0 with *error).
 std::string sheet_layout_text(const SheetLayout& layout);
 int sheet_layout_read(const std::string& text, SheetLayout* layout, ConvError* error);
-// The sheet taken back into dir, the glyph directory it was made from: every pattern whose dots
-// in the cell differ from its place's is written again (dots outside the cell kept), the others
-// are left alone. 1 done with the names of the files written in *changed; 0 with *error (where:
-// the path at fault, left empty when it is the sheet), every pattern as it was.
-int sheet_to_dir(const std::string& png, const std::string& dir, const ImageLimits& limits,
+// The sheet taken back into dir, the glyph directory it was made from (another only with force):
+// every pattern whose dots in the cell differ from its place's is written again (dots outside
+// the cell kept), the others are left alone, all at once (the directory is written whole, its
+// other files carried over as they are). A directory holding a link, a directory or another
+// file of a kind that cannot be carried, is refused. 1 done with the names of the files written
+// in *changed; 0 with *error (where: the path at fault, left empty when it is the sheet), every
+// file as it was.
+int sheet_to_dir(const std::string& png, const std::string& dir, const ImageLimits& limits, bool force,
                  std::vector<std::string>* changed, ConvError* error);

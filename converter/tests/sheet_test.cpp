@@ -2,19 +2,27 @@
 // Debian's Unifont, the sheets of two real fonts against the reference pictures beside this file,
 // a sheet edited by ImageMagick taken back into its directory, and the refusals of both.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/png_codec.h"
+#include "base/safe_write.h"
 #include "converter/font.h"
 #include "converter/formats.h"
 #include "converter/sheet.h"
 #include "converter/tests/convert_fixture.h"
 #include "converter/tests/test_image.h"
+#include "support/faults.h"
 
 namespace {
 
@@ -181,18 +189,38 @@ TEST(convert_sheet, text_chunks_are_read_in_every_form_wherever_they_stand) {
 
 TEST(convert_sheet, the_layout_chunk_counts_runs_of_places_and_reads_back) {
   SheetLayout l;
+  l.font = "Lat15";
   l.cell_width = 8;
   l.cell_height = 16;
   l.places = {"0020", "0021", "0022", "00A0", "G0004", "G0005", "10FFFF"};
+  l.glyphs = sheet_fingerprint({"G0005", "0020", "0021", "0022", "00A0", "G0004", "10FFFF", "0041"});
+  EXPECT_EQ(l.glyphs, "8 " + l.glyphs.substr(2)) << "the count and sixteen hex digits";
+  EXPECT_EQ(l.glyphs, sheet_fingerprint({"0041", "0020", "0021", "0022", "00A0", "G0004", "G0005", "10FFFF"}));
+  EXPECT_NE(l.glyphs, sheet_fingerprint({"0042", "0020", "0021", "0022", "00A0", "G0004", "G0005", "10FFFF"}));
   l.width = 145;
   l.height = 28;
   const std::string text = sheet_layout_text(l);
-  EXPECT_EQ(text, "yarvo-sheet 1\ncell 8 16\nscale 1\ncolumns 16\nsize 145 28\nplaces 0020-0022 00A0 G0004-G0005 10FFFF\n");
+  EXPECT_EQ(text, "yarvo-sheet 1\nfont Lat15\nglyphs " + l.glyphs +
+                      "\ncell 8 16\nscale 1\ncolumns 16\nsize 145 28\nplaces 0020-0022 00A0 G0004-G0005 10FFFF\n");
   SheetLayout back;
   ConvError error;
   ASSERT_EQ(sheet_layout_read(text, &back, &error), 1) << error.what;
   EXPECT_EQ(back.places, l.places);
-  for (const char* bad : {"size 145 29\n", "places 0022-0020\n", "places 41\n", "scale 0\n"}) {
+  EXPECT_EQ(back.font, "Lat15");
+  EXPECT_EQ(back.glyphs, l.glyphs);
+  // A sheet of an earlier version names no font.
+  const std::string earlier = "yarvo-sheet 1\ncell 8 16\nscale 1\ncolumns 16\nsize 145 28\nplaces 0020-0022 00A0\n";
+  ASSERT_EQ(sheet_layout_read(earlier, &back, &error), 1) << error.what;
+  EXPECT_EQ(back.font, "");
+  EXPECT_EQ(back.glyphs, "");
+  EXPECT_EQ(sheet_layout_read("yarvo-sheet 1\nfont Lat15\ncell 8 16\nscale 1\ncolumns 16\nsize 145 28\nplaces 0020\n",
+                              &back, &error),
+            0);
+  EXPECT_EQ(error.what, "its layout chunk is damaged (a line is missing)");
+  EXPECT_EQ(sheet_layout_read(earlier.substr(0, earlier.size() - 1) + " 0021\n", &back, &error), 0);
+  EXPECT_EQ(error.what, "its layout chunk is damaged (a place for 0021 twice)");
+  for (const char* bad : {"size 145 29\n", "places 0022-0020\n", "places 41\n", "scale 0\n", "glyphs 8 0123\n",
+                          "glyphs x 0123456789ABCDEF\n", "places 0020 G0004 0020\n"}) {
     SCOPED_TRACE(bad);
     std::string damaged = text;
     const std::string key = std::string(bad).substr(0, std::string(bad).find(' ') + 1);
@@ -332,7 +360,8 @@ TEST_F(ConvertSheet, sheets_that_do_not_fit_and_bad_options_are_refused_and_noth
        "yarvo-convert: plain.png: not a sheet of glyphs (it has no \"yarvo-sheet\" layout chunk)\n"},
       {"cut", {"cut.png", "glyphs/"}, 1,
        "yarvo-convert: cut.png: the sheet is 81 x 16 dots, but its layout is 81 x 32 (was it cut or scaled?)\n"},
-      {"another directory", {"sheet.png", "other"}, 1,
+      {"another directory", {"sheet.png", "other"}, 1, "yarvo-convert: other: no pattern files (NNNN.VEK) in it\n"},
+      {"a place not there", {"-f", "sheet.png", "other"}, 1,
        "yarvo-convert: other/0041.VEK: not there, but the sheet has a place for it\n"},
       {"scale when taking back", {"--scale", "2", "sheet.png", "glyphs/"}, 2,
        "yarvo-convert: --scale and --range choose what a sheet that is written shows" + kUsage},
@@ -353,6 +382,244 @@ TEST_F(ConvertSheet, sheets_that_do_not_fit_and_bad_options_are_refused_and_noth
   };
   expect_refusals(cases, files);
   EXPECT_EQ(changed(), std::vector<std::string>{});
+}
+
+// The sheet with the dot at x, y of the picture darkened (and the one at x2, y2), its layout
+// chunk as given.
+std::string edited_sheet(const std::string& png, int x, int y, const std::string& layout, int x2 = -1, int y2 = -1) {
+  PngcPicture pic;
+  std::string error, out;
+  EXPECT_EQ(pngc_decode(png, PNGC_GREY, &pic, &error, 1 << 20), 1) << error;
+  pic.samples[static_cast<size_t>(y) * pic.width + x] = 0;
+  if (x2 >= 0) pic.samples[static_cast<size_t>(y2) * pic.width + x2] = 0;
+  EXPECT_EQ(pngc_encode(pic, 2, &out, {{SHEET_KEYWORD, layout, true}}, true), 1);
+  return out;
+}
+
+// The layout without the lines naming the font, as earlier versions wrote it.
+std::string earlier_layout(std::string layout) {
+  for (const char* key : {"font ", "glyphs "}) {
+    const size_t at = layout.find(std::string("\n") + key);
+    layout.erase(at + 1, layout.find('\n', at + 1) - at);
+  }
+  return layout;
+}
+
+// What a directory holds: "name=bytes" ("name ->target" for a link, "name/" for a directory).
+std::vector<std::string> held(const fs::path& dir) {
+  std::vector<std::string> seen;
+  for (const std::string& name : directory_entries(dir)) {
+    const fs::path path = dir / name;
+    if (fs::is_symlink(path)) seen.push_back(name + " ->" + fs::read_symlink(path).string());
+    else if (fs::is_directory(path)) seen.push_back(name + "/");
+    else seen.push_back(name + "=" + read_file(path));
+  }
+  return seen;
+}
+
+// A sheet goes back only into the font it shows: its own directory, not a copy under another
+// name nor another font with the same glyph files, unless -f says so. A sheet of an earlier
+// version, which names no font, goes back where its places are all the glyphs.
+TEST_F(ConvertSheet, a_sheet_goes_back_only_into_the_font_it_shows) {
+  ASSERT_EQ(run({"glyphs/", "sheet.png"}).status, 0);
+  const std::string sheet = file("sheet.png"), layout = sheet_layout(sheet);
+  put("edited.png", edited_sheet(sheet, 8, 28, layout));
+  put("earlier.png", edited_sheet(sheet, 8, 28, earlier_layout(layout)));
+  ASSERT_EQ(run({"--range", "U+0041-U+0050", "glyphs/", "part.png"}).status, 0);
+  put("earlier-part.png", edited_sheet(file("part.png"), 8, 28, earlier_layout(sheet_layout(file("part.png")))));
+  fs::copy(dir_ / "glyphs", dir_ / "copy");
+  fs::create_directory(dir_ / "other");
+  for (const auto& e : fs::directory_iterator(dir_ / "glyphs"))
+    put("other/" + e.path().filename().string(), e.path().filename() == "FONT.TXT" ? read_file(e.path()) : "*\r\n");
+  const std::vector<std::string> copy = held(dir_ / "copy"), other = held(dir_ / "other");
+  const Refusal refused[] = {
+      {"a copy under another name", {"edited.png", "copy/"}, 1,
+       "yarvo-convert: copy/: is not the font the sheet shows (\"glyphs\", 20 glyphs; -f takes it back all the same)\n"},
+      {"another font of the same glyphs", {"edited.png", "other"}, 1,
+       "yarvo-convert: other: is not the font the sheet shows (\"glyphs\", 20 glyphs; -f takes it back all the same)\n"},
+      {"an earlier sheet of some of the glyphs", {"earlier-part.png", "glyphs"}, 1,
+       "yarvo-convert: glyphs: is not the font the sheet shows (its 16 places are not this directory's glyphs; -f "
+       "takes it back all the same)\n"},
+  };
+  expect_refusals(refused, listing());
+  EXPECT_EQ(held(dir_ / "copy"), copy);
+  EXPECT_EQ(held(dir_ / "other"), other);
+  EXPECT_EQ(changed(), std::vector<std::string>{});
+  const struct {
+    std::vector<std::string> args;
+    const char* dir;
+  } taken[] = {{{"edited.png", "glyphs/"}, "glyphs"}, {{"earlier.png", "./glyphs"}, "glyphs"}, {{"-f", "edited.png", "copy"}, "copy"}};
+  for (const auto& t : taken) {
+    SCOPED_TRACE(t.args[t.args.size() - 2]);
+    RunResult r = run(t.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    Image glyph;
+    ConvError error;
+    ASSERT_EQ(conv_vek_read((dir_ / t.dir / "0052.VEK").c_str(), kVga, &glyph, &error), 1) << error.what;
+    EXPECT_EQ(rows_of(glyph).substr(0, 4), "..#.");
+  }
+  EXPECT_EQ(changed(), std::vector<std::string>{"0052.VEK"});
+}
+
+// What a sheet is never taken back through or into, each refused with nothing changed (the file
+// a link leads to keeps its bytes and mode): a link as a place's pattern and as any other entry,
+// a directory inside, and a changed pattern with another link. An unchanged pattern with another
+// link and a file of another kind of the user's are carried over as they are.
+TEST_F(ConvertSheet, links_and_directories_in_the_directory_are_refused_and_other_files_kept) {
+  ASSERT_EQ(run({"glyphs/", "sheet.png"}).status, 0);
+  const std::string sheet = file("sheet.png");
+  put("edited.png", edited_sheet(sheet, 8, 28, sheet_layout(sheet)));
+  const fs::path g = dir_ / "glyphs";
+  put("victim.VEK", file("glyphs/0052.VEK"));
+  chmod((dir_ / "victim.VEK").c_str(), 0600);
+  const FileFacts victim = file_facts(dir_ / "victim.VEK");
+  const struct {
+    const char* name;
+    std::function<void()> arrange, undo;
+    std::string said;  // "" taken back
+  } rows[] = {
+      {"a place's pattern a link",
+       [&] {
+         fs::rename(g / "0052.VEK", dir_ / "saved");
+         fs::create_symlink("../victim.VEK", g / "0052.VEK");
+       },
+       [&] {
+         fs::remove(g / "0052.VEK");
+         fs::rename(dir_ / "saved", g / "0052.VEK");
+       },
+       "yarvo-convert: glyphs/0052.VEK: is a symbolic link (a sheet is never taken back through one)\n"},
+      {"another link", [&] { fs::create_symlink("../victim.VEK", g / "notes"); }, [&] { fs::remove(g / "notes"); },
+       "yarvo-convert: glyphs/notes: is a symbolic link (a sheet is never taken back through one)\n"},
+      {"a directory inside", [&] { fs::create_directory(g / "old"); }, [&] { fs::remove(g / "old"); },
+       "yarvo-convert: glyphs/old: is a directory (a sheet goes back only into a directory of files)\n"},
+      {"the changed pattern linked elsewhere", [&] { fs::create_hard_link(g / "0052.VEK", dir_ / "elsewhere.VEK"); },
+       [&] { fs::remove(dir_ / "elsewhere.VEK"); },
+       "yarvo-convert: glyphs/0052.VEK: has another link (a sheet is taken back only into files of the directory "
+       "alone)\n"},
+      {"an unchanged pattern linked elsewhere and notes",
+       [&] {
+         fs::create_hard_link(g / "0041.VEK", dir_ / "elsewhere.VEK");
+         put("glyphs/notes.txt", "mine");
+       },
+       [] {}, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.arrange();
+    const std::vector<std::string> files = listing(), inside = held(g);
+    RunResult r = run({"edited.png", "glyphs/"});
+    EXPECT_EQ(r.err, row.said);
+    EXPECT_EQ(r.status, row.said.empty() ? 0 : 1);
+    EXPECT_EQ(listing(), files);
+    EXPECT_EQ(facts_differ(victim, file_facts(dir_ / "victim.VEK"), true), "");
+    EXPECT_EQ(read_file(dir_ / "victim.VEK"), victim.bytes);
+    if (!row.said.empty()) {
+      EXPECT_EQ(held(g), inside);
+    }
+    row.undo();
+  }
+  EXPECT_EQ(fs::equivalent(g / "0041.VEK", dir_ / "elsewhere.VEK"), true);
+  EXPECT_EQ(file("glyphs/notes.txt"), "mine");
+  fs::remove(g / "notes.txt");
+  EXPECT_EQ(changed(), std::vector<std::string>{"0052.VEK"});
+}
+
+// Killed at each step of the write, or sent SIGTERM while the patterns go out: the directory
+// holds the old patterns or the new ones, all of them, and only what the kill left stands beside.
+TEST_F(ConvertSheet, killed_at_any_step_the_directory_holds_all_old_or_all_new_patterns) {
+  ASSERT_EQ(run({"glyphs/", "sheet.png"}).status, 0);
+  const std::string sheet = file("sheet.png");
+  // Two glyphs changed: U+0052 and U+0041 (its cell at x 1, y 11, the dot at x 1, y 0 set).
+  const std::string edited = edited_sheet(sheet, 8, 28, sheet_layout(sheet), 2, 11);
+  const fs::path g = dir_ / "glyphs";
+  fs::copy(g, dir_ / "pristine");
+  const std::vector<std::string> old_files = held(g);
+  std::vector<std::string> changed_files;
+  ConvError error;
+  ASSERT_EQ(sheet_to_dir(edited, g.string(), kVga, false, &changed_files, &error), 1) << error;
+  EXPECT_EQ(changed_files, (std::vector<std::string>{"0041.VEK", "0052.VEK"}));
+  const std::vector<std::string> new_files = held(g);
+  ASSERT_NE(new_files, old_files);
+  static const char* stop_at;
+  static int signal_there;
+  const struct {
+    const char* step;
+    int signal;
+  } cases[] = {{"directory: a file written", SIGKILL}, {"directory: files written", SIGKILL},
+               {"directory: complete", SIGKILL},       {"directory: exchanged", SIGKILL},
+               {"directory: a file written", SIGTERM}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.step) + ", signal " + std::to_string(c.signal));
+    fs::remove_all(g);
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().rfind(".yarvo-tmp-", 0) == 0) fs::remove_all(e.path());
+    fs::copy(dir_ / "pristine", g);
+    stop_at = c.step, signal_there = c.signal;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      signal(SIGTERM, SIG_DFL);
+      safe_step_hook = [](const char* now) {
+        if (std::strcmp(now, stop_at) == 0) raise(signal_there);
+      };
+      std::vector<std::string> names;
+      ConvError e;
+      sheet_to_dir(edited, g.string(), kVga, false, &names, &e);
+      _exit(4);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+    const std::vector<std::string> now = held(g);
+    EXPECT_TRUE(now == old_files || now == new_files);
+    if (c.signal == SIGTERM) {
+      EXPECT_EQ(now, old_files);
+    }
+    std::vector<std::string> beside = directory_entries(dir_);
+    std::erase_if(beside, [](const std::string& n) { return n.rfind(".yarvo-tmp-", 0) == 0; });
+    EXPECT_EQ(beside, (std::vector<std::string>{"font.psf", "glyphs", "pristine", "sheet.png"}));
+    EXPECT_LE(directory_entries(dir_).size(), beside.size() + (c.signal == SIGKILL ? 1 : 0));
+  }
+}
+
+// As an unprivileged user whose directory it is: the changed patterns are the user's with their
+// mode, the others the same files. A pattern of root's in it, which the user may not link again
+// (fs.protected_hardlinks) nor copy as root's, refuses the whole with nothing changed.
+TEST_F(ConvertSheet, an_unprivileged_user_takes_a_sheet_back_into_their_own_directory) {
+  std::string no_user_why;
+  const std::optional<TestUser> user = test_user(&no_user_why);
+  if (!user) GTEST_SKIP() << no_user_why;
+  ASSERT_EQ(run({"glyphs/", "sheet.png"}).status, 0);
+  const std::string sheet = file("sheet.png");
+  const std::string edited = edited_sheet(sheet, 8, 28, sheet_layout(sheet));
+  const fs::path g = dir_ / "glyphs";
+  for (const fs::path& p : {dir_, g}) ASSERT_EQ(chown(p.c_str(), user->uid, user->gid), 0);
+  for (const auto& e : fs::directory_iterator(g)) {
+    ASSERT_EQ(chown(e.path().c_str(), user->uid, user->gid), 0);
+    chmod(e.path().c_str(), 0640);
+  }
+  ASSERT_EQ(chown((g / "0043.VEK").c_str(), 0, 0), 0);
+  chmod((g / "0043.VEK").c_str(), 0644);
+  const FileFacts root_glyph = file_facts(g / "0043.VEK");
+  const std::vector<std::string> before = held(g);
+  ChildSetting as_user;
+  as_user.user = user;
+  const auto take_back = [&] {
+    std::vector<std::string> names;
+    ConvError error;
+    return sheet_to_dir(edited, g.string(), kVga, false, &names, &error) ? std::string("taken back")
+                                                                          : error.where + ": " + error.what;
+  };
+  EXPECT_EQ(in_child(as_user, take_back), g.string() + "/0043.VEK: cannot write (Operation not permitted)");
+  EXPECT_EQ(held(g), before);
+  EXPECT_EQ(facts_differ(root_glyph, file_facts(g / "0043.VEK"), true), "");
+  ASSERT_EQ(chown((g / "0043.VEK").c_str(), user->uid, user->gid), 0);
+  const FileFacts kept = file_facts(g / "0041.VEK");
+  EXPECT_EQ(in_child(as_user, take_back), "taken back");
+  EXPECT_EQ(facts_differ(kept, file_facts(g / "0041.VEK"), true), "");
+  const FileFacts now = file_facts(g / "0052.VEK");
+  EXPECT_EQ(now.uid, user->uid);
+  EXPECT_EQ(now.mode & 07777, 0640u);
+  EXPECT_EQ(changed(), std::vector<std::string>{"0052.VEK"});
 }
 
 }  // namespace
