@@ -9,6 +9,7 @@
 #include "display/gr.h"
 #include "editor/block.h"
 #include "editor/cursor_menu.h"
+#include "editor/document.h"
 #include "editor/dot_mode.h"
 #include "editor/grid.h"
 #include "editor/history.h"
@@ -60,11 +61,11 @@ static constexpr UiMenu app_main_table = ui_menu_of(
 
 // What the host shows of the pattern: its file as it is on disk (its name as held until it has
 // one there) and whether it has unsaved changes.
-static void app_describe_document(HostDocument* doc) {
-  const char* disk = file_disk_path();
-  doc->file_name = *disk ? disk : file_name;
-  doc->unsaved = hist_unsaved();
-  doc->glyph = file_font_glyph_text();
+static void app_describe_document(HostDocument* shown) {
+  const std::string& disk = doc_disk_path();
+  shown->file_name = disk.empty() ? doc.name.c_str() : disk.c_str();
+  shown->unsaved = !doc.saved;
+  shown->glyph = file_font_glyph_text();
 }
 
 // The close question's Save, over whatever the screen shows at the time: the two lines of the bar
@@ -93,7 +94,6 @@ int app_main(int argc, char** argv) {
   file_after_save = file_font_check_cell;
   file_after_load = file_font_take_width;
   file_load_folder = file_font_load_folder;
-  hist_set_width_slot(file_font_width_slot());
   if (cfg_read() == 0) return APP_EXIT_FAILURE;
   if (pat_alloc() == 0) {
     std::fputs("Memory allocation error\n", stdout);
@@ -113,7 +113,6 @@ int app_main(int argc, char** argv) {
   dos_delay_ms(APP_BANNER_MS);
   ms_init();  // without a mouse driver the keyboard alone drives the program
   ed_cursor_home();
-  hist_set_name_slot(file_name, sizeof file_name);
   if (open_start) {
     file_load_start(start_name.c_str());  // reports a file it cannot load itself
   }

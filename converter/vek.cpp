@@ -12,7 +12,6 @@ PatternChars conv_vek_chars = PATTERN_CHARS_DEFAULT;
 
 namespace {
 
-constexpr size_t VEK_NAME_MAX = 63;  // the longest name the editor holds
 // The reader's own cut: the larger of the two machines' patterns (121 x 101); a smaller limit
 // asked for is checked on the pattern read.
 constexpr PatternSize VEK_LARGEST = {12, 10};
@@ -64,10 +63,10 @@ int conv_vek_write(const Image& img, const char* header_name, std::string* bytes
 
 std::string conv_vek_header_name(const char* path) {
   std::string name = path;
-  if (name.size() > VEK_NAME_MAX) {
+  if (name.size() > static_cast<size_t>(PATTERN_NAME_MAX)) {
     const size_t slash = name.find_last_of("/\\");
     if (slash != std::string::npos) name.erase(0, slash + 1);
-    if (name.size() > VEK_NAME_MAX) name.resize(VEK_NAME_MAX);
+    if (name.size() > static_cast<size_t>(PATTERN_NAME_MAX)) name.resize(static_cast<size_t>(PATTERN_NAME_MAX));
   }
   for (char& c : name) c = ch_upper(c);
   return name;

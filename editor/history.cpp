@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/document.h"
 #include "editor/pattern.h"
 
 namespace {
@@ -32,24 +33,15 @@ uint64_t hist_state = 0;        // the state the pattern is in now
 uint64_t hist_saved_state = 0;  // the state its file holds
 uint64_t hist_next_state = 1;
 
-char* hist_name = nullptr;
-size_t hist_name_bytes = 0;
-int16_t* hist_width = nullptr;
-
 bool hist_pending = false;
 Pattern hist_before;  // the pattern as the change found it
 std::string hist_name_before;
 int16_t hist_width_before = -1;
 
-int16_t hist_current_width() { return hist_width ? *hist_width : static_cast<int16_t>(-1); }
-
-std::string hist_current_name() { return hist_name ? std::string(hist_name) : std::string(); }
-
-void hist_put_name(const std::string& name) {
-  if (!hist_name || hist_name_bytes == 0) return;
-  const size_t n = name.size() < hist_name_bytes - 1 ? name.size() : hist_name_bytes - 1;
-  std::memcpy(hist_name, name.data(), n);
-  hist_name[n] = '\0';
+// The state the pattern is in now, and with it whether the document is saved.
+void hist_enter(uint64_t state) {
+  hist_state = state;
+  doc.saved = hist_state == hist_saved_state;
 }
 
 void hist_drop_redo() {
@@ -78,9 +70,9 @@ HistApplied hist_apply(const HistStep& step, bool forward) {
   if (!dots.empty()) std::memcpy(work.dots + step.offset, dots.data(), dots.size());
   work.size = forward ? step.size_after : step.size_before;
   pat_install(work);
-  if (step.name_changed) hist_put_name(forward ? step.name_after : step.name_before);
-  if (hist_width) *hist_width = forward ? step.width_after : step.width_before;
-  hist_state = forward ? step.state_after : step.state_before;
+  if (step.name_changed) doc.name = forward ? step.name_after : step.name_before;
+  doc.glyph_width = forward ? step.width_after : step.width_before;
+  hist_enter(forward ? step.state_after : step.state_before);
 
   HistApplied applied = {true, !same_size(step.size_before, step.size_after), !dots.empty(), {0, 0, 0, 0}};
   if (applied.cells_changed) {
@@ -99,27 +91,21 @@ HistApplied hist_apply(const HistStep& step, bool forward) {
 
 }  // namespace
 
-void hist_set_name_slot(char* name, size_t bytes) {
-  hist_name = name;
-  hist_name_bytes = bytes;
-}
-
-void hist_set_width_slot(int16_t* width) { hist_width = width; }
-
 void hist_reset() {
   hist_list.clear();
   hist_at = 0;
   hist_total = 0;
   hist_pending = false;
-  hist_state = hist_saved_state = 0;
+  hist_saved_state = 0;
+  hist_enter(0);
   hist_next_state = 1;
 }
 
 void hist_begin() {
   if (hist_pending) return;
   pat_get(&hist_before);
-  hist_name_before = hist_current_name();
-  hist_width_before = hist_current_width();
+  hist_name_before = doc.name;
+  hist_width_before = doc.glyph_width;
   hist_pending = true;
 }
 
@@ -134,10 +120,10 @@ void hist_end() {
   while (first < PATTERN_BYTES && now[first] == hist_before.dots[first]) ++first;
   int last = PATTERN_BYTES - 1;
   while (last >= first && now[last] == hist_before.dots[last]) --last;
-  const std::string name_after = hist_current_name();
+  const std::string name_after = doc.name;
   const bool dots_changed = first < PATTERN_BYTES;
   const bool name_changed = name_after != hist_name_before;
-  const int16_t width_after = hist_current_width();
+  const int16_t width_after = doc.glyph_width;
   if (!dots_changed && !name_changed && width_after == hist_width_before && same_size(hist_before.size, pat_size))
     return;
 
@@ -165,13 +151,16 @@ void hist_end() {
   hist_total += step.bytes;
   hist_list.push_back(std::move(step));
   hist_at = hist_list.size();
-  hist_state = hist_list.back().state_after;
+  hist_enter(hist_list.back().state_after);
   hist_trim();
 }
 
-void hist_mark_saved() { hist_saved_state = hist_state; }
+void hist_mark_saved() {
+  hist_saved_state = hist_state;
+  doc.saved = true;
+}
 
-bool hist_unsaved() { return hist_state != hist_saved_state; }
+bool hist_unsaved() { return !doc.saved; }
 
 HistApplied hist_undo() {
   if (hist_at == 0) return {false, false, false, {0, 0, 0, 0}};

@@ -3,11 +3,12 @@
 // differs from the one last loaded or saved (the window title, the close question and the
 // recovery file all ask this one place).
 // - A step is whatever changed between hist_begin and hist_end: dots anywhere in the store, the
-//   size, the file name and the glyph's width. A change that changed nothing is no step.
+//   size, and the document's name and glyph width (editor/document.h), read when a change begins
+//   and ends and written back by undo and redo. A change that changed nothing is no step.
 // - A new step drops the steps that could have been redone. The oldest steps go first once more
 //   than HIST_MAX_STEPS are kept or they hold more than HIST_MAX_BYTES.
 // - Each state of the pattern has a number of its own; the saved state is one of them, so undoing
-//   back to it makes the pattern saved again.
+//   back to it makes the pattern saved again (the document's saved, which hist_unsaved reads).
 // Nothing here draws: undo and redo say which cells they changed (editor/undo.h repaints them).
 #include <cstddef>
 #include <cstdint>
@@ -16,13 +17,6 @@
 
 constexpr int HIST_MAX_STEPS = 1000;
 constexpr size_t HIST_MAX_BYTES = 16u << 20;
-
-// The file name that a step may carry (Load and Initialize change it): a buffer of the caller's,
-// read when a change begins and ends and written back by undo and redo.
-void hist_set_name_slot(char* name, size_t bytes);
-// The width of the glyph the pattern is (how far it advances the pen, -1 for none), a value of
-// the caller's read and written back in the same way.
-void hist_set_width_slot(int16_t* width);
 
 void hist_reset();  // no steps; the pattern as it is now is the saved one
 void hist_begin();  // a change is about to be made (a second begin before its end is ignored)

@@ -1,7 +1,5 @@
 #include "file/file_menu.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +7,7 @@
 
 #include "display/gr.h"
 #include "editor/cursor_menu.h"
+#include "editor/document.h"
 #include "editor/grid.h"
 #include "editor/history.h"
 #include "editor/pattern.h"
@@ -21,7 +20,6 @@
 #include "base/safe_write.h"
 #include "ui/ui.h"
 
-char file_name[FILE_NAME_BYTES] = "";
 PatternChars file_dot_chars = PATTERN_CHARS_DEFAULT;
 static char* file_match_table[FILE_MAX_MATCHES];  // the list pop-up's labels, into the block
 int16_t file_match_count = 0;
@@ -104,8 +102,8 @@ static FileLoaded file_load_as(const FileName& name) {
     return FILE_REFUSED;
   }
   hist_begin();
-  std::snprintf(file_name, FILE_NAME_BYTES, "%s", name.held.c_str());
-  file_names_remember(name.held, path);
+  doc.name = name.held;
+  doc_remember(name.held, path);
   pat_install(loaded);
   ed_cursor_home();
   if (file_after_load) file_after_load();
@@ -114,16 +112,11 @@ static FileLoaded file_load_as(const FileName& name) {
   return FILE_LOADED;
 }
 
-// Save asks before it replaces a file of that name, also one it may not read.
-static bool file_save_asks(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The question before file_name's existing file is replaced: true for Yes.
+// The question before the existing file of the pattern's name is replaced: true for Yes. Save
+// asks it for every regular file of that name, also one it may not read.
 static bool file_overwrite_ok() {
   char question[FILE_MESSAGE_BYTES];
-  std::snprintf(question, sizeof question, "File \"%s\" exists : Overwrite OK?", file_name);
+  std::snprintf(question, sizeof question, "File \"%s\" exists : Overwrite OK?", doc.name.c_str());
   return ui_confirm(question) == 0;
 }
 
@@ -137,13 +130,13 @@ int16_t file_load_named(const char* name) {
 }
 
 void file_load_start(const char* name) {
-  file_name[0] = 0;
+  doc.name.clear();
   if (std::strlen(name) > static_cast<size_t>(FILE_PATH_MAX)) {
     file_load_named(name);  // says so; and no part of it is kept for Save to write to
     return;
   }
   const FileName n = file_name_of(name, true);
-  if (file_load_path(n).empty()) std::snprintf(file_name, FILE_NAME_BYTES, "%s", n.held.c_str());
+  if (file_load_path(n).empty()) doc.name = n.held;
   file_load_as(n);
 }
 
@@ -170,12 +163,12 @@ static int16_t file_write_to(const FileName& name, const std::string& path) {
   static Pattern saved;
   pat_get(&saved);
   const SafeResult written =
-      path.empty() ? SAFE_CANNOT_OPEN : safe_write_file(path.c_str(), file_pattern_text(file_name, saved, file_dot_chars), true);
+      path.empty() ? SAFE_CANNOT_OPEN : safe_write_file(path.c_str(), file_pattern_text(doc.name.c_str(), saved, file_dot_chars), true);
   if (written != SAFE_DONE) {
-    file_show_message(written == SAFE_WRITE_FAILED ? "File \"%s\" write error." : "File \"%s\" open error.", file_name);
+    file_show_message(written == SAFE_WRITE_FAILED ? "File \"%s\" write error." : "File \"%s\" open error.", doc.name.c_str());
     return 0;
   }
-  file_names_remember(name.held, path);
+  doc_remember(name.held, path);
   hist_mark_saved();
   if (file_after_save) file_after_save();
   return 1;
@@ -186,7 +179,7 @@ int16_t file_save() {
   // The field holds 63 characters: a longer name (from the command line, or a typed directory
   // with a chosen list entry) is offered cut to them, and the field left as offered (Enter or
   // Shift+Esc) saves under the whole name again. Nothing is ever saved under the cut name.
-  const std::string whole = file_name;
+  const std::string whole = doc.name;
   char field[FILE_NAME_BYTES];
   std::snprintf(field, sizeof field, "%s", whole.c_str());
   field[FILE_NAME_MAX] = 0;
@@ -195,32 +188,32 @@ int16_t file_save() {
   if (r == UI_CANCEL) return 0;
   const bool as_offered = r == UI_CANCEL_SHIFT || offered == field;
   const FileName name = file_name_of(as_offered ? whole.c_str() : field, true);
-  std::snprintf(file_name, FILE_NAME_BYTES, "%s", name.held.c_str());
+  doc.name = name.held;
   const std::string path = file_save_path(name);
 
-  if (!path.empty() && file_save_asks(path) && !file_overwrite_ok()) return 0;
+  if (file_is_regular(path) && !file_overwrite_ok()) return 0;
   return file_write_to(name, path);
 }
 
 int16_t file_save_again() {
-  const FileName name = file_name_of(file_name, false);
+  const FileName name = file_name_of(doc.name.c_str(), false);
   return file_write_to(name, file_save_path(name));
 }
 
 int16_t file_save_on_close() {
-  // A name field edits a copy: file_name is the pattern's own name all along.
-  const std::string had = file_name;
+  // A name field edits a copy: the document's name is the pattern's own all along.
+  const std::string had = doc.name;
   int16_t written;
-  if (file_name[0] && !file_has_wildcard(file_name)) {
-    const FileName name = file_name_of(file_name, false);
+  if (!doc.name.empty() && !file_has_wildcard(doc.name.c_str())) {
+    const FileName name = file_name_of(doc.name.c_str(), false);
     const std::string path = file_save_path(name);
-    const bool own = !path.empty() && path == file_disk_path();
-    const bool ok = own || path.empty() || !file_save_asks(path) || file_overwrite_ok();
+    const bool own = !path.empty() && path == doc_disk_path();
+    const bool ok = own || !file_is_regular(path) || file_overwrite_ok();
     written = ok ? file_write_to(name, path) : 0;
   } else {
     written = file_save();
   }
-  if (!written) std::snprintf(file_name, FILE_NAME_BYTES, "%s", had.c_str());
+  if (!written) doc.name = had;
   return written;
 }
 
@@ -228,8 +221,6 @@ UiNext file_save_key() {
   file_save_on_close();
   return UI_NEXT_REDRAW;
 }
-
-const char* file_disk_path() { return file_names_path_of(file_name).c_str(); }
 
 void file_shell() {
   gr_exit();
@@ -262,7 +253,7 @@ static UiNext file_run_initialize(int16_t) {
     hist_begin();
     pat_clear();
     grid_redraw_all();
-    file_name[0] = 0;
+    doc.name.clear();
     if (file_after_load) file_after_load();
     hist_end();
     hist_mark_saved();  // the empty pattern stands for no file at all

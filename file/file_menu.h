@@ -1,6 +1,7 @@
 #pragma once
 // The File menu: Load (with a wildcard list), Save, Ms-dos, Quit and Initialize.
-// - Names follow the rules of file/file_names.h.
+// - Names follow the rules of file/file_names.h; the pattern's name and its file are the
+//   document's (editor/document.h).
 // - Save replaces an existing file only once the new one is completely on disk, and asks first
 //   whenever a file of that name exists.
 // - A Load that fails (the file cannot be opened, is too large or holds an illegal character)
@@ -15,7 +16,6 @@
 
 constexpr int FILE_MAX_MATCHES = 256;
 
-extern char file_name[FILE_NAME_BYTES];
 // The characters of a set and a clear dot in the files Save and Load write and read (ON_CHAR and
 // OFF_CHAR of the configuration).
 extern PatternChars file_dot_chars;
@@ -50,12 +50,6 @@ extern void (*file_after_load)();
 // The directory Load's field and list start in ("LAT15/", with its separator), "" or none for the
 // current one.
 extern std::string (*file_load_folder)();
-// The Linux path of the file that goes with the pattern while its name is unchanged (the one Load
-// opened or Save wrote), "" when there is none.
-const char* file_disk_path();
-// The Linux path of the file that goes with the pattern while its name is unchanged (the one Load
-// opened or Save wrote), "" when there is none.
-const char* file_disk_path();
 void file_shell();
 int16_t file_find_matches(const char* pattern, char* block);
 

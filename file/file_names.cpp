@@ -6,12 +6,9 @@
 
 #include "base/chars.h"
 #include "dos/dos.h"
+#include "editor/document.h"
 
 static const char file_default_ext[] = ".VEK";
-
-// Remembered by Load and Save: the held name and the Linux path of the file that goes with it.
-static std::string file_remembered_name;
-static std::string file_remembered_path;
 
 static bool file_is_separator(char c) { return c == '/' || c == '\\' || c == ':'; }
 
@@ -42,25 +39,13 @@ FileName file_name_of(const char* typed, bool ext) {
   return n;
 }
 
-void file_names_remember(const std::string& held, const std::string& path) {
-  file_remembered_name = held;
-  file_remembered_path = path;
-}
-
-const std::string& file_names_remembered_path() { return file_remembered_path; }
-
-const std::string& file_names_path_of(const std::string& held) {
-  static const std::string none;
-  return held == file_remembered_name ? file_remembered_path : none;
-}
-
 // The Linux path of a name: an existing entry's own spelling, else the name as given.
 static std::string file_path_of(const std::string& name) {
   char path[FILE_NAME_BYTES + 256];
   return dos_real_path(name.c_str(), path, sizeof path) ? path : "";
 }
 
-static bool file_is_regular(const std::string& path) {
+bool file_is_regular(const std::string& path) {
   struct stat st;
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -73,9 +58,9 @@ std::string file_load_path(const FileName& name) {
 std::string file_save_path(const FileName& name) {
   // Only a file that is still there, at a path that still names itself (no part of it reads
   // differently as a DOS name).
-  if (!file_remembered_path.empty() && file_remembered_name == name.held &&
-      file_is_regular(file_remembered_path) && file_path_of(file_remembered_path) == file_remembered_path)
-    return file_remembered_path;
+  if (!doc.disk_path.empty() && doc.disk_name == name.held && file_is_regular(doc.disk_path) &&
+      file_path_of(doc.disk_path) == doc.disk_path)
+    return doc.disk_path;
   const std::string existing = file_path_of(name.spelling);
   if (file_is_regular(existing)) return existing;
   return file_path_of(name.held);

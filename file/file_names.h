@@ -4,12 +4,14 @@
 //   no extension ("NAME." has one: the dot, and is the file NAME).
 // - A name is looked up in its exact spelling first: "a" finds a.vek before A.VEK; any other
 //   letter case next, then the short aliases of long Linux names (dos/dos.h).
-// - The file that goes with the pattern is remembered: while the pattern's name is the one it was
-//   loaded or saved under, Save writes that very file.
+// - The file that goes with the pattern is the document's (editor/document.h): while the pattern's
+//   name is the one it was loaded or saved under, Save writes that very file.
 #include <cstdint>
 #include <string>
 
-constexpr int FILE_NAME_MAX = 63;     // what the name field holds
+#include "pattern/pattern_file.h"
+
+constexpr int FILE_NAME_MAX = PATTERN_NAME_MAX;  // what the name field holds
 constexpr int FILE_PATH_MAX = 4095;   // the longest name the command line gives: a Linux path
 // Room for the longest name plus ".VEK" (a typed directory plus a chosen 8.3 name is shorter).
 constexpr int FILE_NAME_BYTES = FILE_PATH_MAX + 4 + 1;
@@ -26,12 +28,8 @@ int16_t file_has_wildcard(const char* name);
 // The offset of the last path element: what follows the drive and directory parts.
 size_t file_last_element(const std::string& name);
 
-// The file that goes with the pattern from now on: its held name and the Linux path it is at.
-void file_names_remember(const std::string& held, const std::string& path);
-// The Linux path of the file that goes with the pattern, "" when it has none; and the same while
-// its name is held (the file Load opened or Save wrote), else "".
-const std::string& file_names_remembered_path();
-const std::string& file_names_path_of(const std::string& held);
+// Whether path names a regular file (following links); false for "".
+bool file_is_regular(const std::string& path);
 // The Linux path Load reads for the name: "" for a name that names no file.
 std::string file_load_path(const FileName& name);
 // The Linux path Save writes the name to: the file Load opened or Save wrote while the pattern's

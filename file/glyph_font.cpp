@@ -11,9 +11,11 @@
 #include "base/safe_write.h"
 #include "dos/dos.h"
 #include "dos/dos_path.h"
+#include "editor/document.h"
 #include "editor/history.h"
 #include "editor/pattern.h"
 #include "file/file_menu.h"
+#include "file/file_names.h"
 #include "pattern/font_facts.h"
 #include "machine/beep.h"
 #include "pattern/codes.h"
@@ -35,19 +37,8 @@ struct {
   long glyph = -1;   // its place in order, -1 when it is none of them
   std::string text;  // its code points and characters
   std::string host_dir;  // the directory's Linux path, where its facts file is written
-  // The glyph's width as the pattern has it now (-1 outside a font or for a glyph the facts do
-  // not list): the history carries it with each step, Save writes it into the facts.
-  int16_t advance = -1;
 } font;
 
-bool font_is_separator(char c) { return c == '/' || c == '\\'; }
-
-size_t font_name_start(const std::string& name) {
-  size_t start = 0;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (font_is_separator(name[i])) start = i + 1;
-  return start;
-}
 
 std::string font_upper(std::string s) {
   for (char& c : s) c = static_cast<char>(ch_upper(static_cast<uint8_t>(c)));
@@ -131,9 +122,9 @@ bool font_printable(uint32_t c) {
 
 // The font and the glyph for the pattern's name as it is now.
 void font_follow_name() {
-  const std::string name = file_name;
+  const std::string name = doc.name;
   if (font.read && name == font.name) return;
-  const size_t start = font_name_start(name);
+  const size_t start = file_last_element(name);
   const std::string dir = name.substr(0, start);
   if (!font.read || dir != font.dir) font_read_dir(dir);
   font.name = name;
@@ -158,7 +149,7 @@ void font_follow_name() {
 }
 
 bool font_in_font() {
-  if (!file_name[0]) return false;
+  if (doc.name.empty()) return false;
   font_follow_name();
   return font.in_font;
 }
@@ -167,9 +158,9 @@ bool font_in_font() {
 // written), No goes on, Esc stays.
 bool font_may_leave() {
   if (!hist_unsaved()) return true;
-  const std::string name = file_name;
+  const std::string name = doc.name;
   char question[300];
-  std::snprintf(question, sizeof question, "\"%s\" changed : Save OK?", name.substr(font_name_start(name)).c_str());
+  std::snprintf(question, sizeof question, "\"%s\" changed : Save OK?", name.substr(file_last_element(name)).c_str());
   const int16_t answer = ui_confirm(question);
   if (answer == 1) return true;
   if (answer != 0) return false;
@@ -195,17 +186,17 @@ FontFactsGlyph* font_listed_glyph() {
 
 // [ and ] move the width one dot, 0 up to the pattern's width, as one step of the history.
 UiNext font_width_key(uint8_t ch) {
-  if (font.advance < 0 || !font_listed_glyph()) {
+  if (doc.glyph_width < 0 || !font_listed_glyph()) {
     snd_beep();
     return UI_NEXT_WAIT;
   }
-  const int16_t moved = static_cast<int16_t>(font.advance + (ch == ']' ? 1 : -1));
+  const int16_t moved = static_cast<int16_t>(doc.glyph_width + (ch == ']' ? 1 : -1));
   if (moved < 0 || moved > pat_width()) {
     snd_beep();
     return UI_NEXT_WAIT;
   }
   hist_begin();
-  font.advance = moved;
+  doc.glyph_width = moved;
   hist_end();
   grid_redraw_all();
   return UI_NEXT_WAIT;
@@ -214,8 +205,8 @@ UiNext font_width_key(uint8_t ch) {
 // After a Save: the glyph's width into its line of the facts file, where it changed.
 void font_save_width() {
   FontFactsGlyph* g = font_listed_glyph();
-  if (!g || font.advance < 0 || font_glyph_advance(font.facts, *g) == font.advance) return;
-  font_set_advance(font.facts, g, font.advance);
+  if (!g || doc.glyph_width < 0 || font_glyph_advance(font.facts, *g) == doc.glyph_width) return;
+  font_set_advance(font.facts, g, doc.glyph_width);
   // Only the glyph's own line changes; the facts must read back as they are now.
   const std::string path = font.host_dir + "/" + FONT_FACTS_FILE;
   std::string text, error;
@@ -232,16 +223,14 @@ void font_save_width() {
 
 GridCell file_font_cell() {
   if (!font_in_font()) return GRID_NO_CELL;
-  const int16_t advance = font_listed_glyph() ? font.advance : static_cast<int16_t>(-1);
+  const int16_t advance = font_listed_glyph() ? doc.glyph_width : static_cast<int16_t>(-1);
   return {static_cast<int16_t>(font.facts.width), static_cast<int16_t>(font.facts.height), font.baseline, advance};
 }
-
-int16_t* file_font_width_slot() { return &font.advance; }
 
 void file_font_take_width() {
   file_font_forget();
   const FontFactsGlyph* g = font_listed_glyph();
-  font.advance = g ? static_cast<int16_t>(std::clamp(font_glyph_advance(font.facts, *g), 0, 4096)) : static_cast<int16_t>(-1);
+  doc.glyph_width = g ? static_cast<int16_t>(std::clamp(font_glyph_advance(font.facts, *g), 0, 4096)) : static_cast<int16_t>(-1);
 }
 
 const char* file_font_glyph_text() {
@@ -288,7 +277,7 @@ void file_font_check_cell() {
 
 bool file_font_first_glyph(const std::string& dir, std::string* name) {
   std::string d = dir;
-  if (!d.empty() && !font_is_separator(d.back())) d += '/';
+  if (!d.empty() && file_last_element(d) != d.size()) d += '/';
   font_read_dir(d);
   font.read = false;  // read for this question only: the pattern's own name is read again
   if (!font.in_font || font.order.empty()) return false;

@@ -27,9 +27,8 @@ UiNext file_font_key(uint16_t flags, const InputEvent& e);
 // After a Save: the glyph's width written into its line of the facts file where it changed, then
 // the message "Dots outside the W x H cell." when the pattern has set dots there.
 void file_font_check_cell();
-// The glyph's width that the history carries with each step (hist_set_width_slot), and, inside
-// the step of a Load or Initialize, that width taken from the facts of the pattern's new name.
-int16_t* file_font_width_slot();
+// Inside the step of a Load or Initialize: the document's glyph width (which the history carries
+// with each step) taken from the facts of the pattern's new name.
 void file_font_take_width();
 // The first glyph of the font in dir (a directory name, with or without its trailing "/") into
 // *name, ready for Load; false when dir holds no font or no glyph.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/document.h"
 #include "editor/history.h"
 #include "editor/pattern.h"
 #include "file/file_menu.h"
@@ -74,7 +75,7 @@ int file_write_recovery() {
   static Pattern current;
   pat_get(&current);
   int error = 0;
-  for (const std::string& place : file_recovery_places(file_names_remembered_path())) {
+  for (const std::string& place : file_recovery_places(doc.disk_path)) {
     if (place == file_state_dir() + "/" && !file_make_dirs(file_state_dir())) {
       error = errno;
       continue;

@@ -10,6 +10,9 @@
 
 #include "pattern/pattern_value.h"
 
+// The longest name the editor holds for a pattern, and so the longest a header names.
+constexpr int PATTERN_NAME_MAX = 63;
+
 // The characters that stand for a set and a clear dot.
 struct PatternChars {
   uint8_t on, off;

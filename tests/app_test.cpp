@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/document.h"
 #include "app/app.h"
 #include "display/gr.h"
 #include "editor/grid.h"
@@ -226,7 +227,7 @@ TEST_F(app, command_line_name_is_used_only_alone_and_whole) {
     std::string seen = "-";
     // A file that cannot be loaded is reported in a message box: a blank ends it.
     watch_start(then_quit({w_key(HK_SPACE)}), [&](int i) {
-      if (i == 0) seen = file_name;
+      if (i == 0) seen = doc.name;
     });
     EXPECT_EQ(app_main(static_cast<int>(words.size()), argv.data()), 0);
     EXPECT_EQ(watch_overrun(), 0);

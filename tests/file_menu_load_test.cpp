@@ -1,4 +1,5 @@
 // The File menu's Load and the names it takes, in-process.
+#include "editor/document.h"
 #include "file/file_menu.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ TEST_F(FileMenu, load_opens_a_typed_name_in_any_letter_case_and_redraws) {
   some_pattern();
   gr_fill_box(0, 20, gr_max_x, gr_max_y, 0, GR_PSET);  // only a redraw brings the grid back
   EXPECT_EQ(run_menu(load_typed("Pat") + Steps{esc}), 0);
-  EXPECT_STREQ(file_name, "PAT.VEK");
+  EXPECT_EQ(doc.name, "PAT.VEK");
   EXPECT_EQ(pat_size.xsize, 1);
   EXPECT_EQ(pat_size.ysize, 1);
   EXPECT_EQ(dot(3, 2), 1);
@@ -56,11 +57,11 @@ TEST_F(FileMenu, load_lists_the_matching_files_and_opens_the_chosen_one) {
     SCOPED_TRACE(c.name);
     pat_clear();
     some_pattern();
-    std::strcpy(file_name, "KEEP.VEK");
+    doc.name = "KEEP.VEK";
     file_match_count = 0;
     EXPECT_EQ(run_menu(c.steps), 0);
     EXPECT_EQ(file_match_count, c.matches);
-    EXPECT_STREQ(file_name, c.file_name);
+    EXPECT_EQ(doc.name, c.file_name);
     if (c.dot_x < 0) {
       EXPECT_EQ(pat_size.xsize, 3);  // untouched
       EXPECT_EQ(dot(3, 4), 1);
@@ -80,7 +81,7 @@ TEST_F(FileMenu, load_lists_only_the_first_256_of_more_matches) {
   // Shift+Down steps four names at a time and stops at the last one listed.
   EXPECT_EQ(run_menu(Steps{w_char('l'), enter} + w_repeat(w_key(HK_DOWN, true), 70) + Steps{enter, esc}), 0);
   EXPECT_EQ(file_match_count, 256);
-  EXPECT_STREQ(file_name, "F255.VEK");
+  EXPECT_EQ(doc.name, "F255.VEK");
   EXPECT_EQ(dot(0, 0), 1);
 }
 
@@ -113,7 +114,7 @@ TEST_F(FileMenu, load_reports_a_file_it_cannot_open_and_changes_nothing) {
     SCOPED_TRACE(c.name);
     pat_clear();
     some_pattern();
-    std::strcpy(file_name, c.start_name ? "" : "OLD.VEK");
+    doc.name = c.start_name ? "" : "OLD.VEK";
     hist_reset();
     Shot shown_message;
     const Steps steps = c.start_name ? Steps{} : load_typed("missing");
@@ -127,7 +128,7 @@ TEST_F(FileMenu, load_reports_a_file_it_cannot_open_and_changes_nothing) {
     EXPECT_EQ(watch_beeps(), 1);
     watch_stop();
     EXPECT_TRUE(same_shot(message(std::string("Can not open File \"") + c.shown + "\"."), shown_message));
-    EXPECT_STREQ(file_name, c.file_name);
+    EXPECT_EQ(doc.name, c.file_name);
     EXPECT_FALSE(hist_unsaved());
     EXPECT_EQ(hist_steps(), 0);
     EXPECT_EQ(dot(3, 4), 1);
@@ -140,11 +141,11 @@ TEST_F(FileMenu, an_illegal_character_keeps_the_pattern_in_memory) {
   some_pattern();
   std::vector<uint8_t> before(pat_dots(), pat_dots() + PATTERN_BYTES);
   gr_fill_box(0, 20, gr_max_x, gr_max_y, 0, GR_PSET);
-  std::strcpy(file_name, "GOOD.VEK");
+  doc.name = "GOOD.VEK";
   Shot shown_message;
   EXPECT_EQ(run_menu_taking_line(load_typed("bad"), {w_char('k'), esc}, 1, &shown_message), 0);
   EXPECT_TRUE(same_shot(message("Illegal character \"X\""), shown_message));
-  EXPECT_STREQ(file_name, "GOOD.VEK") << "the pattern keeps its name too";
+  EXPECT_EQ(doc.name, "GOOD.VEK") << "the pattern keeps its name too";
   EXPECT_TRUE(std::equal(before.begin(), before.end(), pat_dots()));
   EXPECT_EQ(pat_size.xsize, 3);
   EXPECT_EQ(pat_size.ysize, 2);
@@ -168,7 +169,7 @@ TEST_F(FileMenu, a_file_refused_at_start_leaves_the_pattern_without_a_name) {
   watch_start({w_char('k')});
   file_load_start("bad");
   watch_stop();
-  EXPECT_STREQ(file_name, "");
+  EXPECT_EQ(doc.name, "");
 }
 
 TEST_F(FileMenu, a_name_from_the_command_line_loads_without_a_prompt) {
@@ -177,7 +178,7 @@ TEST_F(FileMenu, a_name_from_the_command_line_loads_without_a_prompt) {
   file_load_start("start");
   EXPECT_EQ(watch_polls(), 0);
   watch_stop();
-  EXPECT_STREQ(file_name, "START.VEK");
+  EXPECT_EQ(doc.name, "START.VEK");
   EXPECT_EQ(dot(2, 0), 1);
 }
 
@@ -189,12 +190,12 @@ TEST_F(FileMenu, long_names_fit_file_name) {
 
   // 63 typed characters and ".VEK"; a 64th character does not fit the field.
   EXPECT_EQ(run_menu(save_typed((n63 + "X").c_str()) + Steps{esc}), 0);
-  EXPECT_EQ(file_name, n63 + ".VEK");
+  EXPECT_EQ(doc.name, n63 + ".VEK");
   EXPECT_TRUE(fs::exists(n63 + ".VEK"));
 
   // A 61-character directory, "\*" and ".VEK", then the chosen 12-character name.
   EXPECT_EQ(run_menu(load_typed((d61 + "\\*").c_str()) + Steps{enter, esc}), 0);
-  EXPECT_EQ(file_name, d61 + "\\ABCDEFGH.VEK");
+  EXPECT_EQ(doc.name, d61 + "\\ABCDEFGH.VEK");
   EXPECT_EQ(dot(0, 0), 1);
 
   // Save offers what the field can hold, the first 63 characters; left so (Enter, Shift+Esc, or
@@ -214,10 +215,10 @@ TEST_F(FileMenu, long_names_fit_file_name) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::strcpy(file_name, whole.c_str());
+    doc.name = whole.c_str();
     pat_put(1, 0, !pat_dot(1, 0));
     EXPECT_EQ(run_menu(Steps{w_char('s')} + c.field + Steps{esc}), 0);
-    EXPECT_EQ(file_name, c.file_name);
+    EXPECT_EQ(doc.name, c.file_name);
     if (c.file_name == whole && c.field[0].key != HK_ESC) {
       EXPECT_EQ(read_file(d61 + "/abcdefgh.vek").substr(0, 2 + whole.size()), "{ " + whole);
     }
@@ -240,11 +241,11 @@ TEST_F(FileMenu, names_with_nothing_before_the_extension_are_refused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    file_name[0] = 0;
+    doc.name.clear();
     Shot shown_message;
     EXPECT_EQ(run_menu_taking_line(save_typed(c.typed), {w_char('k'), esc}, 1, &shown_message), 0);
     EXPECT_TRUE(same_shot(message("File \"" + std::string(c.shown) + "\" open error."), shown_message));
-    EXPECT_EQ(file_name, std::string(c.shown));
+    EXPECT_EQ(doc.name, std::string(c.shown));
   }
   EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"sub"}));
   EXPECT_TRUE(directory_entries("sub").empty());
@@ -253,7 +254,7 @@ TEST_F(FileMenu, names_with_nothing_before_the_extension_are_refused) {
   // "dot." is the file DOT, for Load as for Save
   write_file("DOT", vek_text("DOT", 1, 1, {"*"}));
   EXPECT_EQ(run_menu(load_typed("dot.") + Steps{esc}), 0);
-  EXPECT_STREQ(file_name, "DOT.");
+  EXPECT_EQ(doc.name, "DOT.");
   EXPECT_EQ(dot(0, 0), 1);
   EXPECT_EQ(run_menu({w_char('s'), enter, w_char('y'), esc}), 0);
   EXPECT_EQ(read_file("DOT"), vek_text("DOT.", 1, 1, {"*"}));
@@ -279,7 +280,7 @@ TEST_F(FileMenu, the_exact_spelling_wins_and_save_writes_the_file_load_opened) {
 
   // Loaded as a.vek, the name is A.VEK; Save of it writes a.vek, not A.VEK.
   EXPECT_EQ(run_menu(load_typed("a.vek") + Steps{esc}), 0);
-  EXPECT_STREQ(file_name, "A.VEK");
+  EXPECT_EQ(doc.name, "A.VEK");
   pat_put(0, 5, 1);
   EXPECT_EQ(run_menu({w_char('s'), enter, w_char('y'), esc}), 0);
   EXPECT_EQ(read_file("a.vek"), vek_text("A.VEK", 1, 1, {"*", "", "", "", "", "*"}));
@@ -289,7 +290,7 @@ TEST_F(FileMenu, the_exact_spelling_wins_and_save_writes_the_file_load_opened) {
   EXPECT_EQ(read_file("A.VEK"), vek_text("A.VEK", 1, 1, {".*"}));
 
   // A name typed in Save: its exact spelling first, then any case, else new in upper case.
-  file_name[0] = 0;
+  doc.name.clear();
   EXPECT_EQ(run_menu(save_typed("mixed") + Steps{w_char('y'), esc}), 0);
   EXPECT_EQ(read_file("Mixed.vek").substr(0, 15), "{ MIXED.VEK  1 ");
   EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"A.VEK", "Mixed.vek", "a.vek"}));
@@ -304,19 +305,19 @@ TEST_F(FileMenu, long_names_are_listed_loaded_and_saved_under_their_aliases) {
   EXPECT_EQ((std::vector<std::string>{block, block + 13, block + 26}),
             (std::vector<std::string>{"LONGNA~1.VEK", "LONGNA~2.VEK", "SHORT.VEK"}));
   EXPECT_EQ(run_menu(Steps{w_char('l'), enter, down, enter, esc}), 0);
-  EXPECT_STREQ(file_name, "LONGNA~2.VEK");
+  EXPECT_EQ(doc.name, "LONGNA~2.VEK");
   EXPECT_EQ(dot(1, 0), 1);
 
   // typed, in any case
   EXPECT_EQ(run_menu(load_typed("longna~1") + Steps{esc}), 0);
-  EXPECT_STREQ(file_name, "LONGNA~1.VEK");
+  EXPECT_EQ(doc.name, "LONGNA~1.VEK");
   EXPECT_EQ(dot(0, 0), 1);
 
   // Save to it writes the real file
   pat_put(0, 3, 1);
   EXPECT_EQ(run_menu({w_char('s'), enter, w_char('y'), esc}), 0);
   EXPECT_EQ(read_file("longname_glyph.vek"), vek_text("LONGNA~1.VEK", 1, 1, {"*", "", "", "*"}));
-  file_name[0] = 0;
+  doc.name.clear();
   EXPECT_EQ(run_menu(save_typed("longna~2.vek") + Steps{w_char('y'), esc}), 0);
   EXPECT_EQ(read_file("longname_other.vek"), vek_text("LONGNA~2.VEK", 1, 1, {"*", "", "", "*"}));
   EXPECT_EQ(directory_entries("."),

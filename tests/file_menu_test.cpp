@@ -1,3 +1,4 @@
+#include "editor/document.h"
 #include "file/file_menu.h"
 
 #include <gtest/gtest.h>
@@ -62,11 +63,11 @@ TEST_F(FileMenu, initialize_empties_pattern_and_name_and_keeps_size_and_cursor) 
     SCOPED_TRACE(c.name);
     pat_clear();
     some_pattern();
-    std::strcpy(file_name, "A.VEK");
+    doc.name = "A.VEK";
     EXPECT_EQ(run_menu(c.steps), 0);
     EXPECT_EQ(dot(3, 4), c.cleared ? 0 : 1);
     EXPECT_EQ(dot(30, 20), c.cleared ? 0 : 1);  // outside the size too
-    EXPECT_STREQ(file_name, c.cleared ? "" : "A.VEK");
+    EXPECT_EQ(doc.name, c.cleared ? "" : "A.VEK");
     EXPECT_EQ(pat_size.xsize, 3);
     EXPECT_EQ(pat_size.ysize, 2);
     EXPECT_EQ(ed_cursor_x, 5);
@@ -92,9 +93,9 @@ TEST_F(FileMenu, save_adds_the_default_extension_and_holds_the_name_upper_case) 
   pat_put(2, 1, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    file_name[0] = 0;
+    doc.name.clear();
     EXPECT_EQ(run_menu(save_typed(c.typed) + Steps{esc}), 0);
-    EXPECT_STREQ(file_name, c.name);
+    EXPECT_EQ(doc.name, c.name);
     EXPECT_EQ(read_file(c.on_disk), vek_text(c.name, 2, 2, {"", "..*"}));
   }
   EXPECT_EQ(directory_entries("."),
@@ -102,7 +103,7 @@ TEST_F(FileMenu, save_adds_the_default_extension_and_holds_the_name_upper_case) 
 }
 
 TEST_F(FileMenu, save_offers_the_current_name_and_esc_abandons_it) {
-  std::strcpy(file_name, "KEEP.VEK");
+  doc.name = "KEEP.VEK";
   struct Case {
     const char* name;
     Steps steps;
@@ -117,7 +118,7 @@ TEST_F(FileMenu, save_offers_the_current_name_and_esc_abandons_it) {
     SCOPED_TRACE(c.name);
     fs::remove("KEEP.VEK");
     EXPECT_EQ(run_menu(c.steps), 0);
-    EXPECT_STREQ(file_name, "KEEP.VEK");
+    EXPECT_EQ(doc.name, "KEEP.VEK");
     EXPECT_EQ(fs::exists("KEEP.VEK"), c.saved != nullptr);
   }
 }
@@ -135,7 +136,7 @@ TEST_F(FileMenu, save_asks_before_overwriting_and_keeps_the_files_own_spelling) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     write_file("Name.Vek", "old");
-    file_name[0] = 0;
+    doc.name.clear();
     Shot question;
     EXPECT_EQ(run_menu_taking_line(save_typed("name"), {c.answer, esc}, 0, &question), 0);
     EXPECT_EQ(read_file("Name.Vek"), c.replaced ? vek_text("NAME.VEK", 2, 2, {}) : "old");
@@ -148,7 +149,7 @@ TEST_F(FileMenu, a_failed_save_keeps_the_old_file_and_says_so) {
   const std::string old_text = vek_text("OLD.VEK", 1, 1, {"*"});
   write_file("OLD.VEK", old_text);
   pat_size = pat_max_size;
-  std::strcpy(file_name, "OLD.VEK");
+  doc.name = "OLD.VEK";
   Shot shown_message;
   int16_t result;
   watch_start({w_char('s'), enter, w_char('y'), enter, esc}, [&](int i) {
@@ -172,7 +173,7 @@ TEST_F(FileMenu, a_file_that_cannot_be_created_is_reported) {
   Shot shown_message;
   EXPECT_EQ(run_menu_taking_line(save_typed("nodir\\x"), {enter, esc}, 1, &shown_message), 0);
   EXPECT_TRUE(same_shot(message("File \"NODIR\\X.VEK\" open error."), shown_message));
-  EXPECT_STREQ(file_name, "NODIR\\X.VEK");
+  EXPECT_EQ(doc.name, "NODIR\\X.VEK");
   EXPECT_TRUE(directory_entries(".").empty());
 }
 

@@ -1,5 +1,6 @@
 // The name rules of Load and Save, with no screen: a typed name as held and as looked up, and the
 // file Load reads and Save writes for it in a directory of files spelt in several ways.
+#include "editor/document.h"
 #include "file/file_names.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ TEST(file_names, the_files_load_reads_and_save_writes) {
   std::filesystem::create_directories("Sub");
   std::filesystem::create_directories("pats.vek");
   for (const char* f : {"a.vek", "A.VEK", "Mixed.vek", "longname_glyph.vek", "Sub/X.VEK"}) write_file(f, "*");
-  file_names_remember("", "");
+  doc_remember("", "");
   struct Case {
     const char* typed;
     const char* load;  // "" nothing to read
@@ -69,14 +70,14 @@ TEST(file_names, the_files_load_reads_and_save_writes) {
   }
 
   // The file Load opened is the one Save writes while the name is unchanged, and only then.
-  file_names_remember("A.VEK", "a.vek");
+  doc_remember("A.VEK", "a.vek");
   EXPECT_EQ(file_save_path(file_name_of("A.VEK", true)), "a.vek");
   EXPECT_EQ(file_save_path(file_name_of("a.VEK", true)), "a.vek");
   EXPECT_EQ(file_save_path(file_name_of("MIXED.VEK", true)), "Mixed.vek");
   // a remembered file that is gone is not written again under the old spelling
   std::filesystem::remove("a.vek");
   EXPECT_EQ(file_save_path(file_name_of("A.VEK", true)), "A.VEK");
-  file_names_remember("", "");
+  doc_remember("", "");
 }
 
 }  // namespace

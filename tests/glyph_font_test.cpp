@@ -1,5 +1,6 @@
 // The font a pattern belongs to, as the title and the grid see it: the glyph's code points with
 // their characters, and the font's cell, for patterns in and outside glyph directories.
+#include "editor/document.h"
 #include "file/glyph_font.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace {
 
 // Names the pattern as Load leaves it, the font read again.
 void name_pattern(const std::string& name) {
-  std::snprintf(file_name, FILE_NAME_BYTES, "%s", name.c_str());
+  doc.name = name;
   file_font_forget();
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "editor/document.h"
 #include "editor/grid.h"
 #include "editor/pattern.h"
 #include "editor/undo.h"
@@ -14,19 +15,13 @@
 
 namespace {
 
-char name[80];
-int16_t width = -1;
-
 class history : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!pat_dots()) {
       ASSERT_EQ(pat_alloc(), 1);
     }
-    std::strcpy(name, "");
-    hist_set_name_slot(name, sizeof name);
-    width = -1;
-    hist_set_width_slot(&width);
+    doc_reset();
   }
   // One step that sets the dot (x, y).
   static void dot_step(int16_t x, int16_t y) {
@@ -108,43 +103,43 @@ TEST_F(history, a_size_step_keeps_the_dots_and_a_load_step_brings_back_the_whole
   loaded.size = {3, 2};
   pat_put_in(&loaded, 0, 0, 1);
   pat_install(loaded);
-  std::strcpy(name, "B.VEK");
+  doc.name = "B.VEK";
   hist_end();
   hist_undo();
-  EXPECT_STREQ(name, "");
+  EXPECT_EQ(doc.name, "");
   EXPECT_EQ(pat_size.xsize, 1);
   EXPECT_EQ(pat_dot(127, 150), 1);
   EXPECT_EQ(pat_dot(20, 20), 1);
   EXPECT_EQ(pat_dot(0, 0), 0);
   hist_redo();
-  EXPECT_STREQ(name, "B.VEK");
+  EXPECT_EQ(doc.name, "B.VEK");
   EXPECT_EQ(pat_size.xsize, 3);
   EXPECT_EQ(pat_dot(127, 150), 0);
   EXPECT_EQ(pat_dot(0, 0), 1);
 
   // A name given meanwhile (Save as another name) is left alone by steps that did not change it.
-  std::strcpy(name, "C.VEK");
+  doc.name = "C.VEK";
   dot_step(5, 5);
   hist_undo();
-  EXPECT_STREQ(name, "C.VEK");
+  EXPECT_EQ(doc.name, "C.VEK");
 }
 
 TEST_F(history, a_width_step_is_undone_and_redone_with_its_saved_state) {
   hist_reset();
-  width = 8;
+  doc.glyph_width = 8;
   hist_mark_saved();
   hist_begin();
-  width = 9;
+  doc.glyph_width = 9;
   hist_end();
   EXPECT_EQ(hist_steps(), 1);
   EXPECT_TRUE(hist_unsaved());
   const HistApplied undone = hist_undo();
   EXPECT_TRUE(undone.done);
   EXPECT_FALSE(undone.cells_changed);
-  EXPECT_EQ(width, 8);
+  EXPECT_EQ(doc.glyph_width, 8);
   EXPECT_FALSE(hist_unsaved());
   hist_redo();
-  EXPECT_EQ(width, 9);
+  EXPECT_EQ(doc.glyph_width, 9);
 }
 
 TEST_F(history, a_new_change_after_an_undo_drops_what_could_have_been_redone) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/document.h"
 #include "editor/history.h"
 #include "editor/pattern.h"
 #include "file/file_menu.h"
@@ -29,7 +30,6 @@ const std::string OLD_TEXT = "{ OLD.VEK  1 X 1 }\r\n*.*\r\n";
 std::string load_old(const std::string& dir) {
   if (!pat_dots()) pat_alloc();
   pat_clear();
-  hist_set_name_slot(file_name, sizeof file_name);
   hist_reset();
   if (chdir(dir.c_str()) != 0) return "cannot enter the directory; ";
   if (file_load_named("OLD.VEK") != 1) return "OLD.VEK did not load; ";
@@ -109,7 +109,7 @@ std::string load_in(const std::string& dir, const std::string& want_message) {
   watch_stop();
   if (!same_shot(message_shot(want_message), line)) problems += "not the message \"" + want_message + "\"; ";
   if (!std::equal(before.begin(), before.end(), pat_dots())) problems += "the pattern changed; ";
-  if (std::strcmp(file_name, "OLD.VEK") != 0) problems += std::string("the name became ") + file_name + "; ";
+  if (doc.name != "OLD.VEK") problems += std::string("the name became ") + doc.name + "; ";
   if (!hist_unsaved()) problems += "the pattern became saved; ";
   if (hist_steps() != steps_before) problems += "a step was added; ";
   return problems;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/document.h"
 #include "editor/history.h"
 #include "editor/pattern.h"
 #include "file/file_names.h"
@@ -125,7 +126,7 @@ TEST(recovery_faults, the_file_goes_to_the_first_place_that_takes_it) {
                        [&]() -> std::string {
                          if (chdir((base + "/here").c_str()) != 0) return "cannot enter the directory";
                          setenv("XDG_STATE_HOME", (base + "/state").c_str(), 1);
-                         file_names_remember("A.VEK", base + "/loaded/A.VEK");
+                         doc_remember("A.VEK", base + "/loaded/A.VEK");
                          pattern_text();
                          testing::internal::CaptureStderr();
                          const int written = file_write_recovery();

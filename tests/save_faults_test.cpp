@@ -16,6 +16,7 @@
 
 #include "display/gr.h"
 #include "display/pointer.h"
+#include "editor/document.h"
 #include "editor/grid.h"
 #include "editor/pattern.h"
 #include "file/file_menu.h"
@@ -56,7 +57,7 @@ std::string save_in(const std::string& dir, bool asks_overwrite, const std::stri
   if (chdir(dir.c_str()) != 0) return "cannot enter the directory";
   arrange_pattern();
   std::vector<uint8_t> before(pat_dots(), pat_dots() + PATTERN_BYTES);
-  std::strcpy(file_name, "OLD.VEK");
+  doc.name = "OLD.VEK";
   test_start_file_menu();
 
   std::vector<WatchStep> steps = {w_char('s'), w_key(HK_ENTER)};
@@ -80,7 +81,7 @@ std::string save_in(const std::string& dir, bool asks_overwrite, const std::stri
   }
   if (!std::equal(before.begin(), before.end(), pat_dots())) problems += "the pattern changed; ";
   if (pat_size.xsize != pat_max_size.xsize || pat_size.ysize != pat_max_size.ysize) problems += "the size changed; ";
-  if (std::strcmp(file_name, "OLD.VEK") != 0) problems += std::string("file_name became ") + file_name + "; ";
+  if (doc.name != "OLD.VEK") problems += std::string("the name became ") + doc.name + "; ";
   return problems;
 }
 

@@ -17,6 +17,7 @@
 
 #include "display/gr.h"
 #include "display/pointer.h"
+#include "editor/document.h"
 #include "editor/grid.h"
 #include "editor/history.h"
 #include "editor/pattern.h"
@@ -67,13 +68,13 @@ class FileMenu : public ::testing::Test {
     pat_clear();
     pat_size = {2, 2};
     file_dot_chars = PATTERN_CHARS_DEFAULT;
-    file_name[0] = 0;
+    doc.name.clear();
     test_start_file_menu();
   }
   void TearDown() override {
     watch_stop();
     file_alloc_hook = nullptr;
-    file_name[0] = 0;
+    doc.name.clear();
     fs::current_path(old_dir_);
   }
 

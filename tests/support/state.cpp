@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "display/pointer.h"
+#include "editor/document.h"
 #include "editor/history.h"
 #include "editor/pattern.h"
 #include "file/file_menu.h"
@@ -31,13 +32,12 @@ void test_reset_program() {
   pat_size = {2, 2};
   ed_cursor_x = 0;
   ed_cursor_y = 0;
-  file_name[0] = '\0';
+  doc_reset();
   file_alloc_hook = nullptr;
   pat_alloc_hook = nullptr;
   ui_alloc_hook = nullptr;
   snd_nobeep = 0;
   hist_set_limits(HIST_MAX_STEPS, HIST_MAX_BYTES);
-  hist_set_name_slot(nullptr, 0);
   hist_reset();
 }
 
