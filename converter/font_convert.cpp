@@ -39,7 +39,7 @@ int font_read_file(const ConvFontJob& job, const ConvFormat& format, Font* font,
 }
 
 ConvFontResult font_write_file(const ConvFontJob& job, const ConvFormat& format, const Font& font) {
-  const ConvWriteOptions wopt = {job.out, false, job.psf_version, job.sheet, job.cheader};
+  const ConvWriteOptions wopt = {job.out, false, job.psf_version, job.sheet, job.cheader, job.strike};
   std::string bytes;
   ConvError error;
   if (!format.write_font(font, wopt, &bytes, &error) || !conv_output_write(job.out, job.force, bytes, &error))
@@ -77,9 +77,11 @@ ConvFontResult conv_font_run(const ConvFontJob& job) {
   if (job.psf_version && !to_psf) return font_usage("--psf1 and --psf2 choose the version of a .psf that is written");
   if (job.cheader_options && !to_header)
     return font_usage("--layout, --progmem and --tight choose what a font's C header (OUT .h) holds");
+  if (job.strike && !(out && std::strcmp(out->extension, "ttf") == 0))
+    return font_usage("--strike embeds the bitmaps in a TrueType font that is written (OUT .ttf)");
   const std::string out_name = job.out;
   if (font_in && !font_out && !font_is_dir(job.out))
-    return font_usage(out_name + ": a font is taken apart into a directory (DIR/), written as .bdf, .pcf, .psf, .hex or .h, or "
+    return font_usage(out_name + ": a font is taken apart into a directory (DIR/), written as .bdf, .pcf, .psf, .hex, .otb, .ttf or .h, or "
                        "shown on a sheet (.png)");
   if (font_out && out_name.size() > 3 && out_name.compare(out_name.size() - 3, 3, ".gz") == 0)
     return font_usage(out_name + ": cannot write gzip files");

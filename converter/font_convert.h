@@ -18,6 +18,7 @@ struct ConvFontJob {
   bool sheet_options;      // --scale given
   CHeaderChoice cheader;   // --layout, --progmem, --tight, --range
   bool cheader_options;    // --layout, --progmem or --tight given
+  bool strike;             // --strike
 };
 
 enum ConvFontOutcome {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "converter/formats.h"
+#include "converter/sfnt.h"
 
 namespace {
 
@@ -52,6 +53,14 @@ int pcf_write(const Font& font, const ConvWriteOptions&, std::string* bytes, Con
   return font_pcf_write(font, bytes, error);
 }
 
+int otb_write(const Font& font, const ConvWriteOptions&, std::string* bytes, ConvError* error) {
+  return font_otb_write(font, bytes, error);
+}
+
+int ttf_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, ConvError* error) {
+  return font_ttf_write(font, opt.strike, bytes, error);
+}
+
 int sheet_font_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, ConvError* error) {
   return sheet_write(font, opt.sheet, bytes, error);
 }
@@ -71,6 +80,10 @@ const ConvFormat conv_formats[] = {
     {"psf", nullptr, nullptr, font_psf_read, psf_write, "a whole PSF font (also .psf.gz to read)"},
     {"hex", nullptr, nullptr, font_unihex_read, unihex_write,
      "a whole font in Unifont's .hex, 8 x 16 or 16 x 16 (also .hex.gz to read)"},
+    {"otb", nullptr, nullptr, font_otb_read, otb_write,
+     "a whole font as OpenType bitmaps (one strike), what GTK and Pango load; read: any font's strike"},
+    {"ttf", nullptr, nullptr, font_otb_read, ttf_write,
+     "a whole font as TrueType of the dots' outlines (--strike embeds the bitmaps too); read: its strike"},
 };
 const int conv_format_count = sizeof conv_formats / sizeof conv_formats[0];
 

@@ -10,6 +10,7 @@
 //   .VEK the editor's own pattern files, read and written by the editor's own reader and writer.
 //   .bdf, .pcf, .psf, .hex  whole fonts only (font.h), read also through gzip; .h writes a whole font
 //        too, and .png a font's sheet (sheet.h).
+//   .otb, .ttf  whole fonts as OpenType bitmaps and TrueType outlines (sfnt.h).
 #include <string>
 
 #include "converter/cheader_choice.h"
@@ -25,6 +26,7 @@ struct ConvWriteOptions {
   int psf_version;  // --psf1 1, --psf2 2, else 0
   SheetChoice sheet;  // --scale, --range
   CHeaderChoice cheader;  // --layout, --progmem, --tight, --range
+  bool strike;            // --strike: a TrueType font with its bitmaps too
 };
 
 // One row per format, read from the file's bytes and written as bytes; a column left empty means

@@ -27,11 +27,11 @@ const char conv_usage_head[] =
     "Usage: yarvo-convert [options] IN OUT\n"
     "Converts a dot pattern between the Yarvo editor's .VEK files and PBM, XBM and PNG images,\n"
     "or writes it as a C header (.h). The formats follow the extensions of IN and OUT, in any\n"
-    "letter case. A whole font (.bdf, .pcf, .psf, .hex) is taken apart into a directory, one NNNN.VEK\n"
-    "a glyph named by its code point in hex and the font's facts in FONT.TXT (yarvo-convert FONT DIR/),\n"
-    "a directory is put together into a font (yarvo-convert DIR/ FONT), a font or directory is shown\n"
-    "on one sheet (yarvo-convert FONT sheet.png) and an edited sheet taken back into its directory\n"
-    "(yarvo-convert sheet.png DIR/), and a new font started as an empty directory\n"
+    "letter case. A whole font (.bdf, .pcf, .psf, .hex, .otb, .ttf) is taken apart into a directory,\n"
+    "one NNNN.VEK a glyph named by its code point in hex and the font's facts in FONT.TXT\n"
+    "(yarvo-convert FONT DIR/), a directory is put together into a font (yarvo-convert DIR/ FONT), a\n"
+    "font or directory is shown on one sheet (yarvo-convert FONT sheet.png) and an edited sheet taken\n"
+    "back into its directory (yarvo-convert sheet.png DIR/), and a new font started as an empty directory\n"
     "(yarvo-convert --new WxH [--range U+0020-U+007E] [--baseline N] DIR/):\n";
 
 const char conv_usage_options[] =
@@ -52,6 +52,7 @@ const char conv_usage_options[] =
     "  --baseline N  the new font's rows above the baseline (default three quarters of the cell)\n"
     "  --tight    a font's C header with each glyph's tight box, its place and its advance\n"
     "  --progmem  a font's C header with its arrays in PROGMEM (AVR program memory)\n"
+    "  --strike   a TrueType font (OUT .ttf) with its bitmaps embedded beside the outlines\n"
 
     "  -f         replace OUT when it exists\n"
     "  --help     show this text\n"
@@ -73,6 +74,7 @@ struct ConvOptions {
   bool sheet_options = false;  // --scale given
   CHeaderChoice cheader;      // --layout, --progmem, --tight, --range
   bool cheader_options = false;  // --layout, --progmem or --tight given
+  bool strike = false;           // --strike
 };
 
 // "WxH", each side 1 to 4096.
@@ -157,6 +159,8 @@ int conv_parse(int argc, char** argv, ConvOptions* opt, int* status) {
         opt->pc98 = 1;
       } else if (std::strcmp(a, "--plain") == 0) {
         opt->plain = 1;
+      } else if (std::strcmp(a, "--strike") == 0) {
+        opt->strike = true;
       } else if (std::strcmp(a, "--psf1") == 0 || std::strcmp(a, "--psf2") == 0) {
         opt->psf_version = a[5] - '0';
       } else if (std::strcmp(a, "--size") == 0) {
@@ -272,7 +276,7 @@ int conv_read(const ConvFormat& format, const char* path, const ImageLimits& lim
 }
 
 int conv_write(const ConvFormat& format, const ConvOptions& opt, const Image& img, ConvError* error) {
-  const ConvWriteOptions wopt = {opt.out, opt.plain != 0, opt.psf_version, opt.sheet, opt.cheader};
+  const ConvWriteOptions wopt = {opt.out, opt.plain != 0, opt.psf_version, opt.sheet, opt.cheader, false};
   std::string bytes;
   return format.write_bytes(img, wopt, &bytes, error) && conv_output_write(opt.out, opt.force, bytes, error);
 }
@@ -296,7 +300,7 @@ int main(int argc, char** argv) {
   }
   const ConvFontJob font_job = {opt.in,     opt.out,   opt.force != 0, opt.psf_version,     opt.width,
                                 opt.height, limits,    opt.sheet,      opt.sheet_options, opt.cheader,
-                                opt.cheader_options};
+                                opt.cheader_options, opt.strike};
   const ConvFontResult font = conv_font_run(font_job);
   switch (font.outcome) {
     case CONV_FONT_NONE: break;
@@ -304,6 +308,7 @@ int main(int argc, char** argv) {
     case CONV_FONT_FAILED: return conv_report(opt.in, font.error);
     case CONV_FONT_USAGE: return conv_usage_error(font.error.what);
   }
+  if (opt.strike) return conv_usage_error("--strike embeds the bitmaps in a TrueType font that is written (OUT .ttf)");
   if (opt.psf_version) return conv_usage_error("--psf1 and --psf2 choose the version of a .psf that is written");
   if (opt.sheet_options || opt.sheet.range)
     return conv_usage_error("--scale and --range choose what a sheet (OUT .png) shows");
