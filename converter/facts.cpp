@@ -103,7 +103,7 @@ std::string font_facts_write(const FontFacts& font) {
   if (font.kind == FONT_PSF2)
     out += "psf-version " + std::to_string(font.psf_version) + "\npsf-flags " + std::to_string(font.psf_flags) + "\n";
   if (font.kind == FONT_PSF1 || font.kind == FONT_PSF2) out += std::string("psf-table ") + (font.psf_table ? "yes" : "no") + "\n";
-  if (font.kind == FONT_BDF) out += "bdf-xoff " + std::to_string(font.bdf_xoff) + "\n";
+  if (font.kind == FONT_BDF || font.bdf_xoff != 0) out += "bdf-xoff " + std::to_string(font.bdf_xoff) + "\n";
   if (font.kind == FONT_BDF && font.bdf_yoff_own) out += "bdf-yoff " + std::to_string(font.bdf_yoff) + "\n";
   for (const std::string& h : font.bdf_header) out += "bdf-header " + h + "\n";
   for (const std::string& p : font.bdf_properties) out += "property " + p + "\n";

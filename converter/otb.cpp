@@ -225,9 +225,10 @@ int otb_codes(const OtbFile& f, unsigned glyphs, std::vector<std::vector<uint32_
   return 1;
 }
 
-// The font's full name from its name table (Windows Unicode, else Macintosh Roman in ASCII),
-// each character that may not stand on a line of its own as "_"; empty when it has none.
-std::string otb_name(const OtbFile& f) {
+// A name of the font's name table (Windows Unicode, else Macintosh Roman in ASCII), each
+// character that may not stand on a line of its own as "_" and without the quotes that would end
+// it as a property's string; empty when it has none.
+std::string otb_name(const OtbFile& f, unsigned wanted) {
   const OtbTable name = otb_table(f, "name");
   const std::string& d = f.data;
   if (!otb_within(name, 0, 6)) return "";
@@ -239,8 +240,8 @@ std::string otb_name(const OtbFile& f) {
     const size_t r = name.at + 6 + 12 * i;
     const unsigned platform = sfnt_get16(d, r), id = sfnt_get16(d, r + 6);
     const size_t length = sfnt_get16(d, r + 8), at = strings + sfnt_get16(d, r + 10);
-    const int rank = (id == 4 ? 2 : id == 1 ? 1 : 0) * 2 + (platform == 3 ? 1 : 0);
-    if ((id != 4 && id != 1) || (platform != 3 && platform != 1) || rank <= found_rank || !otb_within(name, at, length))
+    const int rank = platform == 3 ? 2 : 1;
+    if (id != wanted || (platform != 3 && platform != 1) || rank <= found_rank || !otb_within(name, at, length))
       continue;
     std::string text;
     if (platform == 1) {
@@ -266,10 +267,37 @@ std::string otb_name(const OtbFile& f) {
     for (char& c : text)
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || (platform == 1 && static_cast<unsigned char>(c) >= 0x80))
         c = '_';
+    text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
     found = text;
     found_rank = rank;
   }
   return found;
+}
+
+// What the font says of itself beyond its glyphs, kept as the properties a BDF would give it
+// (and the OpenType and TrueType writers read): its family, weight and slant, copyright, the
+// heights of its small and capital letters, and its pixel size where that is not the cell's.
+void otb_properties(const OtbFile& f, int ppem, Font* font) {
+  const std::string& d = f.data;
+  const OtbTable os2 = otb_table(f, "OS/2"), head = otb_table(f, "head");
+  const unsigned mac_style = otb_within(head, 44, 2) ? sfnt_get16(d, head.at + 44) : 0;
+  const bool bold = otb_within(os2, 4, 2) ? sfnt_get16(d, os2.at + 4) >= 700 : (mac_style & 1) != 0;
+  const std::string style = otb_name(f, 2);
+  const char* slant = style.find("Oblique") != std::string::npos ? "O" : mac_style & 2 ? "I" : "R";
+  std::vector<std::string>& p = font->bdf_properties;
+  const std::string family = otb_name(f, 1), copyright = otb_name(f, 0);
+  if (!family.empty()) p.push_back("FAMILY_NAME \"" + family + "\"");
+  p.push_back(std::string("WEIGHT_NAME \"") + (bold ? "Bold" : "Medium") + "\"");
+  p.push_back(std::string("SLANT \"") + slant + "\"");
+  if (!copyright.empty()) p.push_back("COPYRIGHT \"" + copyright + "\"");
+  const unsigned upem = otb_within(head, 18, 2) ? sfnt_get16(d, head.at + 18) : 0;
+  if (otb_within(os2, 0, 2) && sfnt_get16(d, os2.at) >= 2 && otb_within(os2, 86, 4) && upem % ppem == 0 && upem) {
+    const int unit = static_cast<int>(upem) / ppem;
+    const int x_height = static_cast<int16_t>(sfnt_get16(d, os2.at + 86)), cap_height = static_cast<int16_t>(sfnt_get16(d, os2.at + 88));
+    if (x_height > 0 && x_height % unit == 0) p.push_back("X_HEIGHT " + std::to_string(x_height / unit));
+    if (cap_height > 0 && cap_height % unit == 0) p.push_back("CAP_HEIGHT " + std::to_string(cap_height / unit));
+  }
+  if (ppem != font->height) p.push_back("PIXEL_SIZE " + std::to_string(ppem));
 }
 
 }  // namespace
@@ -331,7 +359,8 @@ int font_otb_read(const std::string& data, const ImageLimits& limits, Font* font
   Font out;
   out.kind = FONT_PLAIN;
   out.width = width, out.height = height, out.ascent = top, out.bdf_xoff = left;
-  out.name = otb_name(f);
+  out.name = otb_name(f, 4);
+  otb_properties(f, std::max(1, static_cast<int>(static_cast<uint8_t>(data[size_at + 45]))), &out);
   for (unsigned g = 0; g < glyphs; g++) {
     const OtbBitmap& b = bitmaps[g];
     FontGlyph glyph;

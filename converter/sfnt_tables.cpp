@@ -16,6 +16,7 @@ namespace {
 constexpr int SFNT_UNITS_PER_EM = 1024;  // aimed at; the real one is a whole number of dots' units
 constexpr int SFNT_MAX_UNITS = 16384;    // the most units per em, and the farthest a coordinate may reach
 constexpr int SFNT_STRIKE_REACH = 127;   // a strike's metrics are signed bytes
+constexpr uint32_t SFNT_1970 = 2082844800;  // seconds from 1904, when the files' clock starts
 
 void sfnt_i16(std::string* out, int v) { sfnt_u16(out, static_cast<unsigned>(v) & 0xFFFF); }
 void sfnt_i8(std::string* out, int v) { sfnt_u8(out, static_cast<unsigned>(v) & 0xFF); }
@@ -90,6 +91,13 @@ SfntBox sfnt_box(const SfntFont& s, const SfntGlyph& g) {
 // Whether glyph i is drawn: it has dots (the .notdef never).
 bool sfnt_drawn(const SfntFont& s, size_t i) { return i > 0 && s.glyphs[i].box.width > 0; }
 
+// The glyphs with an advance of their own in hmtx: those after them have the last one's.
+size_t sfnt_advances(const SfntFont& s) {
+  size_t n = s.glyphs.size();
+  while (n > 1 && s.glyphs[n - 1].advance == s.glyphs[n - 2].advance) n--;
+  return n;
+}
+
 std::string sfnt_table_head(const SfntFont& s, const SfntOutlines* outlines) {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool any = false;
@@ -107,12 +115,15 @@ std::string sfnt_table_head(const SfntFont& s, const SfntOutlines* outlines) {
   sfnt_u32(&t, 0x5F0F3CF5);  // magic
   sfnt_u16(&t, 0x000B);      // baseline at y 0, left side bearing at x 0, whole pixel sizes
   sfnt_u16(&t, static_cast<unsigned>(s.unit * s.ppem));
-  for (int i = 0; i < 4; i++) sfnt_u32(&t, 0);  // created and modified: not known
+  for (int i = 0; i < 2; i++) {  // created and modified: not known, so 1970-01-01, and the same font
+    sfnt_u32(&t, 0);             // gives the same bytes
+    sfnt_u32(&t, SFNT_1970);
+  }
   for (int v : {x0, y0, x1, y1}) sfnt_i16(&t, v * s.unit);
   sfnt_u16(&t, (s.weight >= 700 ? 1 : 0) | (s.italic ? 2 : 0));  // mac style
   sfnt_u16(&t, static_cast<unsigned>(s.ppem));                  // lowest readable size
   sfnt_i16(&t, 2);                                              // direction hint: left to right
-  sfnt_i16(&t, outlines ? 1 : 0);                               // loca of 32-bit offsets
+  sfnt_i16(&t, outlines && outlines->long_offsets ? 1 : 0);     // loca of 32-bit offsets
   sfnt_i16(&t, 0);                                              // glyph data format
   return t;
 }
@@ -140,14 +151,15 @@ std::string sfnt_table_hhea(const SfntFont& s) {
   sfnt_i16(&t, 0);
   sfnt_i16(&t, 0);
   for (int i = 0; i < 5; i++) sfnt_i16(&t, 0);  // reserved, metric data format
-  sfnt_u16(&t, static_cast<unsigned>(s.glyphs.size()));
+  sfnt_u16(&t, static_cast<unsigned>(sfnt_advances(s)));
   return t;
 }
 
 std::string sfnt_table_hmtx(const SfntFont& s) {
   std::string t;
+  const size_t advances = sfnt_advances(s);
   for (size_t i = 0; i < s.glyphs.size(); i++) {
-    sfnt_u16(&t, static_cast<unsigned>(s.glyphs[i].advance * s.unit));
+    if (i < advances) sfnt_u16(&t, static_cast<unsigned>(s.glyphs[i].advance * s.unit));
     sfnt_i16(&t, sfnt_drawn(s, i) ? sfnt_box(s, s.glyphs[i]).left * s.unit : 0);
   }
   return t;
@@ -163,7 +175,9 @@ std::string sfnt_table_maxp(const SfntFont& s, const SfntOutlines* outlines) {
   sfnt_u16(&t, 0);  // composite points and contours
   sfnt_u16(&t, 0);
   sfnt_u16(&t, 2);  // zones
-  for (int i = 0; i < 9; i++) sfnt_u16(&t, 0);  // twilight points ... component depth
+  for (int i = 0; i < 4; i++) sfnt_u16(&t, 0);  // twilight points, storage, functions, instructions
+  sfnt_u16(&t, 1);                              // stack: the control program pushes one at a time
+  for (int i = 0; i < 3; i++) sfnt_u16(&t, 0);  // glyph instructions, components
   return t;
 }
 

@@ -33,6 +33,7 @@ int sfnt_prepare(const Font& font, bool strike, SfntFont* s, ConvError* error);
 // What only a file with outlines has to say in the tables both hold.
 struct SfntOutlines {
   int max_points, max_contours;  // maxp: the most of any glyph
+  bool long_offsets;             // loca of 32-bit offsets, else 16-bit ones halved
 };
 
 struct SfntTable {

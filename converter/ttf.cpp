@@ -52,9 +52,9 @@ std::string ttf_glyph(const std::vector<std::vector<SfntPoint>>& contours, int u
 int font_ttf_write(const Font& font, bool strike, std::string* bytes, ConvError* error) {
   SfntFont s;
   if (!sfnt_prepare(font, strike, &s, error)) return 0;
-  std::string glyf, loca;
-  SfntOutlines most = {0, 0};
-  sfnt_u32(&loca, 0);  // the .notdef: no outline
+  std::string glyf;
+  std::vector<uint32_t> ends = {0, 0};  // where each glyph starts, and the last ends; the .notdef empty
+  SfntOutlines most = {0, 0, false};
   // Dots y up from the cell's bottom to font units from the origin.
   const int dx = s.xoff, dy = -s.descent;
   for (const FontGlyph& g : font.glyphs) {
@@ -65,8 +65,12 @@ int font_ttf_write(const Font& font, bool strike, std::string* bytes, ConvError*
       most.max_points = std::max(most.max_points, points);
       most.max_contours = std::max(most.max_contours, static_cast<int>(contours.size()));
     }
-    sfnt_u32(&loca, static_cast<uint32_t>(glyf.size()));
+    ends.push_back(static_cast<uint32_t>(glyf.size()));
   }
+  // Offsets of 16 bits (halved) while they reach, else of 32.
+  most.long_offsets = glyf.size() > 0x1FFFE;
+  std::string loca;
+  for (uint32_t at : ends) most.long_offsets ? sfnt_u32(&loca, at) : sfnt_u16(&loca, at / 2);
   std::vector<SfntTable> tables;
   sfnt_common_tables(font, s, &most, &tables);
   tables.push_back({"glyf", glyf});

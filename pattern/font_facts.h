@@ -14,7 +14,8 @@
 //                                    Unicode table is known for it, and the codes are its own,
 //                                    written C+XXXX in the glyph lines where others have U+XXXX
 //   psf-mode N, psf-version N, psf-flags N, psf-table yes|no      the PSF header's own values
-//   bdf-xoff N                       where the cell's left edge stands from a BDF glyph's origin
+//   bdf-xoff N                       where the cell's left edge stands from a glyph's origin (for a
+//                                    BDF, and any font whose cell starts elsewhere than there)
 //   bdf-yoff N                       where its bottom stands, when the baseline is outside the cell
 //   bdf-header LINE, property LINE   BDF header lines and properties, kept as the font had them
 //   glyph FILE [U+XXXX ...] [U+XXXX+U+YYYY ...] [pad=HEX] [width=N] [bdf NAME|ENCODING|SWIDTH|DWIDTH[|BBX|SUM]]

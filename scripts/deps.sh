@@ -5,9 +5,11 @@
 # Usage: scripts/deps.sh [build|deb|test|ci]
 set -e
 want="cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev"
-# Real fonts for the converter's font tests, and bdf2psf and FontForge as independent readers of
-# its BDF (FontForge with or without its GUI: the two conflict, and either serves).
-fonts="console-setup-linux xfonts-base xfonts-terminus xfonts-unifont unifont pcf2bdf bdf2psf fontforge-nox|fontforge gzip"
+# Real fonts for the converter's font tests (a proportional one among them, xfonts-75dpi), bdf2psf and
+# FontForge as independent readers of its BDF (FontForge with or without its GUI: the two conflict,
+# and either serves), and fontTools, FreeType, fontconfig and Pango of its OpenType and TrueType fonts.
+fonts="console-setup-linux xfonts-base xfonts-terminus xfonts-75dpi xfonts-unifont unifont pcf2bdf bdf2psf fontforge-nox|fontforge gzip"
+fonts="$fonts python3-fonttools python3-freetype fontconfig pango1.0-tools"
 # Making the Debian package (dpkg-shlibdeps), and checking it.
 package="dpkg-dev file"
 checks="lintian appstream fakeroot"
