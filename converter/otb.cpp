@@ -376,7 +376,7 @@ int font_otb_read(const std::string& data, const ImageLimits& limits, Font* font
     if (g == 0 && !any) continue;  // the empty .notdef
     glyph.codes = codes[g];
     glyph.has_code = !glyph.codes.empty();
-    if (b.have && b.advance > 0 && b.advance < width) glyph.width = b.advance;
+    if (b.have) font_set_advance(out, &glyph, b.advance);
     out.glyphs.push_back(std::move(glyph));
   }
   if (out.glyphs.empty()) return otb_fail(error, "a font without glyphs");

@@ -46,13 +46,6 @@ std::string sfnt_lower(std::string s) {
   return s;
 }
 
-// The advance of a glyph: its own width, else its BDF DWIDTH, else the cell's.
-int sfnt_advance(const Font& font, const FontGlyph& g) {
-  if (g.width > 0) return g.width;
-  if (!g.bdf_dwidth.empty()) return static_cast<int>(std::strtol(g.bdf_dwidth.c_str(), nullptr, 10));
-  return font.width;
-}
-
 // The pixel size: the font's PIXEL_SIZE where it gives a usable one, else the cell's height.
 int sfnt_pixel_size(const Font& font) {
   const std::string given = sfnt_property(font, "PIXEL_SIZE");
@@ -455,7 +448,7 @@ int sfnt_prepare(const Font& font, bool strike, SfntFont* s, ConvError* error) {
                          s->ppem});
   for (size_t i = 0; i < font.glyphs.size(); i++) {
     const FontGlyph& g = font.glyphs[i];
-    const int advance = sfnt_advance(font, g);
+    const int advance = font_glyph_advance(font, g);
     if (advance < 0 || (strike && advance > SFNT_MAX_ADVANCE))
       return conv_fail(error, "glyph " + font_dir_names(font)[i] + ": an advance of " + std::to_string(advance) +
                                   " dots (a bitmap strike holds 0 to " + std::to_string(SFNT_MAX_ADVANCE) + ")");

@@ -112,11 +112,6 @@ Font read_font(const std::string& path) {
   return font;
 }
 
-int advance_of(const Font& f, const FontGlyph& g) {
-  if (g.width > 0) return g.width;
-  if (!g.bdf_dwidth.empty()) return std::stoi(g.bdf_dwidth);
-  return f.width;
-}
 
 // Where the cell's top stands above the baseline.
 int top_of(const Font& f) { return f.kind == FONT_BDF && f.bdf_yoff_own ? f.height + f.bdf_yoff : font_ascent(f); }
@@ -136,7 +131,7 @@ std::string glyphs_text(const Font& f, int ppem) {
       for (int x = 0; x < f.width; x++)
         if (img_dot(g.img, x, y))
           dots += (dots.empty() ? "" : ";") + std::to_string(x + f.bdf_xoff) + "," + std::to_string(top - y - 1);
-    out += std::to_string(i) + " " + std::to_string(advance_of(f, g)) + " " + (codes.empty() ? "-" : codes) + " " +
+    out += std::to_string(i) + " " + std::to_string(font_glyph_advance(f, g)) + " " + (codes.empty() ? "-" : codes) + " " +
            (dots.empty() ? "-" : dots) + "\n";
   }
   return out;
@@ -221,7 +216,7 @@ std::set<std::pair<int, int>> line_of(const Font& f, const std::vector<uint32_t>
     for (int y = 0; y < f.height; y++)
       for (int x = 0; x < f.width; x++)
         if (img_dot(g->img, x, y)) dots.insert({pen + x + f.bdf_xoff, y - top_of(f)});
-    pen += advance_of(f, *g);
+    pen += font_glyph_advance(f, *g);
   }
   return dots;
 }
@@ -277,7 +272,7 @@ TEST_F(ConvertSfnt, pango_draws_a_line_of_the_otb_dot_for_dot_at_the_glyphs_adva
 }
 
 TEST_F(ConvertSfnt, an_otb_read_back_holds_the_glyphs_and_writes_the_same_otb) {
-  for (const char* name : {"Lat15-Fixed16", "Terminus", "Shapes"}) {
+  for (const char* name : {"Lat15-Fixed16", "Terminus", "Helvetica", "Shapes"}) {
     SCOPED_TRACE(name);
     const std::string path = source(name);
     if (path.empty()) continue;
@@ -300,7 +295,7 @@ TEST_F(ConvertSfnt, an_otb_read_back_holds_the_glyphs_and_writes_the_same_otb) {
       std::sort(codes.begin(), codes.end());
       EXPECT_EQ(back.glyphs[i].codes, codes) << i;
       EXPECT_EQ(back.glyphs[i].img.dots, in.glyphs[i].img.dots) << i;
-      EXPECT_EQ(advance_of(back, back.glyphs[i]), advance_of(in, in.glyphs[i])) << i;
+      EXPECT_EQ(font_glyph_advance(back, back.glyphs[i]), font_glyph_advance(in, in.glyphs[i])) << i;
     }
   }
 }
