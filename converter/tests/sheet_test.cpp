@@ -622,4 +622,37 @@ TEST_F(ConvertSheet, an_unprivileged_user_takes_a_sheet_back_into_their_own_dire
   EXPECT_EQ(changed(), std::vector<std::string>{"0052.VEK"});
 }
 
+// A full file system and a size limit, into the sheet's own directory and with -f into a copy:
+// refused with the reason, the directory's patterns as they were and nothing beside it.
+TEST_F(ConvertSheet, a_full_disk_or_a_size_limit_leaves_every_pattern_as_it_was) {
+  ASSERT_EQ(run({"glyphs/", "sheet.png"}).status, 0);
+  const std::string sheet = file("sheet.png");
+  const std::string edited = edited_sheet(sheet, 8, 28, sheet_layout(sheet), 2, 11);
+  const fs::path room = dir_ / "room";
+  expect_out_of_room_cases(
+      "-f into a copy",
+      [&] {
+        fs::remove_all(room);
+        fs::create_directory(room);
+        return room.string();
+      },
+      256, 0, [&](bool, bool) { fs::copy(dir_ / "glyphs", room / "glyphs"); },
+      [&](bool full, bool force) {
+        const fs::path target = room / (force ? "copy" : "glyphs");
+        if (force) fs::rename(room / "glyphs", target);
+        const std::vector<std::string> before = held(target), beside = directory_entries(room);
+        ChildSetting setting;
+        setting.size_limit = full ? 0 : 20;
+        const std::string said = in_child(setting, [&] {
+          std::vector<std::string> names;
+          ConvError error;
+          return sheet_to_dir(edited, target.string(), kVga, force, &names, &error) ? std::string("taken back")
+                                                                                    : error.what;
+        });
+        EXPECT_EQ(said, full ? "cannot write (No space left on device)" : "cannot write (File too large)");
+        EXPECT_EQ(held(target), before);
+        EXPECT_EQ(directory_entries(room), beside);
+      });
+}
+
 }  // namespace
