@@ -64,23 +64,10 @@ int bdf_hex(char c) {
   return -1;
 }
 
-// The words of a glyph's yarvo-also line added to its code points.
-int bdf_also(const BdfScan& s, const std::string& line, const Font& f, FontGlyph* g, ConvError* error) {
-  const std::string words = line.substr(std::char_traits<char>::length(BDF_ALSO_LINE));
-  size_t at = 0;
-  while (at < words.size()) {
-    size_t end = words.find(' ', at);
-    if (end == std::string::npos) end = words.size();
-    std::string problem;
-    if (end > at && !font_facts_word_read(words.substr(at, end - at), f, g, &problem))
-      return bdf_fail(s, problem.c_str(), error);
-    at = end + 1;
-  }
-  return 1;
-}
-
-// One glyph from after its STARTCHAR line to its ENDCHAR, its ENCODING read in the charset cs.
-int bdf_glyph(BdfScan* s, const Font& f, const Charset& cs, long top, FontGlyph* g, ConvError* error) {
+// One glyph from after its STARTCHAR line to its ENDCHAR, its ENCODING read in the charset cs;
+// a yarvo-also line that names a glyph is kept in loose, to be tied to it at the end.
+int bdf_glyph(BdfScan* s, const Font& f, const Charset& cs, long top, std::vector<BdfAlso>* loose, FontGlyph* g,
+              ConvError* error) {
   std::string line;
   long bbx[4];
   bool have_bbx = false, have_bitmap = false;
@@ -109,7 +96,10 @@ int bdf_glyph(BdfScan* s, const Font& f, const Charset& cs, long top, FontGlyph*
       g->bdf_bbx = bdf_rest(line);
       have_bbx = true;
     } else if (line.compare(0, std::char_traits<char>::length(BDF_ALSO_LINE), BDF_ALSO_LINE) == 0) {
-      if (!bdf_also(*s, line, f, &also, error)) return 0;
+      BdfAlso a = bdf_also_split(line, s->line, static_cast<long>(f.glyphs.size()) - 1);
+      std::string problem;
+      if (a.named) loose->push_back(std::move(a));
+      else if (!bdf_also_words(a.words, f, &also, &problem)) return bdf_fail(*s, problem.c_str(), error);
     } else if (bdf_is(line, "BITMAP")) {
       if (!have_bbx) return bdf_fail(*s, "BITMAP before BBX", error);
       if (have_bitmap) return bdf_fail(*s, "a second BITMAP in a glyph", error);
@@ -227,6 +217,7 @@ int font_bdf_read(const std::string& data, const ImageLimits& limits, Font* font
   bool have_box = false, started = false;
   long top = 0;
   Charset cs;
+  std::vector<BdfAlso> loose;  // yarvo-also lines outside their glyph, or naming it
   if (const int at = bdf_control_line(data)) {
     s.line = at;
     return bdf_fail(s, "a control character", error);
@@ -278,9 +269,12 @@ int font_bdf_read(const std::string& data, const ImageLimits& limits, Font* font
       }
       f.glyphs.emplace_back();
       f.glyphs.back().bdf_name = bdf_rest(line);
-      if (!bdf_glyph(&s, f, cs, top, &f.glyphs.back(), error)) return 0;
+      if (!bdf_glyph(&s, f, cs, top, &loose, &f.glyphs.back(), error)) return 0;
+    } else if (line.compare(0, std::char_traits<char>::length(BDF_ALSO_LINE), BDF_ALSO_LINE) == 0) {
+      loose.push_back(bdf_also_split(line, s.line, -1));
     } else if (bdf_is(line, "ENDFONT")) {
       if (f.glyphs.empty()) return bdf_fail(s, "a font without glyphs", error);
+      if (!bdf_also_tie(loose, &f, error)) return 0;
       *font = std::move(f);
       return 1;
     } else {

@@ -4,6 +4,7 @@
 // box of its dots. A font that was not a BDF gets the properties a reader needs, its sizes all
 // saying the same: the cell's height in pixels at 72 dots an inch, so also in points.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -125,12 +126,16 @@ int font_bdf_write(const Font& font, std::string* out, ConvError* error) {
   for (const std::string& p : props) *out += p + "\n";
   *out += "ENDPROPERTIES\nCHARS " + std::to_string(font.glyphs.size()) + "\n";
   char text[64];
+  std::vector<std::string> names(font.glyphs.size()), encodings(font.glyphs.size());
   for (size_t i = 0; i < font.glyphs.size(); i++) {
     const FontGlyph& g = font.glyphs[i];
-    std::string name = g.bdf_name, encoding;
-    if (name.empty()) name = g.has_code ? "uni" + font_hex(g.codes[0]) : "glyph" + std::to_string(i);
-    if (!bdf_encoding(font, cs, g, &encoding, error)) return 0;
-    *out += "STARTCHAR " + name + "\nENCODING " + encoding + "\n";
+    names[i] = !g.bdf_name.empty() ? g.bdf_name : g.has_code ? "uni" + font_hex(g.codes[0]) : "glyph" + std::to_string(i);
+    if (!bdf_encoding(font, cs, g, &encodings[i], error)) return 0;
+  }
+  const std::vector<std::string> tags = bdf_also_tags(names, encodings);
+  for (size_t i = 0; i < font.glyphs.size(); i++) {
+    const FontGlyph& g = font.glyphs[i];
+    *out += "STARTCHAR " + names[i] + "\nENCODING " + encodings[i] + "\n";
     // The glyph's own width where it has one, else DWIDTH as the font gave it, else the cell's.
     const long dwidth = font_glyph_advance(font, g);
     const bool kept = g.width < 0 && !g.bdf_dwidth.empty();
@@ -141,8 +146,14 @@ int font_bdf_write(const Font& font, std::string* out, ConvError* error) {
     // The width is DWIDTH's.
     FontFactsGlyph words = g;
     words.width = -1;
-    const std::string also = font_facts_words(words, 1, font);
-    if (!also.empty()) *out += BDF_ALSO_LINE + also + "\n";
+    // The first code point is the ENCODING's where that code stands for it (not where the glyph
+    // has none, -1, or one its charset has no character for).
+    long e[2];
+    uint32_t first;
+    const bool encoded = g.has_code && bdf_numbers("ENCODING " + encodings[i], 1, e, LONG_MAX) && e[0] >= 0 &&
+                         charset_to_unicode(cs, e[0], &first) && first == g.codes[0];
+    const std::string also = font_facts_words(words, encoded ? 1 : 0, font);
+    if (!also.empty()) *out += BDF_ALSO_LINE + tags[i] + also + "\n";
     long box[4];
     bdf_box(font, g, ascent, box);
     std::snprintf(text, sizeof text, "BBX %ld %ld %ld %ld\nBITMAP\n", box[0], box[1], box[2], box[3]);
