@@ -3,7 +3,8 @@
 // range of code points.
 #include <cstdint>
 
-enum CHeaderLayout { CHEADER_ROWS, CHEADER_ROWS_LSB, CHEADER_PAGES, CHEADER_PACKED };
+// CHEADER_GFX: the Adafruit GFX library's GFXfont (gfx.cpp), a header of its own.
+enum CHeaderLayout { CHEADER_ROWS, CHEADER_ROWS_LSB, CHEADER_PAGES, CHEADER_PACKED, CHEADER_GFX };
 
 struct CHeaderChoice {
   CHeaderLayout layout = CHEADER_ROWS;  // --layout

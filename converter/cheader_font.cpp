@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const cheader_layout_names[] = {"rows", "rows-lsb", "pages", "packed"};
+const char* const cheader_layout_names[] = {"rows", "rows-lsb", "pages", "packed", "gfx"};
 
 
 // The box's dots as the layout packs them.
@@ -71,7 +71,7 @@ const char* cheader_layout_text(CHeaderLayout layout) {
 }  // namespace
 
 int conv_cheader_layout(const std::string& name, CHeaderLayout* layout) {
-  for (int i = 0; i < 4; i++)
+  for (int i = 0; i < 5; i++)
     if (name == cheader_layout_names[i]) {
       *layout = static_cast<CHeaderLayout>(i);
       return 1;

@@ -32,7 +32,8 @@ int cheader_write(const Image& img, const ConvWriteOptions& opt, std::string* by
   return 1;
 }
 
-int cheader_font_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, ConvError*) {
+int cheader_font_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, ConvError* error) {
+  if (opt.cheader.layout == CHEADER_GFX) return conv_gfx_write(font, conv_identifier(opt.out), opt.cheader, bytes, error);
   *bytes = conv_cheader_font_write(font, conv_identifier(opt.out), opt.cheader);
   return 1;
 }

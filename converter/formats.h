@@ -62,7 +62,12 @@ int conv_png_write(const Image& img, std::string* out);  // 1 done, 0 libpng fai
 
 std::string conv_cheader_write(const Image& img, const std::string& name);
 std::string conv_cheader_font_write(const Font& font, const std::string& name, const CHeaderChoice& choice);
-// The layout of a name ("rows", "rows-lsb", "pages", "packed"); 0 when there is none of that name.
+// The font as the Adafruit GFX library's GFXfont: name the font, nameBitmaps and nameGlyphs its
+// arrays; the codes of --range, else the font's least to its greatest. 0 and why for codes beyond
+// U+FFFF, bitmaps beyond 65535 bytes, or a glyph's advance or place beyond what GFXglyph holds.
+int conv_gfx_write(const Font& font, const std::string& name, const CHeaderChoice& choice, std::string* bytes,
+                   ConvError* error);
+// The layout of a name ("rows", "rows-lsb", "pages", "packed", "gfx"); 0 when there is none of that name.
 int conv_cheader_layout(const std::string& name, CHeaderLayout* layout);
 // A C identifier made from a path's base name without its extension: every character that may
 // not stand in an identifier becomes "_", a leading digit or a keyword gets a "_" added.

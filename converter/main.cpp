@@ -46,7 +46,8 @@ const char conv_usage_options[] =
     "  --range U+XXXX-U+YYYY  a sheet or a font's C header of only the glyphs whose code point\n"
     "             lies in the range\n"
     "  --layout L a font's C header in layout L: rows (default), rows-lsb, pages (8 rows a byte,\n"
-    "             for OLED and LCD controllers) or packed (no padding at a row's end)\n"
+    "             for OLED and LCD controllers), packed (no padding at a row's end) or gfx (the\n"
+    "             GFXfont of the Adafruit GFX library, of --range or the font's first to last code)\n"
     "  --new WxH  a new font of blank glyphs with a cell of W x H dots in DIR/, one for each code\n"
     "             point of --range (default U+0020-U+007E), each the cell's width\n"
     "  --baseline N  the new font's rows above the baseline (default three quarters of the cell)\n"
@@ -186,7 +187,7 @@ int conv_parse(int argc, char** argv, ConvOptions* opt, int* status) {
         i++;
       } else if (std::strcmp(a, "--layout") == 0) {
         if (i + 1 >= argc || !conv_cheader_layout(argv[i + 1], &opt->cheader.layout)) {
-          *status = conv_usage_error("--layout needs rows, rows-lsb, pages or packed");
+          *status = conv_usage_error("--layout needs rows, rows-lsb, pages, packed or gfx");
           return 0;
         }
         opt->cheader_options = true;

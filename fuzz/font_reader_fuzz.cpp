@@ -106,6 +106,11 @@ static void write_all(const Font& f, const ImageLimits& limits, Reader read_by) 
       const std::string header = conv_cheader_font_write(f, "fuzz", choice);
       check(header.size() > 7 && header.compare(header.size() - 7, 7, "#endif\n") == 0);
     }
+  error = {};
+  if (conv_gfx_write(f, "fuzz", CHeaderChoice(), &bytes, &error))
+    check(bytes.size() > 7 && bytes.compare(bytes.size() - 7, 7, "#endif\n") == 0);
+  else
+    check_refusal(error);
   const std::string text = font_facts_write(font_facts_of(f));
   FontFacts facts;
   check(font_facts_read(text, &facts, &error.what, &conv_facts_format) == 1);

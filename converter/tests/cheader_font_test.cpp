@@ -141,7 +141,7 @@ TEST_F(ConvertHeader, a_range_progmem_and_advances_are_kept) {
   EXPECT_EQ(r.err, "yarvo-convert: --layout, --progmem and --tight choose what a font's C header (OUT .h) holds" + usage);
   r = run({"--layout", "columns", "f.bdf", "f.h"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "yarvo-convert: --layout needs rows, rows-lsb, pages or packed" + usage);
+  EXPECT_EQ(r.err, "yarvo-convert: --layout needs rows, rows-lsb, pages, packed or gfx" + usage);
 }
 
 }  // namespace
