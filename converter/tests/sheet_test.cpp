@@ -1,6 +1,9 @@
 // Unifont's .hex and a font's sheet: the .hex reader and writer on tiny literal fonts and on
 // Debian's Unifont, the sheets of two real fonts against the reference pictures beside this file,
-// a sheet edited by ImageMagick taken back into its directory, and the refusals of both.
+// a sheet edited by ImageMagick taken back into its directory, and the refusals of both; then the
+// faults of taking a sheet back: another font's directory, links and directories in it, an
+// unprivileged user, a full disk and a size limit, SIGKILL and SIGTERM at each step of the write
+// and at random points of the real program. Each compares the directory before and after.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -8,11 +11,13 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/png_codec.h"
@@ -653,6 +658,57 @@ TEST_F(ConvertSheet, a_full_disk_or_a_size_limit_leaves_every_pattern_as_it_was)
         EXPECT_EQ(held(target), before);
         EXPECT_EQ(directory_entries(room), beside);
       });
+}
+
+// The real program taking back a sheet of Debian's Lat15-Fixed16 on which nearly every glyph
+// changed, ended by SIGKILL or SIGTERM at a different point of each run: the directory holds all
+// the old patterns or all the new ones, and at most one temporary of a kill stands beside it.
+TEST_F(Convert, a_sheet_taken_back_and_killed_at_any_point_leaves_all_old_or_all_new_patterns) {
+  const std::string font = "/usr/share/consolefonts/Lat15-Fixed16.psf.gz";
+  if (!fs::exists(font)) GTEST_SKIP() << font << " is missing (scripts/deps.sh test installs it)";
+  ASSERT_EQ(run({font, "glyphs/"}).status, 0);
+  ASSERT_EQ(run({"glyphs/", "sheet.png"}).status, 0);
+  // Every cell's bottom row darkened: a cell is 8 x 16 at 9 dots a column and 28 a band.
+  PngcPicture pic;
+  std::string error, edited;
+  ASSERT_EQ(pngc_decode(file("sheet.png"), PNGC_GREY, &pic, &error, 1 << 20), 1) << error;
+  for (int place = 0; place < 256; place++)
+    for (int x = 0; x < 8; x++) pic.samples[static_cast<size_t>(place / 16 * 28 + 11 + 15) * pic.width + 1 + place % 16 * 9 + x] = 0;
+  ASSERT_EQ(pngc_encode(pic, 2, &edited, {{SHEET_KEYWORD, sheet_layout(file("sheet.png")), true}}, true), 1);
+  put("edited.png", edited);
+  fs::copy(dir_ / "glyphs", dir_ / "pristine");
+  const std::vector<std::string> old_files = held(dir_ / "glyphs");
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(run({"edited.png", "glyphs/"}).status, 0);
+  const auto took = std::chrono::steady_clock::now() - start;
+  const std::vector<std::string> new_files = held(dir_ / "glyphs");
+  ASSERT_NE(new_files, old_files);
+  const auto put_back = [&] {
+    fs::remove_all(dir_ / "glyphs");
+    fs::copy(dir_ / "pristine", dir_ / "glyphs");
+  };
+  put_back();
+  int old_seen = 0, new_seen = 0;
+  for (int run_number = 0; run_number < 12; run_number++) {
+    const int sig = run_number % 2 ? SIGTERM : SIGKILL;
+    SCOPED_TRACE("run " + std::to_string(run_number) + ", signal " + std::to_string(sig));
+    for (const std::string& name : directory_entries(dir_.string()))
+      if (name.rfind(".yarvo-tmp-", 0) == 0) date_back((dir_ / name).string(), 2 * 60 * 60);
+    RunSetting setting;
+    setting.out_dir = root_.string();
+    Started started = start_program(YARVO_CONVERT, dir_.string(), {"edited.png", "glyphs/"}, setting);
+    std::this_thread::sleep_for(took * run_number / 10);
+    kill(started.pid, sig);
+    finish_program(started);
+    const std::vector<std::string> now = held(dir_ / "glyphs");
+    EXPECT_TRUE(now == old_files || now == new_files);
+    (now == new_files ? new_seen : old_seen)++;
+    int beside = 0;
+    for (const std::string& name : directory_entries(dir_.string())) beside += name.rfind(".yarvo-tmp-", 0) == 0;
+    EXPECT_LE(beside, 1);
+    if (now == new_files) put_back();
+  }
+  EXPECT_GT(old_seen, 0);
 }
 
 }  // namespace
