@@ -1,7 +1,8 @@
 // The converter's whole-font jobs at Unifont's scale: a .hex font of 1,000, 8,000 and 57,000 glyphs
-// (as many as Unifont's plane 0) taken apart into a directory of patterns, put together again, and
-// shown on one sheet. The font is made up (every glyph's dots differ), so that no package is
-// needed; the directory goes to YARVO_BENCH_DIR, else /dev/shm where there is one, else TMPDIR.
+// (as many as Unifont's plane 0) taken apart into a directory of patterns, put together again,
+// shown on one sheet, and written as OpenType bitmaps and TrueType outlines. The font is made up
+// (every glyph's dots differ), so that no package is needed; the directory goes to
+// YARVO_BENCH_DIR, else /dev/shm where there is one, else TMPDIR.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "converter/font.h"
+#include "converter/sfnt.h"
 #include "converter/sheet.h"
 
 namespace {
@@ -88,6 +90,35 @@ void BM_hex_sheet(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_hex_sheet)->Arg(1000)->Arg(8000)->Arg(57000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The font written as OpenType bitmaps, and as TrueType outlines with and without the strike: the
+// files made in memory, as the converter makes them before it writes them.
+void BM_otb_written(benchmark::State& state) {
+  const Font f = bench_font(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::string otb;
+    ConvError error;
+    if (!font_otb_write(f, &otb, &error)) state.SkipWithError("failed");
+    benchmark::DoNotOptimize(otb);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_otb_written)->Arg(1000)->Arg(8000)->Arg(57000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void BM_ttf_written(benchmark::State& state) {
+  const Font f = bench_font(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::string ttf;
+    ConvError error;
+    if (!font_ttf_write(f, state.range(1) != 0, &ttf, &error)) state.SkipWithError("failed");
+    benchmark::DoNotOptimize(ttf);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ttf_written)
+    ->ArgsProduct({{1000, 8000, 57000}, {0, 1}})
+    ->ArgNames({"glyphs", "strike"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

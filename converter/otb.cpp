@@ -336,7 +336,7 @@ int font_otb_read(const std::string& data, const ImageLimits& limits, Font* font
   std::vector<OtbBitmap> bitmaps;
   if (!otb_strike(f, eblc, ebdt, strike, glyphs, &bitmaps, error)) return 0;
   const size_t size_at = eblc.at + 8 + 48 * strike;
-  // The cell: the line's ascent and descent, and every glyph's box.
+  // The cell: the line's ascent and descent, every glyph's box, and the baseline.
   int top = otb_s8(data, size_at + 16), bottom = otb_s8(data, size_at + 17), left = 0, right = 0, advance_max = 0;
   bool wide = false;
   for (const OtbBitmap& b : bitmaps) {
@@ -348,6 +348,7 @@ int font_otb_read(const std::string& data, const ImageLimits& limits, Font* font
     wide = true;
   }
   if (!wide) right = std::max(advance_max, 1);
+  top = std::max(top, 0), bottom = std::min(bottom, 0);  // the baseline within the cell, or at its edge
   const int width = right - left, height = std::max(top - bottom, 1);
   if (width > limits.width || height > limits.height)
     return otb_fail(error, "its cell of " + std::to_string(width) + " x " + std::to_string(height) +

@@ -1,10 +1,11 @@
-// The converter's font readers (BDF, PSF, Unifont's .hex, PCF, and gzip in front of them), the facts
-// file of a glyph directory and the reader of a font's sheet on any bytes: they must never crash
-// or touch memory outside a buffer; a font they take has its cell within the limits and a
-// cell-sized image of 0s and 1s for every glyph, and a sheet a cell-sized image for every place.
+// The converter's font readers (BDF, PSF, Unifont's .hex, PCF, OpenType bitmaps, and gzip in front
+// of them), the facts file of a glyph directory and the reader of a font's sheet on any bytes: they
+// must never crash or touch memory outside a buffer; a font they take has its cell within the
+// limits and a cell-sized image of 0s and 1s for every glyph, and a sheet a cell-sized image for
+// every place.
 // Every output format is written from what was read: what the BDF, PSF, .hex and sheet writers
-// write reads back the same, a PCF gives back every glyph and dot, the facts file reads back as
-// it was written, and a refusal gives a one-line reason.
+// write reads back the same, a PCF, an OTB and a TrueType font's strike give back every glyph and
+// dot, the facts file reads back as it was written, and a refusal gives a one-line reason.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "converter/font.h"
 #include "converter/formats.h"
+#include "converter/sfnt.h"
 #include "converter/sheet.h"
 
 static void check(bool ok) {
@@ -31,6 +33,16 @@ static void check_font(const Font& f, const ImageLimits& limits) {
     check(g.img.width == f.width && g.img.height == f.height);
     check(g.img.dots.size() == static_cast<size_t>(f.width) * f.height);
     for (uint8_t d : g.img.dots) check(d <= 1);
+  }
+}
+
+// Every glyph read back, in the same order, has as many dots as it had.
+static void check_dots(const Font& f, const Font& back) {
+  for (size_t i = 0; i < f.glyphs.size(); i++) {
+    long dots = 0;
+    for (uint8_t d : f.glyphs[i].img.dots) dots += d;
+    for (uint8_t d : back.glyphs[i].img.dots) dots -= d;
+    check(dots == 0);
   }
 }
 
@@ -91,6 +103,24 @@ static void write_all(const Font& f, const ImageLimits& limits, Reader read_by) 
   } else {
     check_refusal(error);
   }
+  // An OTB, and a TrueType font with its strike, in the font's order: every glyph with its dots
+  // (the cell grows to hold the baseline), and without the strike the TrueType font is written too.
+  error = {};
+  if (font_otb_write(f, &bytes, &error)) {
+    for (int strike : {0, 1}) {
+      Font back;
+      if (strike) check(font_ttf_write(f, true, &bytes, &error) == 1);
+      if (font_otb_read(bytes, limits, &back, &error)) {
+        check(back.glyphs.size() == f.glyphs.size());
+        check_dots(f, back);
+      } else {
+        check_refusal(error);
+      }
+    }
+    check(font_ttf_write(f, false, &bytes, &error) == 1);
+  } else {
+    check_refusal(error);
+  }
   error = {};
   SheetLayout layout;
   std::vector<Image> cells;
@@ -147,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_refusal(error);
     return 0;
   }
-  for (Reader reader : {font_psf_read, font_bdf_read, font_unihex_read, font_pcf_read}) {
+  for (Reader reader : {font_psf_read, font_bdf_read, font_unihex_read, font_pcf_read, font_otb_read}) {
     Font f;
     error = {};
     if (reader(bytes, limits, &f, &error)) {
