@@ -16,6 +16,7 @@
 #include "editor/undo.h"
 #include "editor/pattern.h"
 #include "file/file_menu.h"
+#include "file/font_map.h"
 #include "file/glyph_font.h"
 #include "file/recovery.h"
 #include "input/events.h"
@@ -48,10 +49,17 @@ static constexpr UiMenuText app_main_text = ui_menu_text(app_main_commands);
 const char* const (&app_main_labels)[4] = app_main_text.labels;
 const char (&app_main_hotkeys)[4] = app_main_text.hotkeys;
 
-// Over the grid's own hooks the main menu takes the font's paging keys.
+// The keys of a font, in the main menu and in Dot mode: the font map's Tab, then the paging and
+// width keys.
+static UiNext app_font_keys(uint16_t flags, const InputEvent& e) {
+  const UiNext map = file_font_map_key(flags, e);
+  return map != UI_NEXT_PASS ? map : file_font_key(flags, e);
+}
+
+// Over the grid's own hooks the main menu takes the font's keys.
 static UiNext app_main_other_events(uint16_t flags, const InputEvent& e) {
   const UiNext keys = ed_menu_keys(flags, e);
-  return keys != UI_NEXT_PASS ? keys : file_font_key(flags, e);
+  return keys != UI_NEXT_PASS ? keys : app_font_keys(flags, e);
 }
 static constexpr UiMenuHooks app_main_hooks = {ed_cursor_step, app_main_other_events};
 
@@ -89,7 +97,7 @@ int app_main(int argc, char** argv) {
   host_set_close_save(app_close_save);
   host_set_recovery(file_recover);
   grid_set_cell_source(file_font_cell);
-  ed_dot_other_events = file_font_key;
+  ed_dot_other_events = app_font_keys;
   ed_save_key = file_save_key;
   file_after_save = file_font_check_cell;
   file_after_load = file_font_take_width;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 constexpr uint8_t CH_BACKSPACE = 0x08;
+constexpr uint8_t CH_TAB = 0x09;
 constexpr uint8_t CH_ENTER = 0x0D;
 constexpr uint8_t CH_ESC = 0x1B;
 

@@ -248,17 +248,41 @@ UiNext file_font_key(uint16_t flags, const InputEvent& e) {
     snd_beep();
     return UI_NEXT_WAIT;
   }
-  if (!font_may_leave()) return UI_NEXT_REDRAW;
+  file_font_open(target);
+  return UI_NEXT_REDRAW;
+}
+
+bool file_font_open(long target) {
+  if (!font_in_font() || target < 0 || target >= static_cast<long>(font.order.size())) return false;
+  if (!font_may_leave()) return false;
   // The glyph to load is named before anything is loaded: Load reads the directory again.
   const std::string next = font.dir + font.order[static_cast<size_t>(target)];
   const int16_t x = ed_cursor_x, y = ed_cursor_y;
-  file_load_named(next.c_str());
+  const bool loaded = file_load_named(next.c_str()) == 1;
   // The cursor stays where it was, inside the size.
   ed_cursor_x = x < pat_width() ? x : static_cast<int16_t>(pat_width() - 1);
   ed_cursor_y = y < pat_height() ? y : static_cast<int16_t>(pat_height() - 1);
   grid_redraw_all();
-  return UI_NEXT_REDRAW;
+  return loaded;
 }
+
+long file_font_count() { return font_in_font() ? static_cast<long>(font.order.size()) : 0; }
+
+long file_font_current() { return font_in_font() ? font.glyph : -1; }
+
+const std::string& file_font_file(long at) { return font.order[static_cast<size_t>(at)]; }
+
+std::vector<uint32_t> file_font_codes(long at) { return font_codes(static_cast<size_t>(at)); }
+
+bool file_font_own_codes() { return font.facts.own_codes; }
+
+int file_font_width_of(long at) {
+  if (at == font.glyph && doc.glyph_width >= 0) return doc.glyph_width;
+  const FontFactsGlyph* g = font.listed[static_cast<size_t>(at)];
+  return g ? font_glyph_advance(font.facts, *g) : font.facts.width;
+}
+
+std::string file_font_host_path(long at) { return font.host_dir + "/" + font.order[static_cast<size_t>(at)]; }
 
 void file_font_check_cell() {
   file_font_forget();

@@ -11,6 +11,7 @@
 // What the directory holds is read again after every Load and Save.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editor/grid.h"
 #include "input/events.h"
@@ -33,6 +34,20 @@ void file_font_take_width();
 // The first glyph of the font in dir (a directory name, with or without its trailing "/") into
 // *name, ready for Load; false when dir holds no font or no glyph.
 bool file_font_first_glyph(const std::string& dir, std::string* name);
+// The glyphs of the pattern's font as the font map shows them, in the font's order: how many (0
+// outside a font), the open one's place (-1 for none), and each one's pattern file ("0041.VEK"),
+// code points (file_font_own_codes: the charset's own codes), width (the open glyph's as the
+// pattern has it) and the Linux path of its file. A place is passed inside the count.
+long file_font_count();
+long file_font_current();
+const std::string& file_font_file(long at);
+std::vector<uint32_t> file_font_codes(long at);
+bool file_font_own_codes();
+int file_font_width_of(long at);
+std::string file_font_host_path(long at);
+// Opens the glyph at that place as PgDn does: the question first when the open glyph has unsaved
+// changes, one step of the history, the grid drawn again. False when nothing was loaded.
+bool file_font_open(long at);
 // In a font, its directory as Load starts in it, in upper case as DOS gives names ("LAT15/");
 // "" outside a font.
 std::string file_font_load_folder();

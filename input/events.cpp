@@ -51,6 +51,12 @@ static int decode_key(uint16_t key, InputEvent* e, uint16_t* result) {
     *result = EV_SAVE;
     return 1;
   }
+  if (c == CH_TAB && !(e->flags & EV_CTRL)) {
+    e->flags |= EV_NAV;
+    e->nav = EV_NAV_TAB;
+    *result = EV_NAV;
+    return 1;
+  }
   if (c >= 0x01 && c <= 0x1A) {
     *result = 0;
     return 1;

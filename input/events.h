@@ -23,12 +23,12 @@ constexpr uint16_t EV_RBUTTON = 0x0200;
 // nothing else of theirs and a loop that does not look for these bits sees a dropped key.
 constexpr uint16_t EV_UNDO = 0x0400;
 constexpr uint16_t EV_REDO = 0x0800;
-// The paging keys (PgUp, PgDn, Home, End; on the PC-9801 ROLL DOWN, ROLL UP, HOME CLR, HELP), in
-// the same way: the event says which in nav and carries nothing else of theirs.
+// The paging keys (PgUp, PgDn, Home, End; on the PC-9801 ROLL DOWN, ROLL UP, HOME CLR, HELP) and
+// Tab, in the same way: the event says which in nav and carries nothing else of theirs.
 constexpr uint16_t EV_NAV = 0x1000;
 // Ctrl+S (save at once), in the same way.
 constexpr uint16_t EV_SAVE = 0x4000;
-enum EvNav : uint8_t { EV_NAV_NONE, EV_NAV_PREV, EV_NAV_NEXT, EV_NAV_FIRST, EV_NAV_LAST };
+enum EvNav : uint8_t { EV_NAV_NONE, EV_NAV_PREV, EV_NAV_NEXT, EV_NAV_FIRST, EV_NAV_LAST, EV_NAV_TAB };
 
 extern uint8_t ms_prev_left;
 extern uint8_t ms_prev_right;

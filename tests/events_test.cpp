@@ -97,7 +97,7 @@ TEST_F(EventsTest, keys_decode_by_the_first_rule_that_fits) {
       {"Ctrl+Esc is Esc", 0x011B, false, true, EV_CHAR | EV_CTRL, EV_CHAR | EV_CTRL, 0x1B},
       {"Shift+Esc", 0x011B, true, false, EV_CHAR | EV_SHIFT, EV_CHAR | EV_SHIFT, 0x1B},
       {"line feed 0Ah", 0x1C0A, false, false, 0, 0, 0},
-      {"Tab", 0x0F09, false, false, 0, 0, 0},
+      {"Tab: a key of the font map's, as the paging keys", 0x0F09, false, false, EV_NAV, EV_NAV, 0},
       {"Ctrl+A", 0x1E01, true, true, 0, EV_SHIFT | EV_CTRL, 0},
       {"Ctrl+X", 0x2D18, false, true, 0, EV_CTRL, 0},
       // Undo and redo: a bit of their own and otherwise as a dropped key.

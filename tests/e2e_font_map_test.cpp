@@ -1,0 +1,85 @@
+// The font map end to end: the program run headless on Debian's Lat15 console font and on Unifont's
+// .hex, each taken apart, with Tab, the moving keys, finding by character and by code point, and
+// opening a glyph with and without unsaved changes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/headless/snapshot.h"
+#include "support/run.h"
+#include "support/screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int beeps(const std::string& err) {
+  int n = 0;
+  for (size_t at = err.find("beep\n"); at != std::string::npos; at = err.find("beep\n", at + 1)) ++n;
+  return n;
+}
+
+std::vector<uint32_t> screen_of(const std::string& png) {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;
+  EXPECT_TRUE(image_read(png.c_str(), &width, &height, &rgb)) << png;
+  return rgb;
+}
+
+// The font taken apart into dir/name/ by the converter; "" (and the test skipped) without it.
+std::string taken_apart(const std::string& font, const std::string& dir, const std::string& name) {
+  if (!fs::exists(font)) return "";
+  const std::string cmd = std::string("'") + YARVO_BINARY_DIR + "/yarvo-convert' '" + font + "' '" + dir + "/" + name + "/' >/dev/null";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  return dir + "/" + name + "/";
+}
+
+TEST(e2e_font_map, tab_shows_the_font_and_keys_and_the_mouse_pick_a_glyph) {
+  const std::string dir = make_test_dir("e2e_font_map_lat15");
+  if (taken_apart("/usr/share/consolefonts/Lat15-Fixed16.psf.gz", dir, "lat").empty())
+    GTEST_SKIP() << "Lat15-Fixed16 is not installed (Debian's console-setup-linux)";
+  const std::string script =
+      "key Tab\nsnap open.png\n"
+      "key Right Right Down shift+Right\nsnap moved.png\n"
+      "type A\nsnap a.png\n"
+      "type U+00e9\nsnap typing.png\nkey Enter\nsnap e9.png\n"
+      "type u+4E00\nkey Enter\nsnap none.png\n"  // a beep
+      "key End Down PageDown Home\ntype U+e9\nkey Enter\n"
+      "key Enter\nsnap opened.png\n"              // the glyph of U+00E9, no question
+      "key ctrl+z\nsnap undone.png\n"             // back to the first glyph
+      "key d Enter Esc\n"                         // a dot set: the glyph is unsaved
+      "key Tab Right\nsnap before.png\nkey Enter\nsnap question.png\nkey Esc\nsnap kept.png\n"
+      "key Esc\nsnap back.png\n"                  // Esc: the glyph that was open, with its dot
+      "key Tab\nmouse 8 0\nclick left\nsnap click.png\nkey N\nsnap clicked.png\n"
+      "key F Q Y\n";
+  const RunResult r = run_program(dir, script, {"lat/"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(beeps(r.err), 1) << r.err;
+  for (const char* snap : {"open", "moved", "a", "typing", "e9", "none", "opened", "question", "click"}) {
+    SCOPED_TRACE(snap);
+    EXPECT_TRUE(screen_matches(reference_image(std::string("font_map_") + snap), dir + "/" + snap + ".png"));
+  }
+  EXPECT_EQ(screen_of(dir + "/before.png"), screen_of(dir + "/kept.png")) << "the question's Esc stays in the map";
+  EXPECT_NE(screen_of(dir + "/undone.png"), screen_of(dir + "/back.png")) << "Esc: the open glyph with its dot";
+  EXPECT_NE(screen_of(dir + "/back.png"), screen_of(dir + "/clicked.png")) << "No: the clicked glyph";
+}
+
+TEST(e2e_font_map, unifonts_glyphs_page_at_once) {
+  const std::string dir = make_test_dir("e2e_font_map_unifont");
+  if (taken_apart("/usr/share/unifont/unifont.hex", dir, "uni").empty())
+    GTEST_SKIP() << "unifont.hex is not installed (Debian's unifont)";
+  const RunResult r =
+      run_program(dir, "key Tab PageDown\nsnap page.png\ntype U+4E00\nkey Enter\nsnap cjk.png\nkey End\nsnap end.png\n"
+                       "key Enter F Q Y\n",
+                  {"uni/"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(beeps(r.err), 0) << r.err;
+  for (const char* snap : {"page", "cjk", "end"}) {
+    SCOPED_TRACE(snap);
+    EXPECT_TRUE(screen_matches(reference_image(std::string("font_map_unifont_") + snap), dir + "/" + snap + ".png"));
+  }
+}
+
+}  // namespace
