@@ -86,7 +86,9 @@ void notices_add(const char* line) {
   keep("\n", 1);
 }
 
-void notices_show() {
+void notices_show() { notices_show_over(nullptr); }
+
+void notices_show_over(SDL_Window* parent) {
   if (!notices.keeping) return;
   std::fflush(stdout);
   notices.keeping = false;
@@ -96,7 +98,7 @@ void notices_show() {
   if (text.empty()) return;
   const SDL_MessageBoxButtonData ok = {
       SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
-  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, nullptr, host_program_name(), text.c_str(),
+  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, parent, host_program_name(), text.c_str(),
                                   1, &ok, nullptr};
   int button = 0;
   if (window_box_show(box, &button) != WINDOW_BOX_ENDING) return;

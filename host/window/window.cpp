@@ -356,8 +356,12 @@ void window_delay_ms(int ms) {
 void window_display_changed() {
   if (!host.window) {
     if (!video_graphics_shown()) return;
-    notices_show();  // what start-up said, before the window hides it
     window_open();
+    // What start-up said, in a box over the window (the window drawn once first, its title set).
+    SDL_PumpEvents();
+    update_title();
+    present();
+    notices_show_over(host.window);
   }
   // Shown at the program's next poll or wait: what it draws right after a change (the banner)
   // goes out with it, a refresh sooner.

@@ -43,14 +43,7 @@ def running(pid):
 
 
 def start_boxes(prog):
-    """The start-up boxes on the screen: windows of the program's name narrower than its screen."""
-    found = []
-    for window in prog.xvfb.windows_named(prog.name):
-        r = prog.xvfb.tool("xdotool", "getwindowgeometry", "--shell", window)
-        size = dict(line.split("=", 1) for line in r.stdout.split() if "=" in line)
-        if int(size.get("WIDTH", 0)) < 640:
-            found.append(window)
-    return found
+    return prog.xvfb.message_boxes(prog.name)
 
 
 def wait_box(prog, boxes, what):

@@ -2,8 +2,8 @@
 """Start-up messages in a message box, and only when nobody would see them otherwise: with a
 display and no terminal on standard input, output or error. The message still goes to standard
 output and the program ends with its status after the box, or goes on (the ON_CHAR/OFF_CHAR
-notice, a recovery file of an earlier run). From a terminal, and headless, the program never waits
-on a box.
+notice, a recovery file of an earlier run) in its window, which shows first with the box over it
+as its dialog. From a terminal, and headless, the program never waits on a box.
 
 Usage: notices.py PROGRAM...
 """
@@ -22,7 +22,7 @@ SAME = "ON_CHAR x\nOFF_CHAR x\n"
 
 
 def boxes(xvfb, name):
-    return xvfb.windows_named(name)
+    return xvfb.message_boxes(name)
 
 
 def answer(xvfb, box):
@@ -104,8 +104,13 @@ def no_box_from_a_terminal(xvfb, program):
 
 
 def box_then_window(xvfb, name, prog):
-    """The start-up box answered, then the program's window."""
+    """The program's window first, the start-up box over it (a dialog of the window); the box
+    answered, the program goes on in its window."""
     box = wait_box(xvfb, name, prog.proc)
+    window = prog.wait_window(timeout=2)
+    if xvfb.transient_for(box) != window:
+        fail("%s: the start-up box is no dialog of the window (%s, not %s)"
+             % (name, xvfb.transient_for(box), window))
     answer(xvfb, box)
     deadline = time.monotonic() + 10
     while box in boxes(xvfb, name) and time.monotonic() < deadline:

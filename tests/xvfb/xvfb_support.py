@@ -128,6 +128,30 @@ class Xvfb:
             x11.XCloseDisplay(dpy)
         return found
 
+    def message_boxes(self, name):
+        """The message boxes titled name: windows narrower than any screen of the programs."""
+        found = []
+        for window in self.windows_named(name):
+            r = self.tool("xdotool", "getwindowgeometry", "--shell", window)
+            size = dict(line.split("=", 1) for line in r.stdout.split() if "=" in line)
+            if 0 < int(size.get("WIDTH", 0)) < SCREEN_WIDTH:
+                found.append(window)
+        return found
+
+    def transient_for(self, window):
+        """The window that window is a dialog of (WM_TRANSIENT_FOR), None for none."""
+        x11 = _xlib()
+        dpy = x11.XOpenDisplay(self.display.encode())
+        if not dpy:
+            fail("cannot connect to " + self.display)
+        try:
+            owner = ctypes.c_ulong()
+            if not x11.XGetTransientForHint(dpy, int(window), ctypes.byref(owner)):
+                return None
+            return str(owner.value)
+        finally:
+            x11.XCloseDisplay(dpy)
+
     def root_window(self):
         x11 = _xlib()
         dpy = x11.XOpenDisplay(self.display.encode())
@@ -331,6 +355,7 @@ def _xlib():
                                ctypes.c_void_p, ctypes.c_void_p]
     x11.XGetWMName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
     x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XGetTransientForHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
     x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
                                        ctypes.c_long, ctypes.c_long, ctypes.c_int,
                                        ctypes.c_ulong] + [ctypes.c_void_p] * 5
