@@ -191,9 +191,10 @@ class Xvfb:
 class Program:
     """One of the programs in its window on an Xvfb, in an empty temporary directory (or cwd, a
     directory of the caller's, removed at the end all the same) that is given files (names may
-    have a directory part), with args on its command line."""
+    have a directory part), with args on its command line; standard error with standard output
+    in a file, or to the descriptor stderr."""
 
-    def __init__(self, xvfb, program, env=None, files=None, args=(), cwd=None):
+    def __init__(self, xvfb, program, env=None, files=None, args=(), cwd=None, stderr=None):
         self.xvfb = xvfb
         self.name, self.machine = machine_of(program)
         self.dir = cwd or tempfile.mkdtemp(prefix="yarvo-xvfb-")
@@ -209,7 +210,8 @@ class Program:
         with open(self.out_path, "w") as out:
             self.proc = subprocess.Popen([os.path.abspath(program)] + list(args), cwd=self.dir,
                                          env=xvfb.env(env), stdin=subprocess.DEVNULL,
-                                         stdout=out, stderr=subprocess.STDOUT)
+                                         stdout=out,
+                                         stderr=subprocess.STDOUT if stderr is None else stderr)
         self.window = None
         self.scale = None
 
