@@ -189,13 +189,14 @@ def on_a_font_file(xvfb, program):
     shutil.copy(DEBIAN_FONT, start_dir)
     prog = Program(xvfb, program, args=["Lat15-Fixed16.psf.gz"], cwd=start_dir)
     try:
-        # Started from the desktop (no terminal), the notice shows in the start-up box first.
+        # Started from the desktop (no terminal), the notice shows in the start-up box over the
+        # window.
         deadline = time.monotonic() + 10
-        while not xvfb.windows_named(prog.name):
+        while not xvfb.message_boxes(prog.name):
             if time.monotonic() > deadline or prog.proc.poll() is not None:
                 fail("%s: no start-up box saying where the glyphs are" % prog.name)
             time.sleep(0.05)
-        xvfb.tool("xdotool", "windowfocus", xvfb.windows_named(prog.name)[0], "key", "Return")
+        xvfb.tool("xdotool", "windowfocus", xvfb.message_boxes(prog.name)[0], "key", "Return")
         prog.wait_window()
         prog.wait_for("the font's cell on the grid (a PSF font: no baseline)",
                       cell_lines(prog, True, baseline=False))

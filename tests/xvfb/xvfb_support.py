@@ -129,13 +129,30 @@ class Xvfb:
         return found
 
     def message_boxes(self, name):
-        """The message boxes titled name: windows narrower than any screen of the programs."""
+        """The message boxes titled name: windows of that title that are dialogs
+        (_NET_WM_WINDOW_TYPE_DIALOG), which the program's own window is not."""
+        x11 = _xlib()
+        dpy = x11.XOpenDisplay(self.display.encode())
+        if not dpy:
+            fail("cannot connect to " + self.display)
         found = []
-        for window in self.windows_named(name):
-            r = self.tool("xdotool", "getwindowgeometry", "--shell", window)
-            size = dict(line.split("=", 1) for line in r.stdout.split() if "=" in line)
-            if 0 < int(size.get("WIDTH", 0)) < SCREEN_WIDTH:
-                found.append(window)
+        try:
+            kind_atom = x11.XInternAtom(dpy, b"_NET_WM_WINDOW_TYPE", 0)
+            dialog = x11.XInternAtom(dpy, b"_NET_WM_WINDOW_TYPE_DIALOG", 0)
+            for window in self.windows_named(name):
+                kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+                count, left = ctypes.c_ulong(), ctypes.c_ulong()
+                data = ctypes.POINTER(ctypes.c_ulong)()
+                ok = x11.XGetWindowProperty(dpy, int(window), kind_atom, 0, 8, 0, 4,
+                                            ctypes.byref(kind), ctypes.byref(fmt),
+                                            ctypes.byref(count), ctypes.byref(left),
+                                            ctypes.byref(data))
+                if ok == 0 and data:
+                    if any(data[i] == dialog for i in range(count.value)):
+                        found.append(window)
+                    x11.XFree(data)
+        finally:
+            x11.XCloseDisplay(dpy)
         return found
 
     def transient_for(self, window):
