@@ -68,3 +68,6 @@ std::string font_name_of_path(const char* path);
 std::vector<std::string> font_dir_names(const Font& font);
 int font_dir_read(const std::string& dir, const ImageLimits& limits, int cell_width, int cell_height, Font* font,
                   ConvError* error);
+// What font_dir_read builds but the glyphs' dots (every image empty), without reading a pattern.
+int font_dir_scan(const std::string& dir, const ImageLimits& limits, int cell_width, int cell_height, Font* font,
+                  ConvError* error);

@@ -100,8 +100,11 @@ int font_dir_write(const std::string& dir, const Font& font, bool force, ConvErr
   return conv_output_dir_write(dir.c_str(), force, files, part_of, error);
 }
 
-int font_dir_read(const std::string& dir, const ImageLimits& limits, int cell_width, int cell_height, Font* font,
-                  ConvError* error) {
+namespace {
+
+// The glyphs of the directory without their dots, in order, and the file each comes from.
+int font_dir_glyphs(const std::string& dir, const ImageLimits& limits, int cell_width, int cell_height, Font* font,
+                    std::map<FontKey, std::string>* glyph_files, ConvError* error) {
   error->where = dir;
   DIR* d = opendir(dir.c_str());
   if (!d) {
@@ -137,7 +140,7 @@ int font_dir_read(const std::string& dir, const ImageLimits& limits, int cell_wi
   const bool by_index = (f.kind == FONT_PSF1 || f.kind == FONT_PSF2) && !f.psf_table;
 
   // Every file once, each key once.
-  std::map<FontKey, std::string> files;
+  std::map<FontKey, std::string>& files = *glyph_files;
   for (const std::string& n : names) {
     error->where = font_join(dir, n);
     FontKey key;
@@ -204,6 +207,28 @@ int font_dir_read(const std::string& dir, const ImageLimits& limits, int cell_wi
     if (by_index) f.glyphs[key.value] = std::move(g);
     else f.glyphs.push_back(std::move(g));
   }
+  *font = std::move(f);
+  return 1;
+}
+
+}  // namespace
+
+int font_dir_scan(const std::string& dir, const ImageLimits& limits, int cell_width, int cell_height, Font* font,
+                  ConvError* error) {
+  std::map<FontKey, std::string> files;
+  if (!font_dir_glyphs(dir, limits, cell_width, cell_height, font, &files, error)) return 0;
+  const bool by_index = (font->kind == FONT_PSF1 || font->kind == FONT_PSF2) && !font->psf_table;
+  if (by_index)
+    for (size_t i = 0; i < font->glyphs.size(); i++) font->glyphs[i].file = font_hex(static_cast<uint32_t>(i));
+  return 1;
+}
+
+int font_dir_read(const std::string& dir, const ImageLimits& limits, int cell_width, int cell_height, Font* font,
+                  ConvError* error) {
+  Font f;
+  std::map<FontKey, std::string> files;
+  if (!font_dir_glyphs(dir, limits, cell_width, cell_height, &f, &files, error)) return 0;
+  const bool by_index = (f.kind == FONT_PSF1 || f.kind == FONT_PSF2) && !f.psf_table;
 
   // The dots of each, which must lie in the cell.
   for (FontGlyph& g : f.glyphs) {

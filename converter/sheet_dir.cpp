@@ -38,7 +38,7 @@ int sheet_same_font(const SheetLayout& layout, const std::string& dir, const Ima
   Font font;
   struct stat st;
   const bool facts = lstat((dir + "/" + FONT_FACTS_FILE).c_str(), &st) == 0;
-  if (!font_dir_read(dir, limits, facts ? 0 : layout.cell_width, facts ? 0 : layout.cell_height, &font, error)) return 0;
+  if (!font_dir_scan(dir, limits, facts ? 0 : layout.cell_width, facts ? 0 : layout.cell_height, &font, error)) return 0;
   const std::string files = sheet_fingerprint(sheet_glyph_files(font));
   if (layout.font.empty()) {
     if (files == sheet_fingerprint(layout.places)) return 1;
