@@ -24,21 +24,8 @@ constexpr ImageLimits kVga = {121, 101};
 const std::string kPython = "/usr/bin/python3";
 const std::string kCheck = YARVO_SOURCE_DIR "/converter/tests/sfnt_check.py";
 
-bool have(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-
-bool have_python(const char* module) { return have(kPython + " -c 'import " + module + "'"); }
-
-std::string output_of(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return ADD_FAILURE() << command, out;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int rc = pclose(p);
-  if (status) *status = rc;
-  else EXPECT_EQ(rc, 0) << command;
-  return out;
+bool have_python(const char* module) {
+  return std::system((kPython + " -c 'import " + module + "' 2>/dev/null").c_str()) == 0;
 }
 
 // A small font of shapes whose outlines are easy to get wrong: a ring (a hole), a ring with an
@@ -70,7 +57,7 @@ const Source kSources[] = {
 };
 
 std::string pcf_as_bdf(const std::string& pcf, const fs::path& out) {
-  if (!fs::exists(pcf) || !have("command -v pcf2bdf")) return "";
+  if (!fs::exists(pcf) || !have_tool("pcf2bdf")) return "";
   output_of("pcf2bdf -o '" + out.string() + "' '" + pcf + "'");
   return out.string();
 }
@@ -154,11 +141,11 @@ class ConvertSfnt : public Convert {
   // sfnt_check.py on a font of the work directory: every difference it finds is a failure.
   void check(const std::string& mode, const std::string& font, const std::string& kind = "") {
     SCOPED_TRACE(mode + " " + font + " " + kind);
-    int status = 0;
-    const std::string out = output_of("cd '" + dir_.string() + "' && " + kPython + " '" + kCheck + "' " + mode + " '" +
-                                          font + "' glyphs.txt " + kind + " 2>&1",
-                                      &status);
-    EXPECT_EQ(status, 0) << out;
+    const fs::path said = root_ / "check.txt";
+    const int status = std::system(("cd '" + dir_.string() + "' && " + kPython + " '" + kCheck + "' " + mode + " '" + font +
+                                    "' glyphs.txt " + kind + " >'" + said.string() + "' 2>&1")
+                                       .c_str());
+    EXPECT_EQ(status, 0) << read_file(said);
   }
 };
 
@@ -182,7 +169,7 @@ TEST_F(ConvertSfnt, fonttools_and_freetype_find_every_glyph_exactly_as_its_dots)
 }
 
 TEST_F(ConvertSfnt, fontconfig_lists_the_otb_as_a_bitmap_font_of_its_family_style_and_pixel_size) {
-  if (!have("command -v fc-scan")) GTEST_SKIP() << "fc-scan is missing (Debian's fontconfig)";
+  if (!have_tool("fc-scan")) GTEST_SKIP() << "fc-scan is missing (Debian's fontconfig)";
   const struct {
     const char* source;
     const char* seen;  // family|style|pixel size|outline|scalable
@@ -231,7 +218,7 @@ std::set<std::pair<int, int>> from_corner(const std::set<std::pair<int, int>>& d
 }
 
 TEST_F(ConvertSfnt, pango_draws_a_line_of_the_otb_dot_for_dot_at_the_glyphs_advances) {
-  if (!have("command -v pango-view")) GTEST_SKIP() << "pango-view is missing (Debian's pango1.0-tools)";
+  if (!have_tool("pango-view")) GTEST_SKIP() << "pango-view is missing (Debian's pango1.0-tools)";
   const std::vector<uint32_t> text = {'H', 'e', 'l', 'l', 'o', ',', ' ', 'W', 'o', 'r', 'l', 'd', '!', ' ',
                                       'g', 'j', 'q', ' ', 0xC4, 0xD6, 0xDC, 0xDF, ' ', '1', '2', '3'};
   const std::string utf8 = "Hello, World! gjq \xC3\x84\xC3\x96\xC3\x9C\xC3\x9F 123";
