@@ -350,6 +350,55 @@ std::string sfnt_table_name(const Font& font, const SfntFont& s) {
   return t + strings;
 }
 
+// The blocks of the OS/2 table's Unicode ranges that pixel fonts mostly cover: a range's bit is
+// set where the font has a code point in one of its blocks (those of other ranges are not said).
+constexpr struct {
+  int bit;
+  uint32_t first, last;
+} SFNT_UNICODE_RANGES[] = {
+    {0, 0x0000, 0x007F},   {1, 0x0080, 0x00FF},   {2, 0x0100, 0x017F},   {3, 0x0180, 0x024F},
+    {4, 0x0250, 0x02AF},   {5, 0x02B0, 0x02FF},   {6, 0x0300, 0x036F},   {7, 0x0370, 0x03FF},
+    {9, 0x0400, 0x052F},   {10, 0x0530, 0x058F},  {11, 0x0590, 0x05FF},  {13, 0x0600, 0x06FF},
+    {24, 0x0E00, 0x0E7F},  {29, 0x1E00, 0x1EFF},  {30, 0x1F00, 0x1FFF},  {31, 0x2000, 0x206F},
+    {32, 0x2070, 0x209F},  {33, 0x20A0, 0x20CF},  {35, 0x2100, 0x214F},  {36, 0x2150, 0x218F},
+    {37, 0x2190, 0x21FF},  {38, 0x2200, 0x22FF},  {39, 0x2300, 0x23FF},  {40, 0x2400, 0x243F},
+    {42, 0x2460, 0x24FF},  {43, 0x2500, 0x257F},  {44, 0x2580, 0x259F},  {45, 0x25A0, 0x25FF},
+    {46, 0x2600, 0x26FF},  {47, 0x2700, 0x27BF},  {48, 0x3000, 0x303F},  {49, 0x3040, 0x309F},
+    {50, 0x30A0, 0x30FF},  {51, 0x3100, 0x312F},  {52, 0x3130, 0x318F},  {56, 0xAC00, 0xD7AF},
+    {57, 0x10000, 0x10FFFF}, {59, 0x4E00, 0x9FFF}, {60, 0xE000, 0xF8FF},  {61, 0xF900, 0xFAFF},
+    {62, 0xFB00, 0xFB4F},  {65, 0xFE30, 0xFE4F},  {68, 0xFF00, 0xFFEF},  {69, 0xFFF0, 0xFFFF},
+    {25, 0x0E80, 0x0EFF},  {28, 0x10A0, 0x10FF},  {34, 0x20D0, 0x20FF},  {41, 0x2440, 0x245F},
+    {54, 0x3200, 0x32FF},  {55, 0x3300, 0x33FF},  {59, 0x2E80, 0x2FFF},  {59, 0x3190, 0x319F},
+    {59, 0x3400, 0x4DBF},  {82, 0x2800, 0x28FF},
+};
+
+// Whether the font has every code point from first to last but those in skip.
+bool sfnt_covers(const std::map<uint32_t, unsigned>& map, uint32_t first, uint32_t last, uint32_t skip = 0) {
+  for (uint32_t c = first; c <= last; c++)
+    if (c != skip && !map.count(c)) return false;
+  return true;
+}
+
+std::string sfnt_unicode_ranges(const std::map<uint32_t, unsigned>& map) {
+  uint32_t bits[4] = {0, 0, 0, 0};
+  for (const auto& r : SFNT_UNICODE_RANGES) {
+    const auto at = map.lower_bound(r.first);
+    if (at != map.end() && at->first <= r.last) bits[r.bit / 32] |= 1u << (r.bit % 32);
+  }
+  std::string t;
+  for (uint32_t v : bits) sfnt_u32(&t, v);
+  return t;
+}
+
+// The Windows code pages whose letters the font has all of: 1252 (with Macintosh Roman), 1251 and
+// 1253.
+uint32_t sfnt_code_pages(const std::map<uint32_t, unsigned>& map) {
+  uint32_t pages = sfnt_covers(map, 0x20, 0x7E) && sfnt_covers(map, 0xC0, 0xFF) ? (1u << 0 | 1u << 29) : 0;
+  if (sfnt_covers(map, 0x410, 0x44F)) pages |= 1u << 2;
+  if (sfnt_covers(map, 0x391, 0x3C9, 0x3A2)) pages |= 1u << 3;
+  return pages;
+}
+
 int sfnt_number_property(const Font& font, const char* key) {
   return static_cast<int>(std::strtol(sfnt_property(font, key).c_str(), nullptr, 10));
 }
@@ -377,7 +426,7 @@ std::string sfnt_table_os2(const Font& font, const SfntFont& s, const std::map<u
   sfnt_i16(&t, (s.ascent / 3) * s.unit);     // and its place
   sfnt_i16(&t, 0);                           // family class
   t.append(10, '\0');                        // PANOSE: any
-  for (int i = 0; i < 4; i++) sfnt_u32(&t, 0);  // Unicode ranges: not said
+  t += sfnt_unicode_ranges(map);
   t += "    ";                               // vendor
   sfnt_u16(&t, 0x80 | (s.italic ? 0x01 : 0) | (s.weight >= 700 ? 0x20 : 0) | (s.italic || s.weight >= 700 ? 0 : 0x40));
   sfnt_u16(&t, map.empty() ? 0 : std::min<uint32_t>(map.begin()->first, 0xFFFF));
@@ -387,7 +436,7 @@ std::string sfnt_table_os2(const Font& font, const SfntFont& s, const std::map<u
   sfnt_i16(&t, 0);  // line gap
   sfnt_u16(&t, static_cast<unsigned>(std::max(s.ascent, y1)) * s.unit);
   sfnt_u16(&t, static_cast<unsigned>(std::max(s.descent, -y0)) * s.unit);
-  sfnt_u32(&t, 0);  // code page ranges: not said
+  sfnt_u32(&t, sfnt_code_pages(map));
   sfnt_u32(&t, 0);
   sfnt_i16(&t, sfnt_number_property(font, "X_HEIGHT") * s.unit);
   sfnt_i16(&t, sfnt_number_property(font, "CAP_HEIGHT") * s.unit);

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Checks an OpenType or TrueType font that yarvo-convert wrote against the glyphs it was made of,
-with tools Yarvo did not write: fontTools (the tables decoded, the outlines, a ttx round trip) and
+with tools Yarvo did not write: fontTools (the tables decoded, the outlines, the OS/2 Unicode
+ranges, a ttx round trip) and
 FreeType (each glyph rendered in monochrome at the pixel size).
 
   sfnt_check.py fonttools FONT GLYPHS
@@ -159,6 +160,10 @@ def check_fonttools(path, ppem, glyphs):
         missing = sorted(set(wanted.items()) - set(cmap.items()))[:5]
         extra = sorted(set(cmap.items()) - set(wanted.items()))[:5]
         faults.add("cmap: %d code points, not %d; missing %s, beside %s" % (len(cmap), len(wanted), missing, extra))
+    os2 = font["OS/2"]
+    if sorted(os2.getUnicodeRanges()) != sorted(os2.recalcUnicodeRanges(font)):
+        faults.add("OS/2 Unicode ranges %s, fontTools finds %s" % (sorted(os2.getUnicodeRanges()),
+                                                                  sorted(os2.recalcUnicodeRanges(font))))
     if "EBDT" in font:
         strikes = [i for i, s in enumerate(font["EBLC"].strikes) if s.bitmapSizeTable.ppemY == ppem]
         if len(strikes) != 1:
