@@ -7,6 +7,7 @@
 #include "app/config.h"
 #include "app/font_start.h"
 #include "display/gr.h"
+#include "display/pointer.h"
 #include "editor/block.h"
 #include "editor/cursor_menu.h"
 #include "editor/document.h"
@@ -21,6 +22,9 @@
 #include "file/recovery.h"
 #include "input/events.h"
 #include "input/mouse.h"
+#include "machine/beep.h"
+#include "machine/keyboard.h"
+#include "machine/mouse_driver.h"
 #include "base/chars.h"
 #include "dos/dos.h"
 #include "machine/host.h"
@@ -90,6 +94,23 @@ static int app_close_save() {
   gr_restore_rect(0, 0, under.data());
   gr_set_color(color);
   return saved;
+}
+
+void app_reset_state() {
+  host_install(nullptr);
+  kbd_reset();
+  mouse_driver_install(false);
+  ms_state_reset();
+  ev_state_reset();
+  ms_pointer_reset();
+  pat_state_reset();
+  doc_reset();
+  ed_range_active = 0;
+  ed_rb_dot_off = 0;
+  file_dot_chars = PATTERN_CHARS_DEFAULT;
+  snd_nobeep = 0;
+  hist_set_limits(HIST_MAX_STEPS, HIST_MAX_BYTES);
+  hist_reset();
 }
 
 int app_main(int argc, char** argv) {

@@ -78,13 +78,13 @@ static void cfg_apply(int16_t keyword, char* rest, char* arg) {
     case CFG_XSIZE:
       if (has_arg) {
         int16_t n = cfg_number(arg);
-        if (n > 0 && n <= pat_max_size.xsize) pat_size.xsize = n;
+        if (n > 0 && n <= pat_max_size.xsize) pat_state.size.xsize = n;
       }
       break;
     case CFG_YSIZE:
       if (has_arg) {
         int16_t n = cfg_number(arg);
-        if (n > 0 && n <= pat_max_size.ysize) pat_size.ysize = n;
+        if (n > 0 && n <= pat_max_size.ysize) pat_state.size.ysize = n;
       }
       break;
     case CFG_MOUSE:
@@ -170,7 +170,7 @@ static int cfg_read_line(DosFile* f, std::string* line) {
 }
 
 void cfg_set_mouse_form(int16_t microsoft) {
-  if (machine.nec_mouse) ms_is_microsoft = microsoft;
+  if (machine.nec_mouse) ms_state.is_microsoft = microsoft;
 }
 
 namespace {

@@ -43,7 +43,7 @@ static int16_t app_parse_number(const char* s) {
 
 int16_t app_size_dialog(int16_t which) {
   int i = which == 0 ? 0 : 1;
-  int16_t* value = i == 0 ? &pat_size.xsize : &pat_size.ysize;
+  int16_t* value = i == 0 ? &pat_state.size.xsize : &pat_state.size.ysize;
   int16_t largest = i == 0 ? pat_max_size.xsize : pat_max_size.ysize;
   ui_menu_bar(0, machine.size_prompts[i], 0, nullptr);
   int16_t n;
@@ -58,8 +58,8 @@ int16_t app_size_dialog(int16_t which) {
   hist_begin();
   *value = n;
   hist_end();  // a step when the size changed
-  ed_cursor_x = 0;
-  ed_cursor_y = 0;
+  pat_state.cursor_x = 0;
+  pat_state.cursor_y = 0;
   ed_limits_reset();
   grid_redraw_all();
   return 1;

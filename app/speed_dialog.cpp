@@ -12,7 +12,7 @@ static const char* const ms_speed_labels[2] = {"\x03:fast", "\x04:slow"};
 
 int16_t ms_speed_dialog() {
   ui_menu_bar(0, "Mouse speed", 2, ms_speed_labels);
-  int16_t v = ms_speed;
+  int16_t v = ms_state.speed;
   bool redraw = true;
   for (;;) {
     if (redraw) {
@@ -35,7 +35,7 @@ int16_t ms_speed_dialog() {
     }
     if (!(flags & EV_CHAR)) continue;
     if (e.ch == CH_ENTER) {
-      ms_speed = v;
+      ms_state.speed = v;
       return 1;
     }
     if (e.ch == CH_ESC) return 1;

@@ -47,17 +47,17 @@ int16_t ed_edit_menu() {
 }
 
 void ed_range_begin() {
-  ed_anchor_x = ed_cursor_x;
-  ed_anchor_y = ed_cursor_y;
-  block_range = {ed_cursor_x, ed_cursor_y, ed_cursor_x, ed_cursor_y};
+  ed_anchor_x = pat_state.cursor_x;
+  ed_anchor_y = pat_state.cursor_y;
+  block_range = {pat_state.cursor_x, pat_state.cursor_y, pat_state.cursor_x, pat_state.cursor_y};
   ed_range_active = 1;
 }
 
 void ed_range_follow() {
-  block_range.x1 = ed_anchor_x < ed_cursor_x ? ed_anchor_x : ed_cursor_x;
-  block_range.y1 = ed_anchor_y < ed_cursor_y ? ed_anchor_y : ed_cursor_y;
-  block_range.x2 = ed_anchor_x > ed_cursor_x ? ed_anchor_x : ed_cursor_x;
-  block_range.y2 = ed_anchor_y > ed_cursor_y ? ed_anchor_y : ed_cursor_y;
+  block_range.x1 = ed_anchor_x < pat_state.cursor_x ? ed_anchor_x : pat_state.cursor_x;
+  block_range.y1 = ed_anchor_y < pat_state.cursor_y ? ed_anchor_y : pat_state.cursor_y;
+  block_range.x2 = ed_anchor_x > pat_state.cursor_x ? ed_anchor_x : pat_state.cursor_x;
+  block_range.y2 = ed_anchor_y > pat_state.cursor_y ? ed_anchor_y : pat_state.cursor_y;
 }
 
 void ed_range_cancel() {
@@ -77,13 +77,13 @@ void ed_draw_range_at(int16_t ox, int16_t oy) {
 // cursor's cell itself and needs no narrowing.
 void ed_place_limits() {
   if (ed_range_active == 1 && (ed_range.x1 != ed_range.x2 || ed_range.y1 != ed_range.y2)) {
-    ed_limits_set(static_cast<int16_t>(ed_cursor_x - ed_range.x1),
-                  static_cast<int16_t>(ed_cursor_y - ed_range.y1),
-                  static_cast<int16_t>(ed_cursor_x + pat_width() - ed_range.x2),
-                  static_cast<int16_t>(ed_cursor_y + pat_height() - ed_range.y2));
+    ed_limits_set(static_cast<int16_t>(pat_state.cursor_x - ed_range.x1),
+                  static_cast<int16_t>(pat_state.cursor_y - ed_range.y1),
+                  static_cast<int16_t>(pat_state.cursor_x + pat_width() - ed_range.x2),
+                  static_cast<int16_t>(pat_state.cursor_y + pat_height() - ed_range.y2));
     return;
   }
-  block_range = {ed_cursor_x, ed_cursor_y, ed_cursor_x, ed_cursor_y};
+  block_range = {pat_state.cursor_x, pat_state.cursor_y, pat_state.cursor_x, pat_state.cursor_y};
 }
 
 int16_t ed_select_range() {
@@ -136,7 +136,7 @@ int16_t ed_place_block(int16_t mode) {
     ui_prompt_line("Place (or Enter)");
     ed_place_limits();
   }
-  const int16_t origin_x = ed_cursor_x, origin_y = ed_cursor_y;
+  const int16_t origin_x = pat_state.cursor_x, origin_y = pat_state.cursor_y;
   int16_t ox = 0, oy = 0;
   ed_draw_range_at(0, 0);
   for (;;) {
@@ -145,8 +145,8 @@ int16_t ed_place_block(int16_t mode) {
     if (e.flags & EV_MOVE) {
       block_toggle_range_at(ox, oy);
       ed_cursor_step(e.dx, e.dy);
-      ox = static_cast<int16_t>(ed_cursor_x - origin_x);
-      oy = static_cast<int16_t>(ed_cursor_y - origin_y);
+      ox = static_cast<int16_t>(pat_state.cursor_x - origin_x);
+      oy = static_cast<int16_t>(pat_state.cursor_y - origin_y);
       block_toggle_range_at(ox, oy);
       continue;
     }

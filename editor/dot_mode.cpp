@@ -17,12 +17,12 @@ static const char* const dot_help[2] = {"on:[Enter] or [Z]  ", "off:[Shift]+[Ent
 
 static void dot_set_under_cursor() {
   MsPointerHidden hidden;
-  ed_set_dot(ed_cursor_x, ed_cursor_y);
+  ed_set_dot(pat_state.cursor_x, pat_state.cursor_y);
 }
 
 static void dot_clear_under_cursor() {
   MsPointerHidden hidden;
-  ed_clear_dot(ed_cursor_x, ed_cursor_y);
+  ed_clear_dot(pat_state.cursor_x, pat_state.cursor_y);
 }
 
 int16_t ed_dot_mode() {
@@ -74,15 +74,15 @@ int16_t ed_dot_mode() {
     uint8_t ch = e.ch;
     // The right button paints clear; it runs first, so with both held clearing wins.
     if (ed_rb_dot_off == 1 && (e.flags & EV_RBUTTON)) {
-      ch = (last_x != ed_cursor_x || last_y != ed_cursor_y) ? 'X' : 0;
-      last_x = ed_cursor_x;
-      last_y = ed_cursor_y;
+      ch = (last_x != pat_state.cursor_x || last_y != pat_state.cursor_y) ? 'X' : 0;
+      last_x = pat_state.cursor_x;
+      last_y = pat_state.cursor_y;
       right_painting = 1;
     }
     if (e.flags & EV_LBUTTON) {
-      if (last_x != ed_cursor_x || last_y != ed_cursor_y) ch = CH_ENTER;
-      last_x = ed_cursor_x;
-      last_y = ed_cursor_y;
+      if (last_x != pat_state.cursor_x || last_y != pat_state.cursor_y) ch = CH_ENTER;
+      last_x = pat_state.cursor_x;
+      last_y = pat_state.cursor_y;
       left_painting = 1;
     }
     if ((left_painting || right_painting) && !stroke) {

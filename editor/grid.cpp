@@ -70,8 +70,8 @@ void ed_clear_dot(int16_t x, int16_t y) { grid_update(pat_put(x, y, 0)); }
 // Lines k = 0 and 1 of every ten are major, the eight between them minor. The minor lines go first
 // so that the major ones cross over them.
 void grid_draw_lines() {
-  const int16_t xsize = pat_size.xsize;
-  const int16_t ysize = pat_size.ysize;
+  const int16_t xsize = pat_state.size.xsize;
+  const int16_t ysize = pat_state.size.ysize;
   const int16_t right = static_cast<int16_t>(GRID_LEFT + 4 + 40 * xsize);
   const int16_t bottom = static_cast<int16_t>(GRID_TOP + 4 + 40 * ysize);
 
@@ -137,7 +137,7 @@ void grid_draw_dots() {
 
 void grid_draw_cursor() {
   int16_t sx, sy;
-  grid_cell_to_screen(ed_cursor_x, ed_cursor_y, &sx, &sy);
+  grid_cell_to_screen(pat_state.cursor_x, pat_state.cursor_y, &sx, &sy);
   MsPointerHidden hidden;
   ms_pointer_move(sx, sy);
 }
@@ -162,19 +162,19 @@ void grid_draw_range(const Rect* r) {
 
 void ed_cursor_move_to(int16_t x, int16_t y) {
   if (x < ed_limits.xmin || x >= ed_limits.xend || y < ed_limits.ymin || y >= ed_limits.yend) return;
-  ed_cursor_x = x;
-  ed_cursor_y = y;
+  pat_state.cursor_x = x;
+  pat_state.cursor_y = y;
   grid_draw_cursor();
 }
 
 // A step is taken whole or not at all: no clamping to the edge.
 void ed_cursor_step(int16_t dx, int16_t dy) {
-  ed_cursor_move_to(static_cast<int16_t>(ed_cursor_x + dx), static_cast<int16_t>(ed_cursor_y + dy));
+  ed_cursor_move_to(static_cast<int16_t>(pat_state.cursor_x + dx), static_cast<int16_t>(pat_state.cursor_y + dy));
 }
 
 int16_t ed_cursor_home() {
-  ed_cursor_x = 0;
-  ed_cursor_y = 0;
+  pat_state.cursor_x = 0;
+  pat_state.cursor_y = 0;
   ed_limits_reset();
   return 1;
 }

@@ -124,7 +124,7 @@ void hist_end() {
   const bool dots_changed = first < PATTERN_BYTES;
   const bool name_changed = name_after != hist_name_before;
   const int16_t width_after = doc.glyph_width;
-  if (!dots_changed && !name_changed && width_after == hist_width_before && same_size(hist_before.size, pat_size))
+  if (!dots_changed && !name_changed && width_after == hist_width_before && same_size(hist_before.size, pat_state.size))
     return;
 
   HistStep step;
@@ -134,7 +134,7 @@ void hist_end() {
     step.after.assign(now + first, now + last + 1);
   }
   step.size_before = hist_before.size;
-  step.size_after = pat_size;
+  step.size_after = pat_state.size;
   step.name_changed = name_changed;
   if (name_changed) {
     step.name_before = hist_name_before;

@@ -3,27 +3,30 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/alloc.h"
 #include "machine/machine.h"
 
 // Both blocks are taken from the heap once and kept until the program ends.
 static uint8_t* pat_store = nullptr;         // cell (x, y) at pat_store[128 * y + x]
 static uint8_t* pat_block_buffer = nullptr;  // a block, packed row after row, while it is carried
 
-PatternSize pat_size = {2, 2};
+PatState pat_state;
 const PatternSize pat_max_size = {machine.max_xsize, machine.max_ysize};
 
-int16_t ed_cursor_x = 0, ed_cursor_y = 0;
 static CursorLimits pat_limits = {0, 0, 21, 21};  // written only by ed_limits_set and ed_limits_reset
 const CursorLimits& ed_limits = pat_limits;
 
-void* (*pat_alloc_hook)(unsigned long bytes) = nullptr;
-
 static uint8_t* pat_get_block() {
-  void* p = pat_alloc_hook ? pat_alloc_hook(PATTERN_BYTES) : std::malloc(PATTERN_BYTES);
+  void* p = mem_alloc(PATTERN_BYTES);
   return static_cast<uint8_t*>(p);
 }
 
 int16_t pat_alloc() {
+  // Blocks are asked for once: a second start in the same process (a test's) finds them.
+  if (pat_store && pat_block_buffer) {
+    pat_clear();
+    return 1;
+  }
   // A block already obtained is not given back on failure: the program ends.
   pat_store = pat_get_block();
   if (!pat_store) return 0;
@@ -42,14 +45,19 @@ void pat_set_blocks(PatBlocks blocks) {
 
 void pat_clear() { std::memset(pat_store, 0, PATTERN_BYTES); }
 
-int16_t pat_width() { return static_cast<int16_t>(pat_width_of(pat_size)); }
-int16_t pat_height() { return static_cast<int16_t>(pat_height_of(pat_size)); }
+int16_t pat_width() { return static_cast<int16_t>(pat_width_of(pat_state.size)); }
+int16_t pat_height() { return static_cast<int16_t>(pat_height_of(pat_state.size)); }
 
 void ed_limits_set(int16_t xmin, int16_t ymin, int16_t xend, int16_t yend) {
   pat_limits.xmin = xmin < 0 ? 0 : xmin;
   pat_limits.ymin = ymin < 0 ? 0 : ymin;
   pat_limits.xend = xend > pat_width() ? pat_width() : xend;
   pat_limits.yend = yend > pat_height() ? pat_height() : yend;
+}
+
+void pat_state_reset() {
+  if (pat_store) pat_clear();
+  pat_state = PatState();
 }
 
 void ed_limits_reset() { pat_limits = {0, 0, pat_width(), pat_height()}; }
@@ -102,11 +110,11 @@ Rect pat_transfer(const Rect& range, PlaceMode mode, int16_t ox, int16_t oy) {
 }
 
 void pat_get(Pattern* out) {
-  out->size = pat_size;
+  out->size = pat_state.size;
   std::memcpy(out->dots, pat_store, PATTERN_BYTES);
 }
 
 void pat_install(const Pattern& p) {
-  pat_size = p.size;
+  pat_state.size = p.size;
   std::memcpy(pat_store, p.dots, PATTERN_BYTES);
 }

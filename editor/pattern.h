@@ -21,10 +21,16 @@ enum PlaceMode : int16_t {
   PLACE_V_MIRROR = 3,  // the rows in reverse order
 };
 
-extern PatternSize pat_size;
+// The pattern's size and the cell cursor: the module's state, as the program starts after
+// pat_state_reset (which also clears the store's dots once it is allocated).
+struct PatState {
+  PatternSize size = {2, 2};
+  int16_t cursor_x = 0, cursor_y = 0;
+};
+extern PatState pat_state;
+void pat_state_reset();
 extern const PatternSize pat_max_size;  // the machine's largest: 12 x 9 or 12 x 10
 
-extern int16_t ed_cursor_x, ed_cursor_y;
 extern const CursorLimits& ed_limits;  // set through ed_limits_set and ed_limits_reset
 
 int16_t pat_alloc();
@@ -50,9 +56,7 @@ Rect pat_transfer(const Rect& range, PlaceMode mode, int16_t ox, int16_t oy);
 void pat_get(Pattern* out);
 void pat_install(const Pattern& p);
 
-// Test hooks: when set, pat_alloc's requests go through pat_alloc_hook (nullptr = out of memory);
-// the blocks held can be taken and handed back around a test of failing requests.
-extern void* (*pat_alloc_hook)(unsigned long bytes);
+// For a test of failing requests (base/alloc_seam.h): the blocks held, taken and handed back.
 struct PatBlocks {
   uint8_t* store;
   uint8_t* block_buffer;

@@ -14,8 +14,8 @@ static void undo_show(const HistApplied& applied) {
   MsPointerHidden hidden;
   if (applied.size_changed || grid_cell_stale()) {
     const int16_t w = pat_width(), h = pat_height();
-    if (ed_cursor_x >= w) ed_cursor_x = static_cast<int16_t>(w - 1);
-    if (ed_cursor_y >= h) ed_cursor_y = static_cast<int16_t>(h - 1);
+    if (pat_state.cursor_x >= w) pat_state.cursor_x = static_cast<int16_t>(w - 1);
+    if (pat_state.cursor_y >= h) pat_state.cursor_y = static_cast<int16_t>(h - 1);
     ed_limits_reset();
     grid_redraw_all();
   } else if (applied.cells_changed) {

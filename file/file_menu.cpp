@@ -15,6 +15,7 @@
 #include "pattern/pattern_file.h"
 #include "input/events.h"
 #include "dos/dos.h"
+#include "base/alloc.h"
 #include "base/printable.h"
 #include "base/read_file.h"
 #include "base/safe_write.h"
@@ -23,7 +24,6 @@
 PatternChars file_dot_chars = PATTERN_CHARS_DEFAULT;
 static char* file_match_table[FILE_MAX_MATCHES];  // the list pop-up's labels, into the block
 int16_t file_match_count = 0;
-void* (*file_alloc_hook)(size_t bytes) = nullptr;
 void (*file_after_save)() = nullptr;
 void (*file_after_load)() = nullptr;
 std::string (*file_load_folder)() = nullptr;
@@ -64,8 +64,7 @@ int16_t file_find_matches(const char* pattern, char* block) {
 // Offers the names that match *name; on a choice *name becomes the typed drive and directory
 // followed by the chosen name. 1 chosen, 0 none found or none chosen, -101 no memory.
 static int16_t file_choose_match(std::string* name) {
-  char* block = static_cast<char*>(file_alloc_hook ? file_alloc_hook(FILE_MATCH_BLOCK_BYTES)
-                                                   : std::malloc(FILE_MATCH_BLOCK_BYTES));
+  char* block = static_cast<char*>(mem_alloc(FILE_MATCH_BLOCK_BYTES));
   if (!block) return UI_NO_MEMORY;
   int16_t chosen = -1;
   if (file_find_matches(name->c_str(), block) > 0) {

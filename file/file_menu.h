@@ -52,7 +52,3 @@ extern void (*file_after_load)();
 extern std::string (*file_load_folder)();
 void file_shell();
 int16_t file_find_matches(const char* pattern, char* block);
-
-// Test hook: when set, Load's 4000-byte list block comes from it (nullptr = no memory); the block
-// is given back with free.
-extern void* (*file_alloc_hook)(size_t bytes);

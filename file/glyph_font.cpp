@@ -257,11 +257,11 @@ bool file_font_open(long target) {
   if (!font_may_leave()) return false;
   // The glyph to load is named before anything is loaded: Load reads the directory again.
   const std::string next = font.dir + font.order[static_cast<size_t>(target)];
-  const int16_t x = ed_cursor_x, y = ed_cursor_y;
+  const int16_t x = pat_state.cursor_x, y = pat_state.cursor_y;
   const bool loaded = file_load_named(next.c_str()) == 1;
   // The cursor stays where it was, inside the size.
-  ed_cursor_x = x < pat_width() ? x : static_cast<int16_t>(pat_width() - 1);
-  ed_cursor_y = y < pat_height() ? y : static_cast<int16_t>(pat_height() - 1);
+  pat_state.cursor_x = x < pat_width() ? x : static_cast<int16_t>(pat_width() - 1);
+  pat_state.cursor_y = y < pat_height() ? y : static_cast<int16_t>(pat_height() - 1);
   grid_redraw_all();
   return loaded;
 }

@@ -4,8 +4,7 @@
 #include "machine/host.h"
 #include "base/chars.h"
 
-uint8_t ms_prev_left = 0;
-uint8_t ms_prev_right = 0;
+EvState ev_state;
 
 static int8_t clamp_step(int v) { return static_cast<int8_t>(v < -128 ? -128 : v > 127 ? 127 : v); }
 
@@ -96,7 +95,7 @@ uint16_t ev_poll(InputEvent* e) {
     if (decode_key(ev_key_read(), e, &result)) return result;
   }
 
-  if (!ms_present) return 0;
+  if (!ms_state.present) return 0;
 
   int16_t left = 0, right = 0, x = 0, y = 0;
   ms_read(&left, &right, &x, &y);
@@ -104,20 +103,20 @@ uint16_t ev_poll(InputEvent* e) {
   if (right) e->flags |= EV_RBUTTON;
 
   // Press edges: a left click is Enter, a right click Esc, but not while the other button is down.
-  if (!right && !ms_prev_left && left) {
+  if (!right && !ev_state.prev_left && left) {
     e->flags |= EV_CHAR;
     e->ch = CH_ENTER;
-  } else if (!left && !ms_prev_right && right) {
+  } else if (!left && !ev_state.prev_right && right) {
     e->flags |= EV_CHAR;
     e->ch = CH_ESC;
   }
-  ms_prev_left = left ? 1 : 0;
-  ms_prev_right = right ? 1 : 0;
+  ev_state.prev_left = left ? 1 : 0;
+  ev_state.prev_right = right ? 1 : 0;
   if (e->flags & EV_CHAR) return e->flags;  // travel waits for the next poll
 
   // Travel from the park point in whole cells; what does not make a whole cell stays with the
   // mouse. Division and remainder both cut towards zero, so the remainder keeps the travel's sign.
-  int speed = ms_speed_clamp(ms_speed);
+  int speed = ms_speed_clamp(ms_state.speed);
   int ex = x - MS_PARK_X;
   int ey = y - MS_PARK_Y;
   int qx = ex / speed;

@@ -30,8 +30,12 @@ constexpr uint16_t EV_NAV = 0x1000;
 constexpr uint16_t EV_SAVE = 0x4000;
 enum EvNav : uint8_t { EV_NAV_NONE, EV_NAV_PREV, EV_NAV_NEXT, EV_NAV_FIRST, EV_NAV_LAST, EV_NAV_TAB };
 
-extern uint8_t ms_prev_left;
-extern uint8_t ms_prev_right;
+// The buttons as the last poll found them (a press is an event once, when it comes).
+struct EvState {
+  uint8_t prev_left = 0, prev_right = 0;
+};
+extern EvState ev_state;
+inline void ev_state_reset() { ev_state = EvState(); }
 
 uint16_t ev_poll(InputEvent* e);
 

@@ -2,9 +2,7 @@
 
 #include "machine/mouse_driver.h"
 
-int16_t ms_present = 0;
-int16_t ms_is_microsoft = 0;
-int16_t ms_speed = 8;
+MsState ms_state;
 
 static MouseRegs call(uint16_t function, uint16_t cx = 0, uint16_t dx = 0) {
   MouseRegs r = {function, 0, cx, dx};
@@ -25,14 +23,14 @@ void ms_set_ratio(int16_t horizontal, int16_t vertical) {
 }
 
 int16_t ms_init() {
-  ms_present = 0;
+  ms_state.present = 0;
   if (!ms_reset()) return 1;
   // The range only bounds the travel between two polls, so it is the same on both machines.
   ms_set_range(0, 0, 639, 399);
   ms_hide_cursor();
   ms_set_ratio(8, 8);
   ms_set_pos(MS_PARK_X, MS_PARK_Y);
-  ms_present = 1;
+  ms_state.present = 1;
   return 0;
 }
 
@@ -62,4 +60,4 @@ int16_t ms_speed_clamp(int value) {
                                 : static_cast<int16_t>(value);
 }
 
-void ms_set_speed(int16_t value) { ms_speed = ms_speed_clamp(value); }
+void ms_set_speed(int16_t value) { ms_state.speed = ms_speed_clamp(value); }

@@ -3,12 +3,16 @@
 // (the beep is machine/beep.h).
 // - The mouse is a source of travel and two buttons only; the driver's own cursor stays hidden.
 // - ms_read and ms_set_range come in the machine's form (input/pc98: Microsoft or NEC by
-//   ms_is_microsoft at each call; input/vga: Microsoft always); the other calls are the same.
+//   ms_state.is_microsoft at each call; input/vga: Microsoft always); the other calls are the same.
 #include <cstdint>
 
-extern int16_t ms_present;
-extern int16_t ms_is_microsoft;  // yarvo98 only; yarvovga ignores it
-extern int16_t ms_speed;         // dots of travel per cell step, 4..32
+struct MsState {
+  int16_t present = 0;
+  int16_t is_microsoft = 0;  // yarvo98 only; yarvovga ignores it
+  int16_t speed = 8;         // dots of travel per cell step, 4..32
+};
+extern MsState ms_state;
+inline void ms_state_reset() { ms_state = MsState(); }
 constexpr int16_t MS_PARK_X = 296;
 constexpr int16_t MS_PARK_Y = 96;
 
@@ -27,5 +31,5 @@ void ms_set_range_form(bool microsoft, int16_t x1, int16_t y1, int16_t x2, int16
 
 int16_t ms_init();  // 0 when a mouse is ready, 1 when there is no driver
 void ms_set_speed(int16_t value);
-// A speed kept to 4..32: what ms_speed always holds.
+// A speed kept to 4..32: what ms_state.speed always holds.
 int16_t ms_speed_clamp(int value);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/alloc_seam.h"
 #include "editor/document.h"
 #include "app/app.h"
 #include "display/gr.h"
@@ -20,11 +21,9 @@
 
 namespace {
 
-// Every start-up in a test takes its pattern store and block buffer from these two blocks, which
+// Every start-up in a test finds its pattern store and block buffer in these two blocks, which
 // the program never gives back.
 uint8_t test_blocks[2][PATTERN_BYTES];
-int test_blocks_given = 0;
-void* test_block(unsigned long) { return test_blocks[test_blocks_given++ % 2]; }
 
 // The main menu and the Option menu run in-process from a fresh directory (no YARVO.CFG there).
 class app : public ::testing::Test {
@@ -37,11 +36,10 @@ class app : public ::testing::Test {
                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     ASSERT_EQ(chdir(dir_.c_str()), 0);
     blocks_ = pat_blocks();
-    test_blocks_given = 0;
-    pat_alloc_hook = test_block;
+    pat_set_blocks({test_blocks[0], test_blocks[1]});
   }
   void TearDown() override {
-    pat_alloc_hook = nullptr;
+    mem_alloc_seam = nullptr;
     pat_set_blocks(blocks_);
     EXPECT_EQ(chdir(old_dir_.c_str()), 0);
   }
@@ -190,8 +188,8 @@ TEST_F(app, main_menu_steps_the_cursor_by_the_event_without_shift_enlarging_it) 
                          w_key(HK_UP), w_key(HK_UP), w_key(HK_DOWN, true), w_idle()}),
               [&](int i) {
                 if (i == 8) {
-                  x = ed_cursor_x;
-                  y = ed_cursor_y;
+                  x = pat_state.cursor_x;
+                  y = pat_state.cursor_y;
                 }
               });
   char prog[] = "yarvo";
@@ -237,7 +235,8 @@ TEST_F(app, command_line_name_is_used_only_alone_and_whole) {
 }
 
 TEST_F(app, failed_pattern_memory_ends_with_255_before_graphics) {
-  pat_alloc_hook = [](unsigned long) -> void* { return nullptr; };
+  pat_set_blocks({nullptr, nullptr});
+  mem_alloc_seam = [](size_t) -> void* { return nullptr; };
   watch_start({w_key(HK_ESC)});
   ::testing::internal::CaptureStdout();
   char prog[] = "yarvo";
@@ -287,25 +286,25 @@ TEST_F(app, size_dialog_stores_only_values_in_range) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     editor_screen();
-    pat_size = {2, 2};
+    pat_state.size = {2, 2};
     watch_start(c.keys);
     EXPECT_EQ(app_size_dialog(c.which), c.result);
     EXPECT_EQ(watch_pending(), 0);
     EXPECT_EQ(watch_overrun(), 0);
     watch_stop();
-    EXPECT_EQ(c.which == 0 ? pat_size.xsize : pat_size.ysize, c.size);
-    EXPECT_EQ(c.which == 0 ? pat_size.ysize : pat_size.xsize, 2);
+    EXPECT_EQ(c.which == 0 ? pat_state.size.xsize : pat_state.size.ysize, c.size);
+    EXPECT_EQ(c.which == 0 ? pat_state.size.ysize : pat_state.size.xsize, 2);
     if (c.result == 1) {
-      EXPECT_EQ(ed_cursor_x, 0);
-      EXPECT_EQ(ed_cursor_y, 0);
+      EXPECT_EQ(pat_state.cursor_x, 0);
+      EXPECT_EQ(pat_state.cursor_y, 0);
       EXPECT_EQ(ed_limits.xend, pat_width());
       EXPECT_EQ(ed_limits.yend, pat_height());
       // Redrawn at the new size: the grid's last major lines.
-      EXPECT_EQ(dot_at(154 + 40 * pat_size.xsize, 30), shown(10));
-      EXPECT_EQ(dot_at(150, 34 + 40 * pat_size.ysize), shown(10));
+      EXPECT_EQ(dot_at(154 + 40 * pat_state.size.xsize, 30), shown(10));
+      EXPECT_EQ(dot_at(150, 34 + 40 * pat_state.size.ysize), shown(10));
     } else {
-      EXPECT_EQ(ed_cursor_x, 5);
-      EXPECT_EQ(ed_cursor_y, 5);
+      EXPECT_EQ(pat_state.cursor_x, 5);
+      EXPECT_EQ(pat_state.cursor_y, 5);
     }
   }
 }
@@ -364,19 +363,19 @@ TEST_F(app, option_menu_commands) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pat_size = {2, 2};
-    ms_speed = 8;
+    pat_state.size = {2, 2};
+    ms_state.speed = 8;
     editor_screen();
     watch_start(c.keys);
     EXPECT_EQ(app_option_menu(), 1);
     EXPECT_EQ(watch_pending(), 0);
     EXPECT_EQ(watch_overrun(), 0);
     watch_stop();
-    EXPECT_EQ(pat_size.xsize, c.size.xsize);
-    EXPECT_EQ(pat_size.ysize, c.size.ysize);
-    EXPECT_EQ(ms_speed, c.speed);
+    EXPECT_EQ(pat_state.size.xsize, c.size.xsize);
+    EXPECT_EQ(pat_state.size.ysize, c.size.ysize);
+    EXPECT_EQ(ms_state.speed, c.speed);
     bool changed = c.size.xsize != 2 || c.size.ysize != 2;
-    EXPECT_EQ(ed_cursor_x, changed ? 0 : 5);
+    EXPECT_EQ(pat_state.cursor_x, changed ? 0 : 5);
   }
 }
 

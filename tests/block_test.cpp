@@ -51,7 +51,7 @@ void expect_clean_end() {
   EXPECT_EQ(ed_limits.ymin, 0);
   EXPECT_EQ(ed_limits.xend, pat_width());
   EXPECT_EQ(ed_limits.yend, pat_height());
-  EXPECT_EQ(ms_pointer_shown, 1);
+  EXPECT_EQ(ms_pointer.shown, 1);
   const std::vector<int> after = editing_area();
   grid_redraw_all();
   EXPECT_TRUE(after == editing_area()) << "the screen differs from a full redraw";
@@ -142,8 +142,8 @@ TEST(block, operations_on_small_ranges) {
     ed_cursor_move_to(c.cursor_x, c.cursor_y);
     run_op(c.op, c.steps);
     EXPECT_EQ(get_rows(c.after.size(), c.after[0].size()), c.after);
-    EXPECT_EQ(ed_cursor_x, c.want_x);
-    EXPECT_EQ(ed_cursor_y, c.want_y);
+    EXPECT_EQ(pat_state.cursor_x, c.want_x);
+    EXPECT_EQ(pat_state.cursor_y, c.want_y);
     expect_clean_end();
   }
 }
@@ -233,8 +233,8 @@ TEST(block, one_cell_block_goes_to_any_cell) {
     run_op('C', w_join({{ENTER}, c.steps, {ENTER}}));
     EXPECT_EQ(pat_dot(3, 3), 1);
     EXPECT_EQ(pat_dot(c.x, c.y), 1);
-    EXPECT_EQ(ed_cursor_x, c.x);
-    EXPECT_EQ(ed_cursor_y, c.y);
+    EXPECT_EQ(pat_state.cursor_x, c.x);
+    EXPECT_EQ(pat_state.cursor_y, c.y);
     expect_clean_end();
   }
 }
@@ -283,8 +283,8 @@ TEST(block, edit_menu_runs_operations_and_shows_its_bar_again) {
   watch_stop();
   // Fill set (3, 4) and (4, 4); the mirror of (4..5, 4) turned "10" into "01".
   EXPECT_EQ(get_rows(5, 7)[4], "0001010");
-  EXPECT_EQ(ed_cursor_x, 5);
-  EXPECT_EQ(ed_cursor_y, 4);
+  EXPECT_EQ(pat_state.cursor_x, 5);
+  EXPECT_EQ(pat_state.cursor_y, 4);
   EXPECT_TRUE(menu_bar() == edit_bar) << "the Edit bar is shown again after an operation";
   expect_clean_end();
 }

@@ -28,17 +28,17 @@ struct Settings {
 constexpr Settings defaults = {2, 2, 8, '*', '.', 0, 0, 0};
 
 void reset_settings() {
-  pat_size = {defaults.xsize, defaults.ysize};
+  pat_state.size = {defaults.xsize, defaults.ysize};
   ms_set_speed(defaults.speed);
   file_dot_chars = {defaults.on, defaults.off};
   snd_nobeep = defaults.nobeep;
   ed_rb_dot_off = defaults.rb_dot_off;
-  ms_is_microsoft = defaults.microsoft;
+  ms_state.is_microsoft = defaults.microsoft;
 }
 
 Settings current_settings() {
-  return {pat_size.xsize, pat_size.ysize, ms_speed, file_dot_chars.on, file_dot_chars.off,
-          snd_nobeep,     ed_rb_dot_off,  ms_is_microsoft};
+  return {pat_state.size.xsize, pat_state.size.ysize, ms_state.speed, file_dot_chars.on, file_dot_chars.off,
+          snd_nobeep,     ed_rb_dot_off,  ms_state.is_microsoft};
 }
 
 std::ostream& operator<<(std::ostream& o, const Settings& s) {
@@ -175,7 +175,7 @@ TEST(config, equal_dot_characters_go_back_to_the_defaults) {
 TEST(config, finds_the_file_in_any_letter_case_the_exact_name_first) {
   CfgRun r = read_config("config_lower_name", "XSIZE 5\n", "yarvo.cfg");
   EXPECT_EQ(r.result, 1);
-  EXPECT_EQ(pat_size.xsize, 5);
+  EXPECT_EQ(pat_state.size.xsize, 5);
 
   std::string dir = make_test_dir("config_two_names");
   write_file(dir + "/Yarvo.Cfg", "XSIZE 6\n");
@@ -183,7 +183,7 @@ TEST(config, finds_the_file_in_any_letter_case_the_exact_name_first) {
   InDirectory in(dir);
   reset_settings();
   EXPECT_EQ(cfg_read(), 1);
-  EXPECT_EQ(pat_size.xsize, 7);
+  EXPECT_EQ(pat_state.size.xsize, 7);
 }
 
 TEST(config, a_missing_file_keeps_the_defaults) {

@@ -47,7 +47,7 @@ void run_dot_mode(const std::vector<WatchStep>& steps, bool held_at_start = fals
   watch_start(all);
   if (held_at_start) {
     mouse_host_buttons(true, false);
-    ms_prev_left = 1;  // the press was the main menu's Enter
+    ev_state.prev_left = 1;  // the press was the main menu's Enter
   }
   EXPECT_EQ(ed_dot_mode(), 0);
   EXPECT_EQ(watch_overrun(), 0) << "the script did not leave Dot mode";
@@ -181,7 +181,7 @@ TEST(dot_mode, the_screen_after_painting_is_a_full_redraw_of_the_pattern) {
   run_dot_mode({left_held(), w_cells(1, 0), w_idle(), w_cells(1, 0),
                 w_idle(), released(), w_key(HK_LEFT), w_char('x'), w_key(HK_ESC)});
   EXPECT_EQ(row(3, 2, 6), "01010");
-  EXPECT_EQ(ed_cursor_x, 4);
+  EXPECT_EQ(pat_state.cursor_x, 4);
   // The screen is what a full redraw of the pattern gives (pointer included).
   std::vector<int> after;
   for (int y = 20; y <= gr_max_y; ++y)

@@ -39,7 +39,7 @@ class EventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     mouse_driver_install(true);
-    ms_is_microsoft = 0;
+    ms_state.is_microsoft = 0;
     ASSERT_EQ(ms_init(), 0);
     ms_set_speed(8);
   }
@@ -181,7 +181,7 @@ TEST_F(EventsTest, function_key_does_not_hide_a_click) {
   const HostKey keys[] = {HK_F1, HK_F2, HK_F5, HK_F9, HK_F10};
   for (HostKey k : keys) {
     SCOPED_TRACE(k - HK_F1 + 1);
-    ms_prev_left = 0;
+    ev_state.prev_left = 0;
     mouse_host_buttons(true, false);
     ASSERT_EQ(kbd_press(k, 0, false, false), 1);
     Polled p = poll();
@@ -189,7 +189,7 @@ TEST_F(EventsTest, function_key_does_not_hide_a_click) {
     EXPECT_EQ(p.e.ch, 0x0D);
     EXPECT_EQ(kbd_buffer_count(), 0) << "the function key is taken and dropped";
   }
-  ms_present = 0;
+  ms_state.present = 0;
   ASSERT_EQ(kbd_press(HK_F3, 0, false, false), 1);
   EXPECT_EQ(poll().result, 0) << "without a mouse the dropped key leaves nothing";
 }
@@ -206,7 +206,7 @@ TEST_F(EventsTest, nothing_waiting_gives_only_the_held_bits) {
   EXPECT_EQ(p.result, EV_SHIFT | EV_CTRL);
   kbd_set_modifiers(false, false);
 
-  ms_present = 0;
+  ms_state.present = 0;
   kbd_set_modifiers(true, false);
   reads = mouse_status_reads();
   p = poll();

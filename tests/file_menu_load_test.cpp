@@ -1,4 +1,5 @@
 // The File menu's Load and the names it takes, in-process.
+#include "base/alloc_seam.h"
 #include "editor/document.h"
 #include "file/file_menu.h"
 
@@ -20,11 +21,11 @@ TEST_F(FileMenu, load_opens_a_typed_name_in_any_letter_case_and_redraws) {
   gr_fill_box(0, 20, gr_max_x, gr_max_y, 0, GR_PSET);  // only a redraw brings the grid back
   EXPECT_EQ(run_menu(load_typed("Pat") + Steps{esc}), 0);
   EXPECT_EQ(doc.name, "PAT.VEK");
-  EXPECT_EQ(pat_size.xsize, 1);
-  EXPECT_EQ(pat_size.ysize, 1);
+  EXPECT_EQ(pat_state.size.xsize, 1);
+  EXPECT_EQ(pat_state.size.ysize, 1);
   EXPECT_EQ(dot(3, 2), 1);
   EXPECT_EQ(dot(3, 4), 0);
-  EXPECT_EQ(ed_cursor_x, 0);
+  EXPECT_EQ(pat_state.cursor_x, 0);
   EXPECT_EQ(dot_at(PREVIEW_LEFT + 3, PREVIEW_TOP + 2), shown(14));
   EXPECT_EQ(dot_at(GRID_LEFT, GRID_TOP), shown(10));
 }
@@ -63,10 +64,10 @@ TEST_F(FileMenu, load_lists_the_matching_files_and_opens_the_chosen_one) {
     EXPECT_EQ(file_match_count, c.matches);
     EXPECT_EQ(doc.name, c.file_name);
     if (c.dot_x < 0) {
-      EXPECT_EQ(pat_size.xsize, 3);  // untouched
+      EXPECT_EQ(pat_state.size.xsize, 3);  // untouched
       EXPECT_EQ(dot(3, 4), 1);
     } else {
-      EXPECT_EQ(pat_size.xsize, 1);
+      EXPECT_EQ(pat_state.size.xsize, 1);
       EXPECT_EQ(dot(c.dot_x, 0), 1);
     }
   }
@@ -86,7 +87,7 @@ TEST_F(FileMenu, load_lists_only_the_first_256_of_more_matches) {
 }
 
 TEST_F(FileMenu, load_without_memory_for_the_list_does_nothing) {
-  file_alloc_hook = [](size_t) -> void* { return nullptr; };
+  mem_alloc_seam = [](size_t) -> void* { return nullptr; };
   some_pattern();
   watch_start({enter});
   EXPECT_EQ(file_load(), -101);
@@ -132,7 +133,7 @@ TEST_F(FileMenu, load_reports_a_file_it_cannot_open_and_changes_nothing) {
     EXPECT_FALSE(hist_unsaved());
     EXPECT_EQ(hist_steps(), 0);
     EXPECT_EQ(dot(3, 4), 1);
-    EXPECT_EQ(pat_size.xsize, 3);
+    EXPECT_EQ(pat_state.size.xsize, 3);
   }
 }
 
@@ -147,10 +148,10 @@ TEST_F(FileMenu, an_illegal_character_keeps_the_pattern_in_memory) {
   EXPECT_TRUE(same_shot(message("Illegal character \"X\""), shown_message));
   EXPECT_EQ(doc.name, "GOOD.VEK") << "the pattern keeps its name too";
   EXPECT_TRUE(std::equal(before.begin(), before.end(), pat_dots()));
-  EXPECT_EQ(pat_size.xsize, 3);
-  EXPECT_EQ(pat_size.ysize, 2);
-  EXPECT_EQ(ed_cursor_x, 5);
-  EXPECT_EQ(ed_cursor_y, 6);
+  EXPECT_EQ(pat_state.size.xsize, 3);
+  EXPECT_EQ(pat_state.size.ysize, 2);
+  EXPECT_EQ(pat_state.cursor_x, 5);
+  EXPECT_EQ(pat_state.cursor_y, 6);
   EXPECT_EQ(dot_at(PREVIEW_LEFT + 3, PREVIEW_TOP + 4), shown(14));  // redrawn as it was
 
   // A byte that is no printable character is shown as \xNN.

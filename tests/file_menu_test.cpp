@@ -42,8 +42,8 @@ TEST_F(FileMenu, draws_its_bar_and_moves_the_cursor) {
               items = shot(0, 10, 511, 19);
             }),
             0);
-  EXPECT_EQ(ed_cursor_x, 1);
-  EXPECT_EQ(ed_cursor_y, 1);
+  EXPECT_EQ(pat_state.cursor_x, 1);
+  EXPECT_EQ(pat_state.cursor_y, 1);
   EXPECT_TRUE(same_shot(line_with(0, "File", false), title));
   EXPECT_TRUE(same_shot(line_with(1, "Load  Save  Ms-dos  Quit  Initialize", false), items));
 }
@@ -68,10 +68,10 @@ TEST_F(FileMenu, initialize_empties_pattern_and_name_and_keeps_size_and_cursor) 
     EXPECT_EQ(dot(3, 4), c.cleared ? 0 : 1);
     EXPECT_EQ(dot(30, 20), c.cleared ? 0 : 1);  // outside the size too
     EXPECT_EQ(doc.name, c.cleared ? "" : "A.VEK");
-    EXPECT_EQ(pat_size.xsize, 3);
-    EXPECT_EQ(pat_size.ysize, 2);
-    EXPECT_EQ(ed_cursor_x, 5);
-    EXPECT_EQ(ed_cursor_y, 6);
+    EXPECT_EQ(pat_state.size.xsize, 3);
+    EXPECT_EQ(pat_state.size.ysize, 2);
+    EXPECT_EQ(pat_state.cursor_x, 5);
+    EXPECT_EQ(pat_state.cursor_y, 6);
   }
 }
 
@@ -148,7 +148,7 @@ TEST_F(FileMenu, save_asks_before_overwriting_and_keeps_the_files_own_spelling) 
 TEST_F(FileMenu, a_failed_save_keeps_the_old_file_and_says_so) {
   const std::string old_text = vek_text("OLD.VEK", 1, 1, {"*"});
   write_file("OLD.VEK", old_text);
-  pat_size = pat_max_size;
+  pat_state.size = pat_max_size;
   doc.name = "OLD.VEK";
   Shot shown_message;
   int16_t result;

@@ -177,19 +177,19 @@ TEST(grid, redraw_all_clears_the_editing_area_only) {
   gr_fill_box(0, 0, gr_max_x, gr_max_y, 15, GR_PSET);
   grid_redraw_all();
   EXPECT_EQ(gr_max_y, machine.screen_height - 1);
-  EXPECT_EQ(ms_pointer_shown, 1);
+  EXPECT_EQ(ms_pointer.shown, 1);
   ms_pointer_hide();
   EXPECT_TRUE(test_screen_is([](int x, int y) { return y < 20 ? 15 : expected_color(x, y); }));
 }
 
 TEST(grid, redraw_all_puts_the_pointer_on_the_cursor_cell) {
   test_start_view(2, 2);
-  ed_cursor_x = 5;
-  ed_cursor_y = 7;
+  pat_state.cursor_x = 5;
+  pat_state.cursor_y = 7;
   grid_redraw_all();
-  EXPECT_EQ(ms_pointer_shown, 1);
-  EXPECT_EQ(ms_pointer_x, 152 + 4 * 5 - 7);
-  EXPECT_EQ(ms_pointer_y, 32 + 4 * 7 - 7);
+  EXPECT_EQ(ms_pointer.shown, 1);
+  EXPECT_EQ(ms_pointer.x, 152 + 4 * 5 - 7);
+  EXPECT_EQ(ms_pointer.y, 32 + 4 * 7 - 7);
 }
 
 // The font's cell over the grid: the view of expected_color with the cell's lines (baseline, then
@@ -335,11 +335,11 @@ TEST(grid, cursor_step_is_taken_whole_or_not_at_all) {
     SCOPED_TRACE(c.name);
     ed_cursor_move_to(c.x, c.y);
     ed_cursor_step(c.dx, c.dy);
-    EXPECT_EQ(ed_cursor_x, c.want_x);
-    EXPECT_EQ(ed_cursor_y, c.want_y);
-    EXPECT_EQ(ms_pointer_x, 152 + 4 * c.want_x - 7);
-    EXPECT_EQ(ms_pointer_y, 32 + 4 * c.want_y - 7);
-    EXPECT_EQ(ms_pointer_shown, 1);
+    EXPECT_EQ(pat_state.cursor_x, c.want_x);
+    EXPECT_EQ(pat_state.cursor_y, c.want_y);
+    EXPECT_EQ(ms_pointer.x, 152 + 4 * c.want_x - 7);
+    EXPECT_EQ(ms_pointer.y, 32 + 4 * c.want_y - 7);
+    EXPECT_EQ(ms_pointer.shown, 1);
   }
 }
 
@@ -349,17 +349,17 @@ TEST(grid, cursor_stays_inside_narrowed_limits) {
   ed_cursor_move_to(7, 7);
   ed_limits_set(5, 5, 10, 10);
   ed_cursor_move_to(4, 7);
-  EXPECT_EQ(ed_cursor_x, 7);
+  EXPECT_EQ(pat_state.cursor_x, 7);
   ed_cursor_move_to(9, 9);
-  EXPECT_EQ(ed_cursor_x, 9);
-  EXPECT_EQ(ed_cursor_y, 9);
+  EXPECT_EQ(pat_state.cursor_x, 9);
+  EXPECT_EQ(pat_state.cursor_y, 9);
   ed_cursor_step(1, 0);
-  EXPECT_EQ(ed_cursor_x, 9);
+  EXPECT_EQ(pat_state.cursor_x, 9);
   ed_cursor_step(-4, -4);
-  EXPECT_EQ(ed_cursor_x, 5);
-  EXPECT_EQ(ed_cursor_y, 5);
+  EXPECT_EQ(pat_state.cursor_x, 5);
+  EXPECT_EQ(pat_state.cursor_y, 5);
   ed_cursor_step(0, -1);
-  EXPECT_EQ(ed_cursor_y, 5);
+  EXPECT_EQ(pat_state.cursor_y, 5);
 }
 
 TEST(grid, limits_200_give_the_whole_largest_pattern_back) {
@@ -374,12 +374,12 @@ TEST(grid, limits_200_give_the_whole_largest_pattern_back) {
   const int16_t last_y = static_cast<int16_t>(ed_limits.yend - 1);
   ed_cursor_step(120, 0);
   ed_cursor_step(0, last_y);
-  EXPECT_EQ(ed_cursor_x, 120);
-  EXPECT_EQ(ed_cursor_y, last_y);
+  EXPECT_EQ(pat_state.cursor_x, 120);
+  EXPECT_EQ(pat_state.cursor_y, last_y);
   ed_cursor_step(1, 0);
   ed_cursor_step(0, 1);
-  EXPECT_EQ(ed_cursor_x, 120);
-  EXPECT_EQ(ed_cursor_y, last_y);
+  EXPECT_EQ(pat_state.cursor_x, 120);
+  EXPECT_EQ(pat_state.cursor_y, last_y);
 }
 
 TEST(grid, cursor_home_draws_nothing) {
@@ -389,8 +389,8 @@ TEST(grid, cursor_home_draws_nothing) {
   ed_limits_set(2, 2, 8, 8);
   const std::vector<int> before = capture();
   EXPECT_EQ(ed_cursor_home(), 1);
-  EXPECT_EQ(ed_cursor_x, 0);
-  EXPECT_EQ(ed_cursor_y, 0);
+  EXPECT_EQ(pat_state.cursor_x, 0);
+  EXPECT_EQ(pat_state.cursor_y, 0);
   EXPECT_EQ(ed_limits.xmin, 0);
   EXPECT_EQ(ed_limits.xend, 21);
   EXPECT_EQ(ed_limits.yend, 21);

@@ -26,11 +26,11 @@ namespace {
 [[noreturn]] void polling_program(const char* script, bool mouse) {
   kbd_reset();
   mouse_driver_install(mouse);
-  ms_is_microsoft = 1;
+  ms_state.is_microsoft = 1;
   ms_init();
   ms_set_speed(8);
-  ms_prev_left = 0;
-  ms_prev_right = 0;
+  ev_state.prev_left = 0;
+  ev_state.prev_right = 0;
   std::string error;
   if (!headless_start(script, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());

@@ -85,15 +85,15 @@ TEST_F(history, undo_and_redo_walk_the_steps_and_say_which_cells_changed) {
 TEST_F(history, a_size_step_keeps_the_dots_and_a_load_step_brings_back_the_whole_store_and_name) {
   pat_put(20, 20, 1);
   hist_begin();
-  pat_size = {1, 1};
+  pat_state.size = {1, 1};
   hist_end();
   HistApplied a = hist_undo();
   EXPECT_TRUE(a.size_changed);
   EXPECT_FALSE(a.cells_changed);
-  EXPECT_EQ(pat_size.xsize, 2);
+  EXPECT_EQ(pat_state.size.xsize, 2);
   EXPECT_EQ(pat_dot(20, 20), 1);
   hist_redo();
-  EXPECT_EQ(pat_size.xsize, 1);
+  EXPECT_EQ(pat_state.size.xsize, 1);
 
   // A Load: everything replaced, outside the size too, and the name with it.
   pat_put(127, 150, 1);
@@ -107,13 +107,13 @@ TEST_F(history, a_size_step_keeps_the_dots_and_a_load_step_brings_back_the_whole
   hist_end();
   hist_undo();
   EXPECT_EQ(doc.name, "");
-  EXPECT_EQ(pat_size.xsize, 1);
+  EXPECT_EQ(pat_state.size.xsize, 1);
   EXPECT_EQ(pat_dot(127, 150), 1);
   EXPECT_EQ(pat_dot(20, 20), 1);
   EXPECT_EQ(pat_dot(0, 0), 0);
   hist_redo();
   EXPECT_EQ(doc.name, "B.VEK");
-  EXPECT_EQ(pat_size.xsize, 3);
+  EXPECT_EQ(pat_state.size.xsize, 3);
   EXPECT_EQ(pat_dot(127, 150), 0);
   EXPECT_EQ(pat_dot(0, 0), 1);
 
@@ -175,7 +175,7 @@ TEST_F(history, the_oldest_steps_go_first_at_either_limit) {
   static Pattern full;
   for (int i = 0; i < 4; ++i) {
     std::memset(full.dots, i & 1, sizeof full.dots);
-    full.size = pat_size;
+    full.size = pat_state.size;
     hist_begin();
     pat_install(full);
     hist_end();
@@ -243,20 +243,20 @@ namespace {
 TEST(undo, the_cursor_is_kept_inside_the_size_undo_brings_back) {
   test_start_view(1, 1);
   hist_begin();
-  pat_size = {2, 2};
+  pat_state.size = {2, 2};
   ed_cursor_home();
   hist_end();
   pat_put(15, 4, 1);  // outside a step: stays whatever undo does
   ed_cursor_move_to(15, 4);
   EXPECT_TRUE(ed_undo_key(EV_UNDO));
-  EXPECT_EQ(pat_size.xsize, 1);
-  EXPECT_EQ(ed_cursor_x, 10);
-  EXPECT_EQ(ed_cursor_y, 4);
+  EXPECT_EQ(pat_state.size.xsize, 1);
+  EXPECT_EQ(pat_state.cursor_x, 10);
+  EXPECT_EQ(pat_state.cursor_y, 4);
   EXPECT_EQ(ed_limits.xend, 11);
   EXPECT_EQ(ed_limits.yend, 11);
   EXPECT_TRUE(ed_undo_key(EV_REDO));
-  EXPECT_EQ(pat_size.xsize, 2);
-  EXPECT_EQ(ed_cursor_x, 10) << "a size that grew moves the cursor nowhere";
+  EXPECT_EQ(pat_state.size.xsize, 2);
+  EXPECT_EQ(pat_state.cursor_x, 10) << "a size that grew moves the cursor nowhere";
   EXPECT_EQ(ed_limits.xend, 21);
   EXPECT_FALSE(ed_undo_key(EV_CHAR | EV_CTRL)) << "any other event is no undo";
 }

@@ -25,9 +25,9 @@ TEST_F(MouseTest, without_a_driver_init_answers_1_and_leaves_no_mouse) {
   MouseRegs r = {0x0000, 0, 0, 0};
   int33(&r);
   EXPECT_EQ(r.ax, 0);
-  ms_present = 1;
+  ms_state.present = 1;
   EXPECT_EQ(ms_init(), 1);
-  EXPECT_EQ(ms_present, 0);
+  EXPECT_EQ(ms_state.present, 0);
   EXPECT_EQ(mouse_status_reads(), 0u);
 }
 
@@ -37,7 +37,7 @@ TEST_F(MouseTest, init_finds_the_driver_and_parks_the_mouse) {
   int33(&r);
   EXPECT_EQ(r.ax, 0xFFFF);
   EXPECT_EQ(ms_init(), 0);
-  EXPECT_EQ(ms_present, 1);
+  EXPECT_EQ(ms_state.present, 1);
   r = status();
   EXPECT_EQ(r.cx, MS_PARK_X);
   EXPECT_EQ(r.dx, MS_PARK_Y);
@@ -123,7 +123,7 @@ TEST_F(MouseTest, set_speed_clamps_to_4_through_32) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     ms_set_speed(c.value);
-    EXPECT_EQ(ms_speed, c.stored);
+    EXPECT_EQ(ms_state.speed, c.stored);
   }
 }
 

@@ -25,8 +25,8 @@ void reset_pattern() {
     ASSERT_EQ(pat_alloc(), 1);
   }
   pat_clear();
-  pat_size = {2, 2};
-  ed_cursor_x = ed_cursor_y = 0;
+  pat_state.size = {2, 2};
+  pat_state.cursor_x = pat_state.cursor_y = 0;
   ed_limits_reset();
 }
 
@@ -70,7 +70,7 @@ int set_dots_in_store() {
 
 TEST(pattern_file, writes_the_a_vek_example_byte_for_byte) {
   reset_pattern();
-  pat_size = {1, 1};
+  pat_state.size = {1, 1};
   set_dot(0, 0);
   set_dot(10, 10);
   set_dot(11, 0);  // outside the size: not written
@@ -92,7 +92,7 @@ TEST(pattern_file, writes_the_a_vek_example_byte_for_byte) {
 
 TEST(pattern_file, writes_the_configured_characters_and_a_one_dot_pattern) {
   reset_pattern();
-  pat_size = {0, 0};
+  pat_state.size = {0, 0};
   chars = {'O', '-'};
   set_dot(0, 0);
   EXPECT_EQ(write_pattern("B:\\DIR\\X.VEK"),
@@ -101,7 +101,7 @@ TEST(pattern_file, writes_the_configured_characters_and_a_one_dot_pattern) {
 
 TEST(pattern_file, the_header_copy_of_a_name_never_ends_its_comment_or_its_line) {
   reset_pattern();
-  pat_size = {1, 1};
+  pat_state.size = {1, 1};
   set_dot(3, 2);
   struct Case {
     std::string name;
@@ -168,14 +168,14 @@ TEST(pattern_file, reads_the_table_of_inputs) {
     SCOPED_TRACE(c.name);
     reset_pattern();
     chars = {c.on, c.off};
-    ed_cursor_x = 3;
-    ed_cursor_y = 4;
+    pat_state.cursor_x = 3;
+    pat_state.cursor_y = 4;
     EXPECT_EQ(read_pattern(c.input), c.result);
     if (c.result != 0) continue;
-    EXPECT_EQ(pat_size.xsize, c.size.xsize);
-    EXPECT_EQ(pat_size.ysize, c.size.ysize);
-    EXPECT_EQ(ed_cursor_x, 0);
-    EXPECT_EQ(ed_cursor_y, 0);
+    EXPECT_EQ(pat_state.size.xsize, c.size.xsize);
+    EXPECT_EQ(pat_state.size.ysize, c.size.ysize);
+    EXPECT_EQ(pat_state.cursor_x, 0);
+    EXPECT_EQ(pat_state.cursor_y, 0);
     EXPECT_EQ(ed_limits.xend, pat_width());
     EXPECT_EQ(ed_limits.yend, pat_height());
     std::string want = c.rows;
@@ -217,8 +217,8 @@ TEST(pattern_file, cuts_long_rows_long_lines_and_long_files_at_the_largest_size)
     SCOPED_TRACE(c.name);
     reset_pattern();
     EXPECT_EQ(read_pattern(c.input), c.result);
-    EXPECT_EQ(pat_size.xsize, (c.widest + 8) / 10);
-    EXPECT_EQ(pat_size.ysize, (c.rows + 8) / 10);
+    EXPECT_EQ(pat_state.size.xsize, (c.widest + 8) / 10);
+    EXPECT_EQ(pat_state.size.ysize, (c.rows + 8) / 10);
     int stored_rows = 0;
     int widest = 0;
     for (int y = 0; y < PATTERN_BYTES / PATTERN_STRIDE; ++y) {
@@ -239,19 +239,19 @@ TEST(pattern_file, an_illegal_character_leaves_the_pattern_in_memory_as_it_was) 
   for (std::string_view input : inputs) {
     SCOPED_TRACE(std::string(input));
     reset_pattern();
-    pat_size = {3, 1};
+    pat_state.size = {3, 1};
     set_dot(5, 5);
     set_dot(127, 150);  // outside the size
-    ed_cursor_x = 7;
-    ed_cursor_y = 2;
+    pat_state.cursor_x = 7;
+    pat_state.cursor_y = 2;
     ed_limits_set(1, 1, 9, 5);
     std::vector<uint8_t> before(pat_dots(), pat_dots() + PATTERN_BYTES);
     EXPECT_NE(read_pattern(input), 0);
     EXPECT_EQ(std::memcmp(before.data(), pat_dots(), PATTERN_BYTES), 0);
-    EXPECT_EQ(pat_size.xsize, 3);
-    EXPECT_EQ(pat_size.ysize, 1);
-    EXPECT_EQ(ed_cursor_x, 7);
-    EXPECT_EQ(ed_cursor_y, 2);
+    EXPECT_EQ(pat_state.size.xsize, 3);
+    EXPECT_EQ(pat_state.size.ysize, 1);
+    EXPECT_EQ(pat_state.cursor_x, 7);
+    EXPECT_EQ(pat_state.cursor_y, 2);
     EXPECT_EQ(ed_limits.xmin, 1);
     EXPECT_EQ(ed_limits.ymin, 1);
     EXPECT_EQ(ed_limits.xend, 9);
@@ -271,7 +271,7 @@ TEST(pattern_file, every_size_reads_back_as_written) {
     for (int16_t ys = 1; ys <= pat_max_size.ysize; ++ys) {
       SCOPED_TRACE(std::to_string(xs) + " x " + std::to_string(ys));
       reset_pattern();
-      pat_size = {xs, ys};
+      pat_state.size = {xs, ys};
       const int w = pat_width(), h = pat_height();
       for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -283,12 +283,12 @@ TEST(pattern_file, every_size_reads_back_as_written) {
       const std::string bytes = write_pattern("R.VEK");
 
       pat_clear();
-      pat_size = {2, 2};
-      ed_cursor_x = 1;
+      pat_state.size = {2, 2};
+      pat_state.cursor_x = 1;
       EXPECT_EQ(read_pattern(bytes), 0);
-      EXPECT_EQ(pat_size.xsize, xs);
-      EXPECT_EQ(pat_size.ysize, ys);
-      EXPECT_EQ(ed_cursor_x, 0);
+      EXPECT_EQ(pat_state.size.xsize, xs);
+      EXPECT_EQ(pat_state.size.ysize, ys);
+      EXPECT_EQ(pat_state.cursor_x, 0);
       EXPECT_EQ(std::memcmp(written.data(), pat_dots(), PATTERN_BYTES), 0);
     }
   }

@@ -17,7 +17,7 @@ void start(PatternSize size) {
     ASSERT_EQ(pat_alloc(), 1);
   }
   pat_clear();
-  pat_size = size;
+  pat_state.size = size;
 }
 
 // Rows of the store as '1' and '0', from (x, y), joined by '/'.
@@ -79,8 +79,8 @@ TEST(pattern, get_and_install_carry_dots_and_size_with_the_whole_store) {
   EXPECT_EQ(pat_dot_in(p, 127, 150), 1);
   start({2, 2});
   pat_install(p);
-  EXPECT_EQ(pat_size.xsize, 3);
-  EXPECT_EQ(pat_size.ysize, 1);
+  EXPECT_EQ(pat_state.size.xsize, 3);
+  EXPECT_EQ(pat_state.size.ysize, 1);
   EXPECT_EQ(pat_dot(127, 150), 1);
 }
 

@@ -43,11 +43,11 @@ TEST_F(PointerTest, move_is_refused_outside_the_screen_and_while_shown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-    ms_pointer_x = 1;
-    ms_pointer_y = 2;
+    ms_pointer.x = 1;
+    ms_pointer.y = 2;
     EXPECT_EQ(ms_pointer_move(c.x, c.y), c.result);
-    EXPECT_EQ(ms_pointer_x, c.result ? 1 : c.x - 7);
-    EXPECT_EQ(ms_pointer_y, c.result ? 2 : c.y - 7);
+    EXPECT_EQ(ms_pointer.x, c.result ? 1 : c.x - 7);
+    EXPECT_EQ(ms_pointer.y, c.result ? 2 : c.y - 7);
   }
 
   ASSERT_EQ(ms_pointer_move(100, 100), 0);
@@ -66,7 +66,7 @@ TEST_F(PointerTest, shows_a_cross_centred_on_the_point_and_hides_it_again) {
   ASSERT_EQ(ms_pointer_move(100, 100), 0);
   ASSERT_EQ(ms_pointer_show(), 0);
   EXPECT_EQ(ms_pointer_show(), 1) << "a second show draws nothing";
-  EXPECT_EQ(ms_pointer_shown, 1);
+  EXPECT_EQ(ms_pointer.shown, 1);
   std::vector<int> shown = screen();
   for (int y = 80; y < 120; y++) {
     for (int x = 80; x < 128; x++) {
@@ -81,7 +81,7 @@ TEST_F(PointerTest, shows_a_cross_centred_on_the_point_and_hides_it_again) {
 
   EXPECT_EQ(ms_pointer_hide(), 0);
   EXPECT_EQ(ms_pointer_hide(), 1) << "a second hide removes nothing";
-  EXPECT_EQ(ms_pointer_shown, 0);
+  EXPECT_EQ(ms_pointer.shown, 0);
   EXPECT_EQ(screen(), before);
 }
 

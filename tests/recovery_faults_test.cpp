@@ -84,7 +84,7 @@ std::vector<std::pair<std::string, std::string>> contents(const std::string& bas
 std::string pattern_text() {
   if (!pat_dots()) pat_alloc();
   pat_clear();
-  pat_size = {1, 1};
+  pat_state.size = {1, 1};
   pat_put(2, 3, 1);
   static Pattern current;
   pat_get(&current);

@@ -39,7 +39,7 @@ const std::string OLD_TEXT = "{ OLD.VEK  0 X 0 }\r\n      {0}\r\n{000}  *\r\n";
 void arrange_pattern() {
   if (!pat_dots()) pat_alloc();
   pat_clear();
-  pat_size = pat_max_size;
+  pat_state.size = pat_max_size;
   pat_put(0, 0, 1);
   pat_put(30, 7, 1);
   pat_put(120, static_cast<int16_t>(10 * pat_max_size.ysize), 1);
@@ -80,7 +80,7 @@ std::string save_in(const std::string& dir, bool asks_overwrite, const std::stri
     problems += "not the message \"" + want_message + "\"; ";
   }
   if (!std::equal(before.begin(), before.end(), pat_dots())) problems += "the pattern changed; ";
-  if (pat_size.xsize != pat_max_size.xsize || pat_size.ysize != pat_max_size.ysize) problems += "the size changed; ";
+  if (pat_state.size.xsize != pat_max_size.xsize || pat_state.size.ysize != pat_max_size.ysize) problems += "the size changed; ";
   if (doc.name != "OLD.VEK") problems += std::string("the name became ") + doc.name + "; ";
   return problems;
 }

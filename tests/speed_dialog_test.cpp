@@ -45,18 +45,18 @@ TEST_F(speed_dialog, value_stays_in_4_to_32_and_only_enter_stores_it) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ms_speed = c.start;
+    ms_state.speed = c.start;
     watch_start(c.keys);
     EXPECT_EQ(ms_speed_dialog(), 1);
     EXPECT_EQ(watch_pending(), 0);
     EXPECT_EQ(watch_overrun(), 0);
     watch_stop();
-    EXPECT_EQ(ms_speed, c.speed);
+    EXPECT_EQ(ms_state.speed, c.speed);
   }
 }
 
 TEST_F(speed_dialog, shows_the_value_right_of_the_title) {
-  ms_speed = 8;
+  ms_state.speed = 8;
   Rect clip = {200, 200, 300, 300};
   gr_set_clip(&clip);
   std::vector<Shot> bars;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/alloc_seam.h"
 #include "app/app.h"
 #include "display/gr.h"
 #include "editor/grid.h"
@@ -127,7 +128,7 @@ TEST_F(ui, popup_highlight_stops_at_both_ends) {
 
 TEST_F(ui, popup_list_of_30_scrolls_by_the_rows_passed) {
   with_mouse();
-  ms_speed = 4;  // so that the mouse can travel 24 cells up in one poll
+  ms_state.speed = 4;  // so that the mouse can travel 24 cells up in one poll
   LongList list(10);
   struct Move {
     WatchStep step;
@@ -180,7 +181,7 @@ TEST_F(ui, popup_list_of_30_scrolls_by_the_rows_passed) {
 
 TEST_F(ui, popup_shift_step_is_kept_in_8_bits) {
   with_mouse();
-  ms_speed = 4;
+  ms_state.speed = 4;
   LongList list(10);
   struct Case {
     const char* name;
@@ -238,7 +239,7 @@ TEST_F(ui, popup_puts_back_the_grid_and_the_pointer_it_covered) {
     ASSERT_EQ(pat_alloc(), 1);
   }
   pat_clear();
-  pat_size = {2, 2};
+  pat_state.size = {2, 2};
   pat_put(4, 3, 1);
   pat_put(7, 12, 1);
   ed_cursor_home();
@@ -276,7 +277,7 @@ void* counting_malloc(size_t bytes) {
 TEST_F(ui, popup_without_its_buffer_draws_nothing) {
   paint_background();
   Shot before = shot_screen();
-  ui_alloc_hook = no_memory;
+  mem_alloc_seam = no_memory;
   watch_start(steps({w_key(HK_ENTER)}));
   EXPECT_EQ(ui_popup_menu(4, app_main_labels, 4, 0, 20, app_main_hotkeys), UI_NO_MEMORY);
   EXPECT_EQ(watch_polls(), 0);
@@ -284,7 +285,7 @@ TEST_F(ui, popup_without_its_buffer_draws_nothing) {
   EXPECT_TRUE(same_shot(before, shot_screen()));
 
   // Each opening asks for its own 20000 bytes.
-  ui_alloc_hook = counting_malloc;
+  mem_alloc_seam = counting_malloc;
   asked_times = 0;
   watch_start(steps({w_key(HK_ENTER), w_key(HK_ESC)}));
   EXPECT_EQ(ui_popup_menu(4, app_main_labels, 4, 0, 20, app_main_hotkeys), 0);
@@ -298,7 +299,7 @@ TEST_F(ui, popup_with_a_label_over_28_characters_draws_nothing) {
   paint_background();
   Shot before = shot_screen();
   const char* labels[] = {"ok", "ABCDEFGHIJKLMNOPQRSTUVWXYZ123"};
-  ui_alloc_hook = counting_malloc;
+  mem_alloc_seam = counting_malloc;
   asked_times = 0;
   watch_start(steps({w_key(HK_ESC)}));
   EXPECT_EQ(ui_popup_menu(2, labels, 2, 0, 20, nullptr), 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/alloc_seam.h"
 #include "app/app.h"
 #include "display/gr.h"
 #include "editor/grid.h"
@@ -320,7 +321,7 @@ TEST_F(ui, confirm_shows_the_question_and_the_answers) {
   text_at(32, 10, "Yes", 15);
   EXPECT_TRUE(same_shot(shot(0, 0, 639, 19), asking));
 
-  ui_alloc_hook = no_memory;
+  mem_alloc_seam = no_memory;
   watch_start(steps({w_key(HK_ENTER)}));
   EXPECT_EQ(ui_confirm("Quit OK?"), UI_NO_MEMORY);
   watch_stop();

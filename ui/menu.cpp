@@ -3,10 +3,10 @@
 
 #include "display/gr.h"
 #include "input/events.h"
+#include "base/alloc.h"
 #include "base/chars.h"
 #include "ui/ui.h"
 
-void* (*ui_alloc_hook)(size_t bytes) = nullptr;
 
 void ui_menu_bar(int16_t emphasis, const char* title, int16_t count, const char* const* labels) {
   UiWholeScreen whole;
@@ -119,7 +119,7 @@ int16_t ui_popup_menu(int16_t count, const char* const* labels, int16_t rows, in
   p.count = count;
   p.labels = labels;
 
-  void* mem = ui_alloc_hook ? ui_alloc_hook(UI_POPUP_SAVE_BYTES) : std::malloc(UI_POPUP_SAVE_BYTES);
+  void* mem = mem_alloc(UI_POPUP_SAVE_BYTES);
   if (!mem) return UI_NO_MEMORY;
   uint8_t* buffer = static_cast<uint8_t*>(mem);
   // An empty image, should the box not lie wholly on the screen and the save write nothing.

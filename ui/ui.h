@@ -134,7 +134,3 @@ constexpr UiMenu ui_menu_of(UiMenu form, const UiCommand (&commands)[N], const U
 
 extern const char* const ui_confirm_labels[2];  // "No", "Yes"
 extern const char ui_confirm_hotkeys[2];        // N, Y (no terminator)
-
-// Test hook: when set, each pop-up asks it for its save buffer in place of malloc (nullptr = no
-// memory). The buffer is given back with free when the pop-up closes.
-extern void* (*ui_alloc_hook)(size_t bytes);

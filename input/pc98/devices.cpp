@@ -1,5 +1,5 @@
 // yarvo98's forms of the keyboard and mouse: PC-98 keyboard BIOS (INT 18h), the Microsoft or NEC
-// mouse driver interface chosen by ms_is_microsoft at each call.
+// mouse driver interface chosen by ms_state.is_microsoft at each call.
 #include "input/events.h"
 #include "input/mouse.h"
 #include "machine/keyboard.h"
@@ -55,12 +55,12 @@ uint8_t ev_nav_key(uint8_t scan) {
 
 int16_t ev_is_function_key(uint8_t scan) { return scan >= 0x62 && scan <= 0x6B ? 1 : 0; }
 
-// Mouse driver: the Microsoft or NEC interface, by ms_is_microsoft at each call.
+// Mouse driver: the Microsoft or NEC interface, by ms_state.is_microsoft at each call.
 
 void ms_read(int16_t* left, int16_t* right, int16_t* x, int16_t* y) {
-  ms_read_form(ms_is_microsoft != 0, left, right, x, y);
+  ms_read_form(ms_state.is_microsoft != 0, left, right, x, y);
 }
 
 void ms_set_range(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  ms_set_range_form(ms_is_microsoft != 0, x1, y1, x2, y2);
+  ms_set_range_form(ms_state.is_microsoft != 0, x1, y1, x2, y2);
 }

@@ -127,7 +127,7 @@ TEST(input_pc98, mouse_buttons_in_the_microsoft_and_nec_forms) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     mouse_driver_install(true);
-    ms_is_microsoft = c.microsoft;
+    ms_state.is_microsoft = c.microsoft;
     ASSERT_EQ(ms_init(), 0);
     mouse_host_buttons(c.left, c.right);
     MouseRegs r = {0x0003, 0, 0, 0};
@@ -143,9 +143,9 @@ TEST(input_pc98, mouse_buttons_in_the_microsoft_and_nec_forms) {
     EXPECT_EQ(x, MS_PARK_X);
     EXPECT_EQ(y, MS_PARK_Y);
   }
-  ms_is_microsoft = 0;
+  ms_state.is_microsoft = 0;
   mouse_driver_install(false);
-  ms_present = 0;
+  ms_state.present = 0;
 }
 
 TEST(input_pc98, range_set_through_either_form_bounds_the_travel) {
@@ -153,7 +153,7 @@ TEST(input_pc98, range_set_through_either_form_bounds_the_travel) {
   for (int16_t microsoft = 0; microsoft < 2; microsoft++) {
     SCOPED_TRACE(microsoft ? "Microsoft" : "NEC");
     mouse_driver_install(true);
-    ms_is_microsoft = microsoft;
+    ms_state.is_microsoft = microsoft;
     ms_init();
     mouse_host_motion(5000, -5000);
     int16_t left, right, x, y;
@@ -161,9 +161,9 @@ TEST(input_pc98, range_set_through_either_form_bounds_the_travel) {
     EXPECT_EQ(x, 639);
     EXPECT_EQ(y, 0);
   }
-  ms_is_microsoft = 0;
+  ms_state.is_microsoft = 0;
   mouse_driver_install(false);
-  ms_present = 0;
+  ms_state.present = 0;
 }
 
 TEST(input_pc98, beep_sounds_the_bios_beeper_for_50_ms) {

@@ -16,12 +16,12 @@ void test_start_view(int16_t xsize, int16_t ysize) {
   gr_init();
   gr_reset_clip();
   gr_fill_box(0, 0, gr_max_x, gr_max_y, 0, GR_PSET);
-  ms_pointer_shown = 0;
+  ms_pointer.shown = 0;
   if (!pat_dots()) {
     ASSERT_EQ(pat_alloc(), 1);
   }
   pat_clear();
-  pat_size = {xsize, ysize};
+  pat_state.size = {xsize, ysize};
   ed_cursor_home();
   hist_reset();
 }
@@ -32,7 +32,7 @@ void test_start_editor() {
   mouse_driver_install(true);
   ms_set_speed(8);
   ASSERT_EQ(ms_init(), 0);
-  ms_prev_left = ms_prev_right = 0;
+  ev_state.prev_left = ev_state.prev_right = 0;
 }
 
 void test_start_file_menu() {
@@ -40,7 +40,7 @@ void test_start_file_menu() {
   ms_init();
   gr_init();
   gr_reset_clip();
-  ms_pointer_shown = 0;
+  ms_pointer.shown = 0;
   ed_cursor_home();
   grid_redraw_all();
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/alloc_seam.h"
 #include "display/gr.h"
 #include "display/pointer.h"
 #include "editor/document.h"
@@ -66,14 +67,14 @@ class FileMenu : public ::testing::Test {
       ASSERT_EQ(pat_alloc(), 1);
     }
     pat_clear();
-    pat_size = {2, 2};
+    pat_state.size = {2, 2};
     file_dot_chars = PATTERN_CHARS_DEFAULT;
     doc.name.clear();
     test_start_file_menu();
   }
   void TearDown() override {
     watch_stop();
-    file_alloc_hook = nullptr;
+    mem_alloc_seam = nullptr;
     doc.name.clear();
     fs::current_path(old_dir_);
   }
@@ -117,7 +118,7 @@ class FileMenu : public ::testing::Test {
   static Shot message(const std::string& text) { return line_with(1, text, true); }
 
   void some_pattern() {
-    pat_size = {3, 2};
+    pat_state.size = {3, 2};
     pat_put(3, 4, 1);
     pat_put(30, 20, 1);
     ed_cursor_move_to(5, 6);

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "base/alloc_seam.h"
 #include "display/gr.h"
 #include "display/rect.h"
 #include "input/mouse.h"
@@ -18,7 +19,7 @@
 void paint_background();
 bool same_clip(const Rect& a, const Rect& b);
 inline std::vector<WatchStep> steps(std::initializer_list<WatchStep> list) { return list; }
-// For ui_alloc_hook: no memory at all.
+// For mem_alloc_seam: no memory at all.
 inline void* no_memory(size_t) { return nullptr; }
 
 class ui : public ::testing::Test {

@@ -47,7 +47,7 @@ void watch_poll() {
   const bool shift = (watch.held & 1) || s.shift;
   const bool ctrl = (watch.held & 2) || s.ctrl;
   kbd_set_modifiers(shift, ctrl);
-  const int dx = s.mouse_dx + s.cells_dx * ms_speed, dy = s.mouse_dy + s.cells_dy * ms_speed;
+  const int dx = s.mouse_dx + s.cells_dx * ms_state.speed, dy = s.mouse_dy + s.cells_dy * ms_state.speed;
   if (dx || dy) mouse_host_motion(dx, dy);
   if (s.buttons >= 0) mouse_host_buttons(s.buttons & 1, s.buttons & 2);
   if (s.key != HK_NONE) kbd_press(s.key, s.ch, shift, ctrl);
@@ -106,8 +106,8 @@ void watch_start(const std::vector<WatchStep>& steps, std::function<void(int)> l
   kbd_reset();
   // Buttons a step before let go: the first press of this run is a click.
   mouse_host_buttons(false, false);
-  ms_prev_left = 0;
-  ms_prev_right = 0;
+  ev_state.prev_left = 0;
+  ev_state.prev_right = 0;
   host_install(&watch_ops);
 }
 

@@ -15,7 +15,7 @@
 //   with a message instead of hanging.
 // - Counts the beeps (the speaker or beeper switched on) and records the waits asked for.
 // - It does not install the mouse driver: call mouse_driver_install(true) and ms_init() first
-//   when the test needs a mouse (ms_init parks it at 296, 96; travel of ms_speed dots = one cell).
+//   when the test needs a mouse (ms_init parks it at 296, 96; travel of ms_state.speed dots = one cell).
 // - Screens are read back dot by dot from video memory as colour numbers.
 // Usage:
 //   watch_start({w_buttons(true, false), w_idle(), w_cells(1, 0), w_key(HK_ESC)});
@@ -40,7 +40,7 @@ struct WatchStep {
   int buttons = -1;  // -1 unchanged; else held from now on: bit 0 left, bit 1 right
   int mouse_dx = 0;  // mouse travel in dots before this poll
   int mouse_dy = 0;
-  int cells_dx = 0;  // and in whole cells, at the ms_speed in effect at this poll
+  int cells_dx = 0;  // and in whole cells, at the ms_state.speed in effect at this poll
   int cells_dy = 0;
 };
 
@@ -50,7 +50,7 @@ WatchStep w_char(char ch, bool shift = false);
 WatchStep w_hold(bool shift, bool ctrl);
 WatchStep w_buttons(bool left, bool right, bool shift = false);
 WatchStep w_mouse(int dx, int dy, bool shift = false);
-// Travel of whole cells: ms_speed dots per cell, as the speed is when the step is taken.
+// Travel of whole cells: ms_state.speed dots per cell, as the speed is when the step is taken.
 WatchStep w_cells(int dx, int dy);
 // The step with the buttons set as well (for "move while held").
 WatchStep w_with_buttons(WatchStep s, bool left, bool right);

@@ -127,7 +127,7 @@ TEST(input_vga, function_keys_arrows_and_ctrl_arrows_by_scan_code) {
 TEST(input_vga, mouse_is_always_the_microsoft_form) {
   host_install(nullptr);
   mouse_driver_install(true);
-  ms_is_microsoft = 0;  // no effect on this machine
+  ms_state.is_microsoft = 0;  // no effect on this machine
   ASSERT_EQ(ms_init(), 0);
   mouse_host_buttons(false, true);
   MouseRegs r = {0x0003, 0, 0, 0};
@@ -146,7 +146,7 @@ TEST(input_vga, mouse_is_always_the_microsoft_form) {
   EXPECT_EQ(y, 399);
   EXPECT_EQ(right, 1);
   mouse_driver_install(false);
-  ms_present = 0;
+  ms_state.present = 0;
 }
 
 TEST(input_vga, beep_sounds_the_speaker_at_1200_hz_for_50_ms) {
