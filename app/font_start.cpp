@@ -1,9 +1,13 @@
 #include "app/font_start.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -84,9 +88,62 @@ std::string start_shown_program(const std::string& path, const char* name) {
   return start_shell_word(path);
 }
 
+// The trees of the system's own files: a font there is never taken apart beside itself, not even
+// by root.
+constexpr const char* START_SYSTEM_TREES[] = {"/usr", "/etc", "/lib", "/lib32", "/lib64", "/libx32",
+                                              "/opt", "/boot", "/var/lib", "/snap", "/nix"};
+
+// Whether the glyph directory may go beside the font: the font is the user's own, the user may
+// write in its directory, and that directory is no part of the system's trees.
+bool start_beside_font(const std::string& font, const std::string& font_dir) {
+  struct stat st;
+  if (stat(font.c_str(), &st) != 0 || st.st_uid != geteuid()) return false;
+  const std::string dir = font_dir.empty() ? "." : font_dir;
+  if (faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return false;
+  char real[PATH_MAX];
+  if (!realpath(dir.c_str(), real)) return false;
+  for (const char* tree : START_SYSTEM_TREES) {
+    const size_t n = std::strlen(tree);
+    if (std::strncmp(real, tree, n) == 0 && (real[n] == 0 || real[n] == '/')) return false;
+  }
+  return true;
+}
+
+// The user's own place for fonts from elsewhere, made when needed: $XDG_DATA_HOME/yarvo/fonts
+// (by default ~/.local/share/yarvo/fonts); "" when there is no home for it.
+std::string start_own_fonts() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  std::string dir;
+  if (data && data[0] == '/') dir = data;  // a relative one is to be ignored
+  else if (home && home[0] == '/') dir = std::string(home) + "/.local/share";
+  else return "";
+  dir += "/yarvo/fonts";
+  for (size_t at = dir.find('/', 1); at != std::string::npos; at = dir.find('/', at + 1))
+    mkdir(dir.substr(0, at).c_str(), 0755);
+  mkdir(dir.c_str(), 0755);
+  return dir;
+}
+
 std::string start_take_apart(const std::string& arg, const std::string& plain) {
   const std::string program = host_program_name();
-  const std::string base = plain.substr(0, plain.size() - 4);
+  // The font's directory as named ("" the current one) and its name without the extension.
+  const size_t slash = plain.rfind('/');
+  const std::string font_dir = slash == std::string::npos ? "" : plain.substr(0, slash + 1);
+  const std::string stem = plain.substr(font_dir.size(), plain.size() - font_dir.size() - 4);
+  const std::string ext = plain.substr(plain.size() - 4);
+  const bool beside = start_beside_font(arg, font_dir);
+  std::string place = font_dir;
+  if (!beside) {
+    place = start_own_fonts();
+    if (place.empty()) {
+      start_notice(program + ": " + arg + " was not taken apart: its directory is not yours to write in, and " +
+                   "neither XDG_DATA_HOME nor HOME names a place of your own");
+      return "";
+    }
+    place += "/";
+  }
+  const std::string base = place + stem;
   std::string dir = base;
   for (int n = 2; dos_entry_exists(dir.c_str()); ++n) {
     if (n > START_MAX_TRIES) {
@@ -115,10 +172,13 @@ std::string start_take_apart(const std::string& arg, const std::string& plain) {
     start_notice(program + ": " + arg + " was not taken apart" + (said.empty() ? "" : ": " + said));
     return "";
   }
+  // Put back over the font itself only where it is the user's own; else as a new font beside its
+  // glyphs in the user's place, which the converter writes over nothing.
+  const std::string target = beside ? plain : dir + ext;
   std::string command = start_shown_program(convert, "yarvo-convert");
-  if (dos_entry_exists(plain.c_str())) command += " -f";
-  if (dir[0] == '-' || plain[0] == '-') command += " --";
-  command += " " + start_shell_word(dir + "/") + " " + start_shell_word(plain);
+  if (beside && dos_entry_exists(plain.c_str())) command += " -f";
+  if (dir[0] == '-' || target[0] == '-') command += " --";
+  command += " " + start_shell_word(dir + "/") + " " + start_shell_word(target);
   start_notice(program + ": the glyphs of " + arg + " are in " + dir + "/ (one .VEK a glyph; PgDn and PgUp go " +
                "through them).");
   start_notice("To put them together again: " + command);

@@ -2,7 +2,9 @@
 // The start on a font: the name on the command line may be a glyph directory (one that holds a
 // font's FONT.TXT), whose first glyph is opened, or a font file (.psf, .bdf, .hex, each also .gz),
 // which yarvo-convert takes apart into a new directory beside it, named after the font (with -2,
-// -3, ... after the name where that is taken; nothing is written over). The user is told on
+// -3, ... after the name where that is taken; nothing is written over). Beside it only where the
+// font is the user's own, in a directory the user may write outside the system's trees; any other
+// goes into $XDG_DATA_HOME/yarvo/fonts, and is put together again there as a new font. The user is told on
 // standard error (and in the start-up box on the desktop) where the glyphs are and how to put
 // them together again, or why the font could not be taken apart. That command pastes into a shell
 // as it is: every name shell-quoted, the converter by its full path unless PATH finds that very

@@ -188,26 +188,53 @@ TEST(e2e_font, a_font_file_is_taken_apart_beside_itself) {
   EXPECT_EQ(preview_column(dir + "/bad.png"), -1);
 }
 
-// A font in a directory the user may not write to: nothing is made beside it, the user is told
-// why, and the editor starts empty.
-TEST(e2e_font, a_font_beside_which_nothing_can_be_made_is_left_as_it_is) {
+// A font that is not the user's to take apart beside itself (in a directory the user may not
+// write, or a file of another user): its glyphs go to a new directory in the user's own place,
+// $XDG_DATA_HOME/yarvo/fonts (never over one that is there), the font's directory keeps exactly
+// what it held, and the printed command puts the font together in that place, over nothing.
+TEST(e2e_font, a_font_of_a_place_not_the_users_goes_to_the_users_own_fonts) {
   std::string why;
   const std::optional<TestUser> user = test_user(&why);
   if (!user) GTEST_SKIP() << why;
-  const std::string dir = make_test_dir("e2e_font_read_only");
-  fs::create_directory(dir + "/fonts");
-  write_file(dir + "/fonts/tiny.psf", std::string("\x36\x04\x00\x02", 4) + std::string(512, '\0'));
-  if (chown(dir.c_str(), user->uid, user->gid) != 0) GTEST_SKIP() << "cannot hand the directory over";
-  const std::string problems = in_child({user, 0}, [&] {
-    const RunResult r = run_program(dir, "key F Q Y\n", {"fonts/tiny.psf"});
-    std::string said;
-    if (r.status != 0) said += "status " + std::to_string(r.status) + "; ";
-    if (r.err.find("fonts/tiny.psf was not taken apart: yarvo-convert: ") == std::string::npos)
-      said += "no reason given: " + r.err;
-    return said;
-  });
-  EXPECT_EQ(problems, "");
-  EXPECT_FALSE(fs::exists(dir + "/fonts/tiny"));
+  const std::string font = std::string("\x36\x04\x00\x02", 4) + std::string(512, '\x5A');
+  const std::string convert = std::string(YARVO_BINARY_DIR) + "/yarvo-convert";
+  struct Row {
+    const char* name;
+    bool as_user;       // run as the test user, in a directory of root's
+    bool font_of_user;  // the font belongs to the test user (root runs)
+  };
+  for (const Row& row : {Row{"a directory the user may not write", true, false},
+                         Row{"another user's font", false, true}}) {
+    SCOPED_TRACE(row.name);
+    const std::string dir = make_test_dir("e2e_font_elsewhere");
+    const std::string data = dir + "/data";
+    fs::create_directory(dir + "/fonts");
+    write_file(dir + "/fonts/tiny.psf", font);
+    if (row.as_user && chown(dir.c_str(), user->uid, user->gid) != 0) GTEST_SKIP() << "cannot hand the directory over";
+    if (row.font_of_user && chown((dir + "/fonts/tiny.psf").c_str(), user->uid, user->gid) != 0)
+      GTEST_SKIP() << "cannot hand the font over";
+    ChildSetting setting;
+    if (row.as_user) setting.user = user;
+    const std::string problems = in_child(setting, [&] {
+      std::string said;
+      for (const char* made : {"tiny", "tiny-2"}) {
+        const RunResult r = run_program(dir, "key F Q Y\n", {"fonts/tiny.psf"}, {"XDG_DATA_HOME=" + data});
+        const std::string glyphs = data + "/yarvo/fonts/" + made;
+        if (r.status != 0) said += "status " + std::to_string(r.status) + "; ";
+        if (r.err.find("the glyphs of fonts/tiny.psf are in " + glyphs + "/ ") == std::string::npos)
+          said += "not said where: " + r.err;
+        const std::string hint = "To put them together again: " + convert + " " + glyphs + "/ " + glyphs + ".psf\n";
+        if (r.err.find(hint) == std::string::npos) said += "no hint " + hint + " in: " + r.err;
+        if (!fs::exists(glyphs + "/FONT.TXT")) said += std::string("no ") + made + "/FONT.TXT; ";
+        const RunResult back = run_in("/bin/sh", dir, {"-c", hint.substr(hint.find(": ") + 2)});
+        if (back.status != 0 || read_file(glyphs + ".psf") != font) said += "not put back: " + back.err;
+      }
+      return said;
+    });
+    EXPECT_EQ(problems, "");
+    EXPECT_EQ(directory_entries(dir + "/fonts"), std::vector<std::string>{"tiny.psf"});
+    EXPECT_EQ(read_file(dir + "/fonts/tiny.psf"), font);
+  }
 }
 
 }  // namespace
