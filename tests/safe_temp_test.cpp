@@ -164,6 +164,29 @@ TEST(safe_temp, a_later_write_removes_only_what_a_killed_writer_provably_left) {
   if (!user) GTEST_SKIP() << "the rows of another user's files: " << no_user_why;
 }
 
+// Run as an unprivileged user in their own directory: their own leftover goes, root's of the
+// same form and age stays.
+TEST(safe_temp, an_unprivileged_user_removes_only_their_own_leftovers) {
+  std::string no_user_why;
+  const std::optional<TestUser> user = test_user(&no_user_why);
+  if (!user) GTEST_SKIP() << no_user_why;
+  const std::string root = make_test_dir("safe_temp_user"), mine = dead_writers_name(), roots = dead_writers_name();
+  ASSERT_EQ(chown(root.c_str(), user->uid, user->gid), 0);
+  a_font(root + "/" + mine);
+  for (const std::string& path : {root + "/" + mine, root + "/" + mine + "/0041.VEK", root + "/" + mine + "/FONT.TXT"})
+    ASSERT_EQ(chown(path.c_str(), user->uid, user->gid), 0);
+  a_file(root + "/" + roots);
+  date_back(root, 7200);
+  ChildSetting as_user;
+  as_user.user = user;
+  EXPECT_EQ(in_child(as_user, [&] {
+              return safe_write_file((root + "/NEW").c_str(), "new", false) == SAFE_DONE ? "" : std::strerror(errno);
+            }),
+            "");
+  EXPECT_EQ(directory_entries(root), (std::vector<std::string>{roots, "NEW"}));
+  EXPECT_EQ(read_file(root + "/" + roots), "left by a kill");
+}
+
 // A child process numbered number in its PID namespace where the kernel lets the number be
 // chosen (clone3 with set_tid), else whatever number fork gives it.
 pid_t fork_numbered(pid_t number) {
