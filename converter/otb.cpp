@@ -302,9 +302,10 @@ void otb_properties(const OtbFile& f, int ppem, Font* font) {
 
 }  // namespace
 
-int font_otb_write(const Font& font, std::string* bytes, ConvError* error) {
+int font_otb_write(const Font& font, std::string* bytes, ConvError* error, std::string* notice) {
   SfntFont s;
   if (!sfnt_prepare(font, true, &s, error)) return 0;
+  if (notice) *notice = sfnt_notice(font);
   std::vector<SfntTable> tables;
   sfnt_common_tables(font, s, nullptr, &tables);
   sfnt_strike_tables(font, s, &tables);

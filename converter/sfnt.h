@@ -9,7 +9,9 @@
 // falls on a whole unit and the advances scale to whole dots. Glyph 0 is an empty .notdef made
 // here; the font's glyphs follow in the font's order, each code point and alias of a glyph in the
 // cmap (a code point two glyphs give goes to the first); the sequences of code points a PSF table
-// gives have no place there. What the files cannot hold is refused with a one-line reason.
+// gives have no place there: the writers say so in *notice, when given, in one line (empty when
+// the file holds every code point as the font has it). What the files cannot hold otherwise is
+// refused with a one-line reason.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,13 +21,14 @@
 constexpr int SFNT_MAX_GLYPHS = 65535;  // glyph 0 among them
 constexpr int SFNT_MAX_ADVANCE = 255;   // dots: a strike's metrics hold a byte
 
-int font_otb_write(const Font& font, std::string* bytes, ConvError* error);
+int font_otb_write(const Font& font, std::string* bytes, ConvError* error, std::string* notice = nullptr);
 // An OpenType or TrueType font with a strike of one bit a dot: the strike at the pixel size its
 // head's lowest readable size names, else the first, taken into a cell that holds every glyph's
 // box; the glyphs without a bitmap there come empty. 1 read, 0 with a one-line reason.
 int font_otb_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error);
 // strike: the bitmaps embedded too.
-int font_ttf_write(const Font& font, bool strike, std::string* bytes, ConvError* error);
+int font_ttf_write(const Font& font, bool strike, std::string* bytes, ConvError* error,
+                   std::string* notice = nullptr);
 
 // A glyph's dots as closed outlines in dots, y up from the cell's bottom: the outline of each
 // connected area of set dots (dots touching at a side; two touching only at a corner are two

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "converter/bdf.h"
@@ -514,6 +515,22 @@ int sfnt_prepare(const Font& font, bool strike, SfntFont* s, ConvError* error) {
                                 " dots from the glyph origin, more than a bitmap strike holds");
   sfnt_names(font, s);
   return 1;
+}
+
+std::string sfnt_notice(const Font& font) {
+  size_t sequences = 0, taken = 0;
+  std::set<uint32_t> given;
+  for (const FontGlyph& g : font.glyphs) {
+    sequences += g.seqs.size();
+    for (uint32_t c : g.codes) taken += !given.insert(c).second;
+  }
+  std::string said;
+  auto add = [&](size_t n, const char* one, const char* many) {
+    if (n) said += (said.empty() ? "" : ", ") + std::to_string(n) + (n == 1 ? one : many);
+  };
+  add(sequences, " sequence left out", " sequences left out");
+  add(taken, " code point of two glyphs given to the first alone", " code points of two glyphs given to the first alone");
+  return said.empty() ? "" : said + " (a cmap maps each code point to one glyph)";
 }
 
 void sfnt_common_tables(const Font& font, const SfntFont& s, const SfntOutlines* outlines,

@@ -30,6 +30,9 @@ struct SfntFont {
 // held (strike: within what a strike's byte-sized metrics hold).
 int sfnt_prepare(const Font& font, bool strike, SfntFont* s, ConvError* error);
 
+// What the cmap cannot hold as the font has it, in one line; empty when it holds all.
+std::string sfnt_notice(const Font& font);
+
 // What only a file with outlines has to say in the tables both hold.
 struct SfntOutlines {
   int max_points, max_contours;  // maxp: the most of any glyph

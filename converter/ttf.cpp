@@ -49,9 +49,10 @@ std::string ttf_glyph(const std::vector<std::vector<SfntPoint>>& contours, int u
 
 }  // namespace
 
-int font_ttf_write(const Font& font, bool strike, std::string* bytes, ConvError* error) {
+int font_ttf_write(const Font& font, bool strike, std::string* bytes, ConvError* error, std::string* notice) {
   SfntFont s;
   if (!sfnt_prepare(font, strike, &s, error)) return 0;
+  if (notice) *notice = sfnt_notice(font);
   std::string glyf;
   std::vector<uint32_t> ends = {0, 0};  // where each glyph starts, and the last ends; the .notdef empty
   SfntOutlines most = {0, 0, false};

@@ -307,6 +307,27 @@ TEST_F(ConvertSfnt, what_the_files_cannot_hold_is_refused) {
   expect_refusals(cases, {"far.bdf", "not.otb", "outline.ttf"});
 }
 
+TEST(convert_sfnt, what_a_cmap_cannot_hold_is_said_in_one_line) {
+  Font f;
+  f.width = f.height = 2;
+  f.glyphs.resize(2);
+  for (FontGlyph& g : f.glyphs) img_init(&g.img, 2, 2), g.has_code = true;
+  f.glyphs[0].codes = {0x41};
+  f.glyphs[1].codes = {0x42};
+  std::string bytes, notice = "before";
+  ConvError error;
+  ASSERT_EQ(font_otb_write(f, &bytes, &error, &notice), 1) << error.what;
+  EXPECT_EQ(notice, "");
+  f.glyphs[0].seqs = {{0x41, 0x301}, {0x41, 0x308}};
+  f.glyphs[1].codes.push_back(0x41);
+  const std::string said =
+      "2 sequences left out, 1 code point of two glyphs given to the first alone (a cmap maps each code point to one glyph)";
+  ASSERT_EQ(font_otb_write(f, &bytes, &error, &notice), 1) << error.what;
+  EXPECT_EQ(notice, said);
+  ASSERT_EQ(font_ttf_write(f, false, &bytes, &error, &notice), 1) << error.what;
+  EXPECT_EQ(notice, said);
+}
+
 TEST(convert_outline, each_area_and_hole_is_one_closed_outline_turning_at_its_corners) {
   const struct {
     const char* name;
