@@ -82,9 +82,9 @@ const ConvFormat conv_formats[] = {
     {"hex", nullptr, nullptr, font_unihex_read, unihex_write,
      "a whole font in Unifont's .hex, 8 x 16 or 16 x 16 (also .hex.gz to read)"},
     {"otb", nullptr, nullptr, font_otb_read, otb_write,
-     "a whole font as OpenType bitmaps (one strike), what GTK and Pango load; read: any font's strike"},
+     "a whole OpenType bitmap font, one strike: what GTK and Pango load"},
     {"ttf", nullptr, nullptr, font_otb_read, ttf_write,
-     "a whole font as TrueType of the dots' outlines (--strike embeds the bitmaps too); read: its strike"},
+     "a whole font as TrueType outlines of its dots (--strike: and its bitmaps)"},
 };
 const int conv_format_count = sizeof conv_formats / sizeof conv_formats[0];
 
