@@ -51,11 +51,9 @@ deb: installable
 	@cd $(BUILD) && cpack -G DEB >make-deb.log 2>&1 || { cat make-deb.log; exit 1; }
 	@ls $(BUILD)/yarvo_*.deb
 
+# Every benchmark program the build made: one per machine of the machine list, and the others.
 bench: build
-	./$(BUILD)/bench/yarvo_bench_pc98
-	./$(BUILD)/bench/yarvo_bench_vga
-	./$(BUILD)/bench/yarvo_bench_font_dir
-	./$(BUILD)/bench/yarvo_bench_fonts
+	@for b in $(BUILD)/bench/yarvo_bench_*; do [ -x "$$b" ] || continue; echo "$$b"; "$$b" || exit 1; done
 
 clean:
 	rm -rf $(BUILD)

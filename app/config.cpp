@@ -203,7 +203,7 @@ int16_t cfg_read() {
     if (!rest) continue;
     int16_t k = cfg_find_keyword(word.data(), cfg_keywords, 10);
     if (k < 0) {
-      std::printf("Unknown keyword : %s\n", plat_printable(word.data()).c_str());
+      std::printf("Unknown keyword : %s\n", printable_text(word.data()).c_str());
       dos_close(f);
       return 0;
     }

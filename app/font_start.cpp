@@ -39,7 +39,7 @@ std::string start_font_plain(const std::string& arg) {
   return "";
 }
 
-void start_notice(const std::string& text) { host_notice(plat_printable(text).c_str()); }
+void start_notice(const std::string& text) { host_notice(printable_text(text).c_str()); }
 
 // A word of a command the user may paste into a shell, giving the very bytes of word: as it is
 // when nothing in it means anything to a shell; else in single quotes ('\'' for a quote within);

@@ -7,6 +7,6 @@
 int main(int argc, char** argv) {
   app_answer_options(argc, argv);
   host_set_program_name(machine.program_name);
-  plat_start();
+  host_start();
   return app_main(argc, argv);
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-std::string plat_printable(const std::string& bytes) {
+std::string printable_text(const std::string& bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (char c : bytes) {

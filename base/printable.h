@@ -3,4 +3,4 @@
 // message never writes them raw to the terminal or the screen.
 #include <string>
 
-std::string plat_printable(const std::string& bytes);
+std::string printable_text(const std::string& bytes);

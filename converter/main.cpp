@@ -113,7 +113,7 @@ int conv_usage_error(const std::string& problem) {
 // font's facts, a property): they are shown as \xNN where they are no printable characters.
 int conv_report(const char* path, const ConvError& error) {
   const std::string& where = error.where.empty() ? std::string(path) : error.where;
-  std::fprintf(stderr, "yarvo-convert: %s: %s\n", where.c_str(), plat_printable(error.what).c_str());
+  std::fprintf(stderr, "yarvo-convert: %s: %s\n", where.c_str(), printable_text(error.what).c_str());
   return CONV_FAILED;
 }
 

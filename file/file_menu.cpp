@@ -94,7 +94,7 @@ static FileLoaded file_load_as(const FileName& name) {
   const FileReadResult read = file_read_pattern(bytes, pat_max_size, file_dot_chars, &loaded);
   if (read.status != FILE_READ_OK) {
     // A byte that is no printable character is shown as \xNN.
-    const std::string shown = plat_printable(std::string(1, static_cast<char>(read.ch)));
+    const std::string shown = printable_text(std::string(1, static_cast<char>(read.ch)));
     char text[32];
     std::snprintf(text, sizeof text, "Illegal character \"%s\"", shown.c_str());
     ui_message_box(text);

@@ -130,5 +130,5 @@ void file_recovery_notice(const std::string& opening) {
   if (found.empty()) return;
   std::string text = found.size() == 1 ? "A recovery file from an earlier run: " : "Recovery files from an earlier run: ";
   for (size_t i = 0; i < found.size(); i++) text += (i ? ", " : "") + found[i];
-  host_notice(plat_printable(text).c_str());
+  host_notice(printable_text(text).c_str());
 }

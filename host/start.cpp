@@ -30,7 +30,7 @@ constexpr long START_SCRIPT_MAX_BYTES = 16L << 20;  // 16 MiB
 // ordinary file is read (a directory would read as nothing, a device without end), and one of
 // at most 16 MiB.
 void start_headless(const char* path) {
-  const std::string shown = plat_printable(path);
+  const std::string shown = printable_text(path);
   std::string text;
   switch (whole_read(path, START_SCRIPT_MAX_BYTES, &text)) {
     case WHOLE_READ_OK: break;
@@ -46,7 +46,7 @@ void start_headless(const char* path) {
 
 }  // namespace
 
-void plat_start() {
+void host_start() {
   ending_install();
   kbd_reset();
   const char* script = std::getenv("YARVO_SCRIPT");

@@ -5,6 +5,7 @@
 #include "display/gr.h"
 #include "display/gr_backend.h"
 #include "machine/machine.h"
+#include "machine/vga/vga_graphics_controller.h"
 #include "machine/vga/vga_memory.h"
 #include "machine/vga/vga_ports.h"
 #include "machine/vga/video_bios.h"
@@ -15,14 +16,9 @@ namespace {
 
 constexpr int GR_ROW_BYTES = 80;  // a row is copied through a local buffer, one screen row at most
 
-// Graphics controller (3CEh) and sequencer (3C4h) registers: index low byte, value high byte.
+// Graphics controller (3CEh, registers of machine/vga/vga_graphics_controller.h) and sequencer
+// (3C4h) registers: index low byte, value high byte.
 enum : uint8_t {
-  GC_SET_RESET = 0,
-  GC_ENABLE_SET_RESET = 1,
-  GC_DATA_ROTATE = 3,
-  GC_READ_MAP_SELECT = 4,
-  GC_GRAPHICS_MODE = 5,
-  GC_BIT_MASK = 8,
   SEQ_MAP_MASK = 2,
 };
 
@@ -43,11 +39,11 @@ inline void combine(uint32_t offset, uint8_t mask) {
 }  // namespace
 
 void gr_be_begin(uint8_t color, int16_t mode) {
-  gc(GC_GRAPHICS_MODE, 0x03);
-  gc(GC_ENABLE_SET_RESET, 0x0F);
-  gc(GC_SET_RESET, color);
-  gc(GC_DATA_ROTATE, static_cast<uint8_t>(static_cast<uint16_t>(mode) >> 8));
-  gc(GC_BIT_MASK, 0xFF);
+  gc(VGA_GC_GRAPHICS_MODE, 0x03);
+  gc(VGA_GC_ENABLE_SET_RESET, 0x0F);
+  gc(VGA_GC_SET_RESET, color);
+  gc(VGA_GC_DATA_ROTATE, static_cast<uint8_t>(static_cast<uint16_t>(mode) >> 8));
+  gc(VGA_GC_BIT_MASK, 0xFF);
 }
 
 void gr_be_combine(int offset, uint8_t mask) { combine(offset, mask); }
@@ -62,7 +58,7 @@ void gr_be_fill_run(int offset, int n) {
 
 int gr_be_clear_to_bottom(int16_t) { return 0; }
 
-void gr_be_copy_begin() { gc(GC_GRAPHICS_MODE, 0x01); }
+void gr_be_copy_begin() { gc(VGA_GC_GRAPHICS_MODE, 0x01); }
 
 void gr_be_copy_row(int from, int to, int n) {
   for (int i = 0; i < n; ++i) {
@@ -71,10 +67,10 @@ void gr_be_copy_row(int from, int to, int n) {
   }
 }
 
-void gr_be_save_begin() { gc(GC_GRAPHICS_MODE, 0x00); }
+void gr_be_save_begin() { gc(VGA_GC_GRAPHICS_MODE, 0x00); }
 
 void gr_be_save_plane(int plane, int offset, int n, int rows, uint8_t* out) {
-  gc(GC_READ_MAP_SELECT, static_cast<uint8_t>(plane));
+  gc(VGA_GC_READ_MAP_SELECT, static_cast<uint8_t>(plane));
   uint8_t row[GR_ROW_BYTES];
   for (int r = 0; r < rows; ++r, offset += gr_bytes_per_line, out += n) {
     for (int i = 0; i < n; ++i) row[i] = vga_window_read(offset + i);
@@ -83,11 +79,11 @@ void gr_be_save_plane(int plane, int offset, int n, int rows, uint8_t* out) {
 }
 
 void gr_be_restore_begin() {
-  gc(GC_GRAPHICS_MODE, 0x00);
-  gc(GC_ENABLE_SET_RESET, 0x00);
-  gc(GC_SET_RESET, 0x00);
-  gc(GC_DATA_ROTATE, 0x00);
-  gc(GC_BIT_MASK, 0xFF);
+  gc(VGA_GC_GRAPHICS_MODE, 0x00);
+  gc(VGA_GC_ENABLE_SET_RESET, 0x00);
+  gc(VGA_GC_SET_RESET, 0x00);
+  gc(VGA_GC_DATA_ROTATE, 0x00);
+  gc(VGA_GC_BIT_MASK, 0xFF);
 }
 
 // Plane p's data goes to plane p and the planes above it; the later passes put theirs on top.
@@ -117,13 +113,13 @@ void gr_set_video_mode(int16_t mode) {
 }
 
 void gr_clear_screen() {
-  gc(GC_GRAPHICS_MODE, 0x03);
-  gc(GC_ENABLE_SET_RESET, 0x0F);
-  gc(GC_SET_RESET, 0x00);
-  gc(GC_DATA_ROTATE, 0x00);
-  gc(GC_BIT_MASK, 0xFF);
+  gc(VGA_GC_GRAPHICS_MODE, 0x03);
+  gc(VGA_GC_ENABLE_SET_RESET, 0x0F);
+  gc(VGA_GC_SET_RESET, 0x00);
+  gc(VGA_GC_DATA_ROTATE, 0x00);
+  gc(VGA_GC_BIT_MASK, 0xFF);
   combine(0, 0xFF);  // byte 0 becomes colour 0 in all planes
-  gc(GC_GRAPHICS_MODE, 0x01);
+  gc(VGA_GC_GRAPHICS_MODE, 0x01);
   vga_window_read(0);  // the latches now hold zeros
   uint32_t end = static_cast<uint32_t>(gr_max_y + 1) * gr_bytes_per_line;
   for (uint32_t at = 1; at < end; ++at) vga_window_write(at, 0);

@@ -245,7 +245,7 @@ int script_parse(const std::string& text, std::vector<ScriptAction>* steps, std:
 
     std::string reason;
     if (!parse_line(s, line, steps, &reason)) {
-      *error = "Script line " + std::to_string(line) + ": " + plat_printable(reason);
+      *error = "Script line " + std::to_string(line) + ": " + printable_text(reason);
       steps->clear();
       return 0;
     }

@@ -89,7 +89,7 @@ void audio_open() {
   // Said once, in one line: a terminal beeps instead when there is one.
   audio.terminal = isatty(STDERR_FILENO) ? STDERR_FILENO : isatty(STDOUT_FILENO) ? STDOUT_FILENO : -1;
   std::fprintf(stderr, "%s: no sound device (%s): %s\n", host_program_name(),
-               plat_printable(SDL_GetError()).c_str(),
+               printable_text(SDL_GetError()).c_str(),
                audio.terminal >= 0 ? "the terminal beeps instead" : "beeps are silent");
 }
 

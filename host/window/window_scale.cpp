@@ -54,7 +54,7 @@ int window_scale_from_environment() {
   const char* value = std::getenv("YARVO_SCALE");
   const int wanted = window_scale_wanted(value);
   if (wanted >= 0) return wanted;
-  std::string shown = plat_printable(value);
+  std::string shown = printable_text(value);
   if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
   const std::string line = "YARVO_SCALE \"" + shown + "\" is not a whole number from 1 to " +
                            std::to_string(WINDOW_SCALE_MAX) + ": ignored";

@@ -17,11 +17,28 @@ enum VgaWritePath : uint8_t {
   VGA_WRITE_MODE3,
 };
 
+// The registers by their index at 3CEh.
+enum VgaGcRegister : uint8_t {
+  VGA_GC_SET_RESET = 0,
+  VGA_GC_ENABLE_SET_RESET = 1,
+  VGA_GC_COLOR_COMPARE = 2,
+  VGA_GC_DATA_ROTATE = 3,
+  VGA_GC_READ_MAP_SELECT = 4,
+  VGA_GC_GRAPHICS_MODE = 5,
+  VGA_GC_MISCELLANEOUS = 6,
+  VGA_GC_COLOR_DONT_CARE = 7,
+  VGA_GC_BIT_MASK = 8,
+};
+
+// The registers as last written.
+struct VgaGcRegisters {
+  uint8_t set_reset, enable_set_reset, color_compare, data_rotate, read_map_select, graphics_mode,
+      miscellaneous, color_dont_care, bit_mask;
+};
+
 struct VgaGraphicsController {
   uint8_t index;
-  uint8_t reg[9];  // 0 set/reset, 1 enable set/reset, 2 color compare, 3 data rotate,
-                   // 4 read map select, 5 graphics mode, 6 miscellaneous, 7 color don't care,
-                   // 8 bit mask
+  VgaGcRegisters regs;
   // Decoded:
   VgaWriteMasks masks;
   uint8_t write_mode;        // Graphics Mode bits 1-0

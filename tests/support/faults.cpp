@@ -31,7 +31,7 @@ std::string xattrs_of(const std::string& path) {
   for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
     char value[8192];
     const ssize_t n = getxattr(path.c_str(), names + at, value, sizeof value);
-    found.push_back(std::string(names + at) + "=" + plat_printable(std::string(value, n > 0 ? static_cast<size_t>(n) : 0)));
+    found.push_back(std::string(names + at) + "=" + printable_text(std::string(value, n > 0 ? static_cast<size_t>(n) : 0)));
   }
   std::sort(found.begin(), found.end());
   std::string all;
