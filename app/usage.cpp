@@ -26,7 +26,8 @@ void print_usage(const char* program) {
       "  YARVO_SURFACE=1    draw through SDL's window surface, not straight to X11\n"
       "  TERMINAL           the terminal that Ms-dos opens for the shell when there is none\n"
       "\n"
-      "In the window Ctrl+F10 captures the mouse and releases it again.\n"
+      "In the window Ctrl+F10 captures the mouse and releases it again, F11 (or Alt+Enter)\n"
+      "gives it the whole screen and takes it back, and Ctrl+S saves the pattern at once.\n"
       "The manual: man %s\n",
       program, program);
 }

@@ -15,8 +15,8 @@ package="dpkg-dev file"
 checks="lintian appstream fakeroot"
 case "${1:-build}" in
   deb)  want="$want $package" ;;
-  test) want="$want python3 xvfb xdotool imagemagick x11-apps groff-base man-db passwd $fonts $package $checks" ;;
-  ci)   want="$want python3 xvfb xdotool imagemagick x11-apps groff-base man-db passwd $fonts $package $checks clang-14 libclang-rt-14-dev" ;;
+  test) want="$want python3 xvfb xdotool imagemagick x11-apps openbox groff-base man-db passwd $fonts $package $checks" ;;
+  ci)   want="$want python3 xvfb xdotool imagemagick x11-apps openbox groff-base man-db passwd $fonts $package $checks clang-14 libclang-rt-14-dev" ;;
 esac
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"

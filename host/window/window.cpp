@@ -237,6 +237,15 @@ void keep_minimum_size(int w, int h) {
   SDL_SetWindowSize(host.window, w < min_w ? min_w : w, h < min_h ? min_h : h);
 }
 
+// F11 and Alt+Enter: the whole screen in the desktop's own mode, where the picture takes the
+// largest whole scale that fits, centred, as in any window; again, the window as it was (SDL
+// keeps its size and place). Nothing of it is remembered for the next start.
+void toggle_full_screen() {
+  const bool full = (SDL_GetWindowFlags(host.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(host.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  host.must_present = host.frame.repaint = true;
+}
+
 void handle_window_event(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE: close_requested(); break;
@@ -266,9 +275,13 @@ void handle(const SDL_Event& e) {
     case SDL_QUIT: close_requested(); break;
     case SDL_WINDOWEVENT: handle_window_event(e.window); break;
     case SDL_KEYDOWN:
-      if (window_keyboard_key(e.key) == WINDOW_KEY_CAPTURE) {
-        window_mouse_set_capture(!window_mouse_captured());
-        update_title();
+      switch (window_keyboard_key(e.key)) {
+        case WINDOW_KEY_CAPTURE:
+          window_mouse_set_capture(!window_mouse_captured());
+          update_title();
+          break;
+        case WINDOW_KEY_FULL_SCREEN: toggle_full_screen(); break;
+        case WINDOW_KEY_MACHINE: break;
       }
       break;
     case SDL_TEXTINPUT: window_keyboard_text(e.text.text); break;

@@ -18,6 +18,7 @@ WindowKeyResult window_keyboard_key(const SDL_KeyboardEvent& e) {
   keyboard.keydown_mod = e.keysym.mod;
   WindowKey k = window_key_press(e.keysym.sym, e.keysym.mod);
   if (k.toggles_capture) return WINDOW_KEY_CAPTURE;
+  if (k.toggles_full_screen) return WINDOW_KEY_FULL_SCREEN;
   if (k.key == HK_NONE) return WINDOW_KEY_MACHINE;
   if (k.alt) kbd_press_alt(k.key, k.ch);
   else kbd_press(k.key, k.ch, k.shift, k.ctrl);

@@ -6,6 +6,7 @@ struct SDL_KeyboardEvent;
 enum WindowKeyResult {
   WINDOW_KEY_MACHINE,  // the machine's (or nothing)
   WINDOW_KEY_CAPTURE,  // Ctrl+F10: the window's own, capture or release the mouse
+  WINDOW_KEY_FULL_SCREEN,  // F11 or Alt+Enter: the window's own, full screen or back
 };
 
 WindowKeyResult window_keyboard_key(const SDL_KeyboardEvent& e);

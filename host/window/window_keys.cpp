@@ -55,6 +55,11 @@ WindowKey window_key_press(int32_t keycode, uint16_t mod) {
     k.toggles_capture = true;
     return k;
   }
+  const bool enter = keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER;
+  if ((keycode == SDLK_F11 && !k.ctrl && !k.alt && !k.shift) || (enter && k.alt && !k.ctrl)) {
+    k.toggles_full_screen = true;
+    return k;
+  }
   HostKey named = keypad_key(keycode, (mod & KMOD_NUM) != 0);
   if (named == HK_NONE) named = host_key_of_usage(usage_of(keycode));
   if (named != HK_NONE) {

@@ -9,6 +9,7 @@
 // - The keypad: with NumLock its digits type text; without, its keys are the cursor keys, Home,
 //   End, Page Up/Down, Insert and Delete. Its Enter is Enter.
 // - Ctrl+F10 is the window's own: it captures or releases the mouse and never reaches the machine.
+//   So are F11 and Alt+Enter (either Enter): they take the window to full screen and back.
 #include <cstdint>
 
 #include "machine/keyboard.h"
@@ -18,6 +19,7 @@ struct WindowKey {
   char ch = 0;
   bool shift = false, ctrl = false, alt = false;
   bool toggles_capture = false;
+  bool toggles_full_screen = false;
 };
 
 // keycode: an SDL_Keycode; mod: SDL_Keymod bits.

@@ -40,7 +40,7 @@ constexpr KeyCase key_cases[] = {
     {"Page Down", SDLK_PAGEDOWN, KMOD_NONE, HK_PAGEDOWN, 0, false, false, false},
     {"F1", SDLK_F1, KMOD_NONE, HK_F1, 0, false, false, false},
     {"Shift+F10", SDLK_F10, KMOD_LSHIFT, HK_F10, 0, true, false, false},
-    {"F11 gives nothing", SDLK_F11, KMOD_NONE, HK_NONE, 0, false, false, false},
+    {"Shift+F11 gives nothing (F11 is the window's own)", SDLK_F11, KMOD_LSHIFT, HK_NONE, 0, true, false, false},
     {"a bare modifier gives nothing", SDLK_LSHIFT, KMOD_LSHIFT, HK_NONE, 0, true, false, false},
     {"Alt with a letter is the key with Alt", SDLK_f, KMOD_LALT, HK_CHAR, 'f', false, false, true},
     {"Alt+Shift with a letter is still the key", SDLK_f, KMOD_LALT | KMOD_LSHIFT, HK_CHAR, 'f',
@@ -74,6 +74,27 @@ TEST(window_keys, a_key_press_gives_the_machine_its_key) {
     EXPECT_EQ(k.ctrl, c.ctrl);
     EXPECT_EQ(k.alt, c.alt);
     EXPECT_FALSE(k.toggles_capture);
+    EXPECT_FALSE(k.toggles_full_screen);
+  }
+}
+
+TEST(window_keys, f11_and_alt_enter_are_the_windows_own) {
+  struct Case {
+    int32_t keycode;
+    int mod;
+    bool full_screen;
+  };
+  for (const Case& c : {Case{SDLK_F11, KMOD_NONE, true}, Case{SDLK_F11, KMOD_NUM, true},
+                        Case{SDLK_RETURN, KMOD_LALT, true}, Case{SDLK_KP_ENTER, KMOD_RALT, true},
+                        Case{SDLK_F11, KMOD_LSHIFT, false}, Case{SDLK_F11, KMOD_LCTRL, false},
+                        Case{SDLK_RETURN, KMOD_NONE, false}, Case{SDLK_RETURN, KMOD_LCTRL | KMOD_LALT, false},
+                        Case{SDLK_RETURN, KMOD_RALT | KMOD_MODE, false}}) {
+    SCOPED_TRACE(std::to_string(c.keycode) + " " + std::to_string(c.mod));
+    const WindowKey k = window_key_press(c.keycode, static_cast<uint16_t>(c.mod));
+    EXPECT_EQ(k.toggles_full_screen, c.full_screen);
+    if (c.full_screen) {
+      EXPECT_EQ(k.key, HK_NONE);
+    }
   }
 }
 
