@@ -32,10 +32,14 @@ bool font_is_dir(const char* path) {
   return !std::strchr(slash ? slash + 1 : path, '.') && lstat(path, &st) != 0;
 }
 
+// Whether the format is a Windows FON, of which --size chooses one font.
+bool font_is_fon(const ConvFormat* format) { return format && std::strcmp(format->extension, "fon") == 0; }
+
 int font_read_file(const ConvFontJob& job, const ConvFormat& format, Font* font, ConvError* error) {
   std::string data;
-  return conv_read_file(job.in, &data, error) && font_gunzip(&data, CONV_INPUT_MAX, error) &&
-         format.read_font(data, job.limits, font, error);
+  if (!conv_read_file(job.in, &data, error) || !font_gunzip(&data, CONV_INPUT_MAX, error)) return 0;
+  if (font_is_fon(&format)) return font_fon_read_size(data, job.limits, job.width, job.height, font, error);
+  return format.read_font(data, job.limits, font, error);
 }
 
 ConvFontResult font_write_file(const ConvFontJob& job, const ConvFormat& format, const Font& font) {
@@ -81,11 +85,11 @@ ConvFontResult conv_font_run(const ConvFontJob& job) {
     return font_usage("--strike embeds the bitmaps in a TrueType font that is written (OUT .ttf)");
   const std::string out_name = job.out;
   if (font_in && !font_out && !font_is_dir(job.out))
-    return font_usage(out_name + ": a font is taken apart into a directory (DIR/), written as .bdf, .pcf, .psf, .hex, .otb, .ttf or .h, or "
+    return font_usage(out_name + ": a font is taken apart into a directory (DIR/), written as .bdf, .pcf, .psf, .hex, .otb, .ttf, .fnt or .h, or "
                        "shown on a sheet (.png)");
   if (font_out && out_name.size() > 3 && out_name.compare(out_name.size() - 3, 3, ".gz") == 0)
     return font_usage(out_name + ": cannot write gzip files");
-  if (font_in && !font_out && job.width > 0)
+  if (font_in && !font_out && job.width > 0 && !font_is_fon(in))
     return font_usage("--size is for images, C headers and fonts that are put together");
   ConvError error;
   if (font_out && !conv_output_check(job.out, job.force, &error)) return font_failed(job.out, error);
@@ -96,7 +100,7 @@ ConvFontResult conv_font_run(const ConvFontJob& job) {
       if (!font_dir_write(job.out, font, job.force, &error)) return font_failed(job.out, error);
       return {CONV_FONT_DONE, {}};
     }
-    if (job.width > 0) {
+    if (job.width > 0 && !font_is_fon(in)) {
       const std::vector<std::string> names = font_dir_names(font);
       for (size_t i = 0; i < font.glyphs.size(); i++)
         if (!img_fit(font.glyphs[i].img, job.width, job.height, &font.glyphs[i].img, &error))

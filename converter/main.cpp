@@ -27,11 +27,12 @@ const char conv_usage_head[] =
     "Usage: yarvo-convert [options] IN OUT\n"
     "Converts a dot pattern between the Yarvo editor's .VEK files and PBM, XBM and PNG images,\n"
     "or writes it as a C header (.h). The formats follow the extensions of IN and OUT, in any\n"
-    "letter case. A whole font (.bdf, .pcf, .psf, .hex, .otb, .ttf) is taken apart into a directory,\n"
-    "one NNNN.VEK a glyph named by its code point in hex and the font's facts in FONT.TXT\n"
-    "(yarvo-convert FONT DIR/), a directory is put together into a font (yarvo-convert DIR/ FONT), a\n"
-    "font or directory is shown on one sheet (yarvo-convert FONT sheet.png) and an edited sheet taken\n"
-    "back into its directory (yarvo-convert sheet.png DIR/), and a new font started as an empty directory\n"
+    "letter case. A whole font (.bdf, .pcf, .psf, .hex, .otb, .ttf, .fnt, .fon) is taken apart into a\n"
+    "directory, one NNNN.VEK a glyph named by its code point in hex and the font's facts in\n"
+    "FONT.TXT (yarvo-convert FONT DIR/), a directory is put together into a font (yarvo-convert DIR/\n"
+    "FONT), a font or directory is shown on one sheet (yarvo-convert FONT sheet.png) and an edited\n"
+    "sheet taken back into its directory (yarvo-convert sheet.png DIR/), and a new font started as an\n"
+    "empty directory\n"
     "(yarvo-convert --new WxH [--range U+0020-U+007E] [--baseline N] DIR/):\n";
 
 const char conv_usage_options[] =
@@ -40,7 +41,8 @@ const char conv_usage_options[] =
     "  --off C    the character of a clear dot in .VEK files (default .)\n"
     "  --pc98     the limits of yarvo98: at most 121 x 91 dots (otherwise 121 x 101)\n"
     "  --plain    write PBM as plain text (P1) instead of raw bytes (P4)\n"
-    "  --size WxH write exactly W x H dots (images, C headers), or the cell of a font put together\n"
+    "  --size WxH write exactly W x H dots (images, C headers), or the cell of a font put together,\n"
+    "             or the font of that cell taken from a FON\n"
     "  --psf1, --psf2  the PSF version to write (otherwise the font's own, else 2)\n"
     "  --scale N  a sheet's dots, N x N for each of a glyph's (1 to 64, default 1)\n"
     "  --range U+XXXX-U+YYYY  a sheet or a font's C header of only the glyphs whose code point\n"

@@ -1,6 +1,7 @@
 // PCF, the X server's compiled bitmap font: its reader. Every table is checked against the file's
 // length before it is read; the font comes out as the BDF of it would be read (converter/pcf.h),
 // so that taking a PCF apart and putting it together as BDF keeps its properties and metrics.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -187,8 +188,13 @@ int font_pcf_read(const std::string& data, const ImageLimits& limits, Font* font
     if (i == 0 || m.ascent > ascent) ascent = m.ascent;
     if (i == 0 || m.descent > descent) descent = m.descent;
   }
-  const int width = right - left, height = ascent + descent;
-  if (width <= 0 || height <= 0) return conv_fail(error, "a font whose glyphs hold no dots at all");
+  // A font of blank glyphs only (every box empty) gets the cell of its widest advance, a row high.
+  int width = right - left, height = ascent + descent;
+  if (width <= 0) {
+    left = 0, width = 1;
+    for (const PcfMetrics& m : metrics) width = std::max(width, m.width);
+  }
+  if (height <= 0) ascent = 1, descent = 0, height = 1;
   if (width > limits.width || height > limits.height) {
     char text[160];
     std::snprintf(text, sizeof text, "its cell of %d x %d dots is larger than the largest pattern, %d x %d", width,

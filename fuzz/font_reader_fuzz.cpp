@@ -1,8 +1,8 @@
-// The converter's font readers (BDF, PSF, Unifont's .hex, PCF, OpenType bitmaps, and gzip in front
-// of them), the facts file of a glyph directory and the reader of a font's sheet on any bytes: they
-// must never crash or touch memory outside a buffer; a font they take has its cell within the
-// limits and a cell-sized image of 0s and 1s for every glyph, and a sheet a cell-sized image for
-// every place.
+// The converter's font readers (BDF, PSF, Unifont's .hex, PCF, OpenType bitmaps, FNT and FON,
+// and gzip in front of them), the facts file of a glyph directory and the reader of a font's
+// sheet on any bytes: they must never crash or touch memory outside a buffer; a font they take
+// has its cell within the limits and a cell-sized image of 0s and 1s for every glyph, and a
+// sheet a cell-sized image for every place.
 // Every output format is written from what was read: what the BDF, PSF, .hex and sheet writers
 // write reads back the same, a PCF, an OTB and a TrueType font's strike give back every glyph and
 // dot, the facts file reads back as it was written, and a refusal gives a one-line reason.
@@ -136,6 +136,14 @@ static void write_all(const Font& f, const ImageLimits& limits, Reader read_by) 
       const std::string header = conv_cheader_font_write(f, "fuzz", choice);
       check(header.size() > 7 && header.compare(header.size() - 7, 7, "#endif\n") == 0);
     }
+  // A FNT written reads back, or says why it cannot (a glyph wider than a pattern).
+  error = {};
+  if (font_fnt_write(f, &bytes, &error)) {
+    Font back;
+    if (!font_fnt_read(bytes, limits, &back, &error)) check_refusal(error);
+  } else {
+    check_refusal(error);
+  }
   error = {};
   if (conv_gfx_write(f, "fuzz", CHeaderChoice(), &bytes, &error))
     check(bytes.size() > 7 && bytes.compare(bytes.size() - 7, 7, "#endif\n") == 0);
@@ -177,7 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_refusal(error);
     return 0;
   }
-  for (Reader reader : {font_psf_read, font_bdf_read, font_unihex_read, font_pcf_read, font_otb_read}) {
+  for (Reader reader :
+       {font_psf_read, font_bdf_read, font_unihex_read, font_pcf_read, font_otb_read, font_fnt_read, font_fon_read}) {
     Font f;
     error = {};
     if (reader(bytes, limits, &f, &error)) {

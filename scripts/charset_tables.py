@@ -21,6 +21,10 @@ CHARSETS = [
     (["KOI8-RU"], "KOI8-RU", ALL),
     (["IBM-CP437", "IBM-437", "CP437-0", "MICROSOFT-CP437"], "CP437", ALL),
     (["MICROSOFT-CP1251", "MICROSOFT-WIN1251", "CP1251-0"], "CP1251", ALL),
+] + [
+    # The Windows code pages, as Windows fonts name them by their charset.
+    (["MICROSOFT-CP%d" % n], "CP%d" % n, ALL) for n in (874, 1250, 1252, 1253, 1254, 1255, 1256, 1257, 1258)
+] + [
     (["PARATYPE-PT154"], "PT154", ALL),
     (["ISO646.1991-IRV", "ASCII-0"], "ANSI_X3.4-1968", range(128)),
     # Shift JIS decodes the one-byte characters as JIS X 0201 has them: Roman and katakana.

@@ -211,6 +211,22 @@ uint32_t toc_word(const std::string& pcf, size_t at) {
   return v;
 }
 
+TEST(convert_pcf, a_font_of_blank_glyphs_only_comes_back_in_the_cell_of_its_advance) {
+  const Font blank = read_with(
+      font_bdf_read,
+      "STARTFONT 2.1\nFONT blank\nSIZE 4 75 75\nFONTBOUNDINGBOX 4 4 0 0\nSTARTPROPERTIES 2\nFONT_ASCENT 4\n"
+      "FONT_DESCENT 0\nENDPROPERTIES\nCHARS 1\nSTARTCHAR space\nENCODING 32\nDWIDTH 4 0\nBBX 0 0 0 0\nBITMAP\n"
+      "ENDCHAR\nENDFONT\n");
+  std::string pcf;
+  ConvError error;
+  ASSERT_EQ(font_pcf_write(blank, &pcf, &error), 1) << error.what;
+  const Font back = read_with(font_pcf_read, pcf);
+  EXPECT_EQ(back.width, 4);
+  EXPECT_EQ(back.height, 1);
+  ASSERT_EQ(back.glyphs.size(), 1u);
+  EXPECT_EQ(back.glyphs[0].bdf_dwidth, "4 0");
+}
+
 // A PCF of the fixture with one 32-bit word of it changed, at a table's offset from its start.
 std::string changed(const std::string& pcf, uint32_t table, size_t at, uint32_t value, bool msb = true) {
   std::string out = pcf;

@@ -1,0 +1,387 @@
+// Windows raster fonts: FNT (versions 2 and 3) read and written, and FON (a 16-bit executable,
+// NE, holding FNTs as font resources) read. A FNT holds one byte-coded range of characters in a
+// Windows charset; each glyph is its own width by the font's height, stored in columns of 8 dots
+// (all rows of the first 8 columns, then the next), the leftmost dot the most significant bit.
+// The font comes apart as the BDF of it would: its header in properties (the Windows values in
+// WINDOWS_* properties of their own), each glyph its width as DWIDTH, its codes read in the
+// charset's code page, so that it is written back as it was.
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <map>
+
+#include "converter/bdf.h"
+#include "converter/charset.h"
+
+namespace {
+
+constexpr size_t FNT_V2_HEADER = 118, FNT_V3_HEADER = 148;
+
+// The Windows charsets and the code page each stands for; the others keep their own codes.
+struct FntCharset {
+  int id;
+  const char* name;  // as X fonts name it, registry-encoding
+};
+constexpr FntCharset fnt_charsets[] = {
+    {0, "MICROSOFT-CP1252"},   {161, "MICROSOFT-CP1253"}, {162, "MICROSOFT-CP1254"}, {163, "MICROSOFT-CP1258"},
+    {177, "MICROSOFT-CP1255"}, {178, "MICROSOFT-CP1256"}, {186, "MICROSOFT-CP1257"}, {204, "MICROSOFT-CP1251"},
+    {222, "MICROSOFT-CP874"},  {238, "MICROSOFT-CP1250"}, {255, "MICROSOFT-CP437"},
+};
+
+std::string fnt_charset_name(int id) {
+  for (const FntCharset& c : fnt_charsets)
+    if (c.id == id) return c.name;
+  return "MICROSOFT-CHARSET" + std::to_string(id);
+}
+
+int fnt_u16(const std::string& d, size_t at) {
+  return static_cast<uint8_t>(d[at]) | static_cast<uint8_t>(d[at + 1]) << 8;
+}
+uint32_t fnt_u32(const std::string& d, size_t at) { return static_cast<uint32_t>(fnt_u16(d, at)) | static_cast<uint32_t>(fnt_u16(d, at + 2)) << 16; }
+
+void put16(std::string* out, long v) {
+  *out += static_cast<char>(v & 0xFF);
+  *out += static_cast<char>(v >> 8 & 0xFF);
+}
+void put32(std::string* out, long v) {
+  put16(out, v & 0xFFFF);
+  put16(out, v >> 16 & 0xFFFF);
+}
+
+std::string fnt_quoted(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+// A property's number, else the fallback.
+long fnt_number(const std::vector<std::string>& props, const char* key, long otherwise) {
+  const std::string v = bdf_property(props, key);
+  if (v.empty()) return otherwise;
+  char* end;
+  const long n = std::strtol(v.c_str(), &end, 10);
+  return *end == 0 ? n : otherwise;
+}
+
+}  // namespace
+
+int font_fnt_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error) {
+  if (data.size() < FNT_V2_HEADER) return conv_fail(error, "not a Windows font (shorter than a FNT header)");
+  const int version = fnt_u16(data, 0);
+  if (version != 0x200 && version != 0x300)
+    return conv_fail(error, "not a Windows raster font of version 2 or 3 (FNT)");
+  if (fnt_u16(data, 66) & 1) return conv_fail(error, "a Windows vector font, which has no dots");
+  const size_t header = version == 0x300 ? FNT_V3_HEADER : FNT_V2_HEADER;
+  const size_t entry = version == 0x300 ? 6 : 4;
+  const int height = fnt_u16(data, 88), first = static_cast<uint8_t>(data[95]), last = static_cast<uint8_t>(data[96]);
+  if (last < first || height == 0) return conv_fail(error, "a FNT header without characters");
+  const size_t count = static_cast<size_t>(last - first + 1);
+  if (data.size() < header + count * entry) return conv_fail(error, "a character table beyond the end of the file");
+  struct Char {
+    int width;
+    size_t offset;
+  };
+  std::vector<Char> chars(count);
+  int width = 1;
+  for (size_t i = 0; i < count; i++) {
+    const size_t at = header + i * entry;
+    chars[i] = {fnt_u16(data, at), version == 0x300 ? fnt_u32(data, at + 2) : static_cast<size_t>(fnt_u16(data, at + 2))};
+    if (chars[i].width > limits.width || height > limits.height) {
+      char text[160];
+      std::snprintf(text, sizeof text, "its cell of %d x %d dots is larger than the largest pattern, %d x %d",
+                    std::max(chars[i].width, width), height, limits.width, limits.height);
+      return conv_fail(error, text);
+    }
+    const size_t bytes = static_cast<size_t>((chars[i].width + 7) / 8) * static_cast<size_t>(height);
+    if (chars[i].offset > data.size() || bytes > data.size() - chars[i].offset)
+      return conv_fail(error, "a character's bitmap beyond the end of the file");
+    width = std::max(width, chars[i].width);
+  }
+  const int ascent = std::min(fnt_u16(data, 74), height);
+  const int charset = static_cast<uint8_t>(data[85]);
+
+  Font f;
+  f.kind = FONT_BDF;
+  f.width = width;
+  f.height = height;
+  f.ascent = ascent;
+  f.bdf_yoff = ascent - height;
+  // The face name, and the copyright without its padding.
+  const uint32_t face = fnt_u32(data, 105);
+  if (face < data.size()) {
+    const size_t end = data.find('\0', face);
+    f.name = data.substr(face, (end == std::string::npos ? data.size() : end) - face);
+  }
+  std::string copyright = data.substr(6, 60);
+  copyright.erase(std::find(copyright.begin(), copyright.end(), '\0'), copyright.end());
+  for (std::string* text : {&f.name, &copyright})
+    for (char& c : *text)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  f.charset = fnt_charset_name(charset);
+  const size_t dash = f.charset.find('-');
+  const int points = fnt_u16(data, 68), vres = fnt_u16(data, 70), hres = fnt_u16(data, 72);
+  f.bdf_header = {"STARTFONT 2.1", "SIZE " + std::to_string(points) + " " + std::to_string(hres) + " " + std::to_string(vres)};
+  f.bdf_properties = {
+      "FAMILY_NAME " + fnt_quoted(f.name),
+      "WEIGHT_NAME " + fnt_quoted(fnt_u16(data, 83) >= 700 ? "Bold" : "Medium"),
+      "SLANT " + fnt_quoted(data[80] ? "I" : "R"),
+      "PIXEL_SIZE " + std::to_string(height),
+      "POINT_SIZE " + std::to_string(points * 10),
+      "RESOLUTION_X " + std::to_string(hres),
+      "RESOLUTION_Y " + std::to_string(vres),
+      "SPACING " + fnt_quoted(fnt_u16(data, 86) ? "C" : "P"),
+      "AVERAGE_WIDTH " + std::to_string(fnt_u16(data, 91) * 10),
+      "CHARSET_REGISTRY " + fnt_quoted(f.charset.substr(0, dash)),
+      "CHARSET_ENCODING " + fnt_quoted(f.charset.substr(dash + 1)),
+      "COPYRIGHT " + fnt_quoted(copyright),
+      "FONT_ASCENT " + std::to_string(ascent),
+      "FONT_DESCENT " + std::to_string(height - ascent),
+      "DEFAULT_CHAR " + std::to_string(first + static_cast<uint8_t>(data[97])),
+      "WINDOWS_VERSION " + std::to_string(version >> 8),
+      "WINDOWS_WEIGHT " + std::to_string(fnt_u16(data, 83)),
+      "WINDOWS_CHARSET " + std::to_string(charset),
+      "WINDOWS_PITCH_AND_FAMILY " + std::to_string(static_cast<uint8_t>(data[90])),
+      "WINDOWS_INTERNAL_LEADING " + std::to_string(fnt_u16(data, 76)),
+      "WINDOWS_EXTERNAL_LEADING " + std::to_string(fnt_u16(data, 78)),
+      "WINDOWS_UNDERLINE " + std::to_string(static_cast<uint8_t>(data[81])),
+      "WINDOWS_STRIKEOUT " + std::to_string(static_cast<uint8_t>(data[82])),
+      "WINDOWS_BREAK_CHAR " + std::to_string(static_cast<uint8_t>(data[98])),
+  };
+  const Charset cs = charset_of(f.charset);
+  f.own_codes = cs.kind == CHARSET_OWN;
+  f.glyphs.resize(count);
+  for (size_t i = 0; i < count; i++) {
+    FontGlyph& g = f.glyphs[i];
+    const int code = first + static_cast<int>(i), w = chars[i].width;
+    img_init(&g.img, width, height);
+    for (int x = 0; x < w; x++)
+      for (int y = 0; y < height; y++)
+        if (static_cast<uint8_t>(data[chars[i].offset + static_cast<size_t>(x / 8 * height + y)]) >> (7 - x % 8) & 1)
+          img_set(&g.img, x, y, 1);
+    uint32_t unicode;
+    if (charset_to_unicode(cs, code, &unicode)) g.codes = {unicode};
+    g.has_code = !g.codes.empty();
+    g.bdf_name = g.has_code && !f.own_codes ? "uni" + font_hex(unicode) : "char" + std::to_string(code);
+    g.bdf_encoding = std::to_string(code);
+    g.bdf_dwidth = std::to_string(w) + " 0";
+    g.bdf_bbx = std::to_string(w) + " " + std::to_string(height) + " 0 " + std::to_string(ascent - height);
+    g.bdf_sum = bdf_dots_sum(g.img);
+  }
+  *font = std::move(f);
+  return 1;
+}
+
+int font_fnt_write(const Font& font, std::string* bytes, ConvError* error) {
+  // The font as its BDF is read back: every glyph's code and width, the font's properties.
+  std::string bdf;
+  Font f;
+  if (!font_bdf_write(font, &bdf, error) || !font_bdf_read(bdf, {INT_MAX, INT_MAX}, &f, error)) return 0;
+  const std::vector<std::string>& props = f.bdf_properties;
+  // The charset: the Windows one the font was, else the one its registry names where that is a
+  // Windows code page (the codes then as they are), else ANSI, code page 1252, each glyph at the
+  // place of its first code point.
+  const Charset cs = charset_of(f.charset);
+  int charset = static_cast<int>(fnt_number(props, "WINDOWS_CHARSET", -1));
+  if (charset < 0 && cs.kind == CHARSET_MAPPED)
+    for (const FntCharset& c : fnt_charsets)
+      if (charset_of(c.name).codes == cs.codes) charset = c.id;
+  if (charset < 0 && cs.kind == CHARSET_OWN)
+    return conv_fail(error, "its codes are " + f.charset + "'s own, none of a Windows charset");
+  if (charset < 0) charset = 0;
+  const Charset windows = charset_of(fnt_charset_name(charset));
+  const bool from_unicode = cs.kind != CHARSET_OWN && cs.codes != windows.codes;
+  // Each glyph's byte: its ENCODING in a font of the charset, else its first code point's place
+  // in the code page; a glyph without one cannot be written.
+  std::map<int, size_t> by_code;
+  long lost = 0;
+  for (size_t i = 0; i < f.glyphs.size(); i++) {
+    const FontGlyph& g = f.glyphs[i];
+    long code = -1;
+    if (from_unicode) {
+      if (g.has_code && !charset_from_unicode(windows, g.codes[0], &code)) code = -1;
+    } else {
+      long e[2];
+      if (bdf_numbers("ENCODING " + g.bdf_encoding, 1, e) && e[0] >= 0) code = e[0];
+    }
+    if (code < 0 || code > 255) {
+      lost++;
+      continue;
+    }
+    by_code[static_cast<int>(code)] = i;
+  }
+  if (lost > 0)
+    return conv_fail(error, std::to_string(lost) + (lost == 1 ? " glyph has" : " glyphs have") +
+                                " no code of one byte in the font's Windows charset " + fnt_charset_name(charset) +
+                                ", and a FNT holds no others");
+  if (by_code.empty()) return conv_fail(error, "no glyphs to write");
+  const int first = by_code.begin()->first, last = by_code.rbegin()->first;
+  const int top = f.height + f.bdf_yoff, height = f.height;  // rows above the baseline, and all
+  if (height > 0xFFFF) return conv_fail(error, "a cell higher than a FNT holds");
+
+  // The bitmaps, each glyph at its width (its DWIDTH, at least 1: readers refuse a glyph of none),
+  // the cell's rows; a code of the range without a glyph is a blank one as wide as the default
+  // character.
+  std::vector<int> widths;
+  std::vector<bool> gaps;
+  std::vector<std::string> bitmaps;
+  int max_width = 0;
+  long sum = 0;
+  for (int c = first; c <= last; c++) {
+    const auto at = by_code.find(c);
+    int w = 0;
+    std::string bits;
+    if (at != by_code.end()) {
+      const FontGlyph& g = f.glyphs[at->second];
+      long dw[2];
+      w = bdf_numbers("DWIDTH " + g.bdf_dwidth, 2, dw) ? static_cast<int>(dw[0]) : f.width;
+      if (w < 1 || w > 0xFFFF)
+        return conv_fail(error, "glyph " + g.bdf_name + ": " + std::to_string(w) +
+                                    " dots wide, and a FNT's glyphs are 1 to 65535 wide");
+      // Dots right of the advance or left of the origin would be lost.
+      for (int y = 0; y < f.height; y++)
+        for (int x = 0; x < f.width; x++)
+          if (img_dot(g.img, x, y) && (x + f.bdf_xoff < 0 || x + f.bdf_xoff >= w))
+            return conv_fail(error, "glyph " + g.bdf_name + ": a dot outside its width of " + std::to_string(w) +
+                                        ", which a FNT cannot hold");
+      bits.assign(static_cast<size_t>((w + 7) / 8) * static_cast<size_t>(height), '\0');
+      for (int x = 0; x < w; x++)
+        for (int y = 0; y < height; y++) {
+          const int cx = x - f.bdf_xoff, cy = y;
+          if (cx >= 0 && cx < f.width && cy < f.height && img_dot(g.img, cx, cy))
+            bits[static_cast<size_t>(x / 8 * height + y)] |= static_cast<char>(0x80 >> (x % 8));
+        }
+    }
+    widths.push_back(w);
+    bitmaps.push_back(bits);
+    gaps.push_back(at == by_code.end());
+    max_width = std::max(max_width, w);
+    sum += w;
+  }
+  long default_char = fnt_number(props, "DEFAULT_CHAR", first) - first;
+  if (default_char < 0 || default_char > last - first || gaps[static_cast<size_t>(default_char)])
+    default_char = by_code.begin()->first - first;
+  for (size_t i = 0; i < widths.size(); i++)
+    if (gaps[i]) {
+      widths[i] = widths[static_cast<size_t>(default_char)];
+      bitmaps[i].assign(static_cast<size_t>((widths[i] + 7) / 8) * static_cast<size_t>(height), '\0');
+      sum += widths[i];
+    }
+  const bool fixed = std::all_of(widths.begin(), widths.end(), [&](int w) { return w == widths[0]; });
+  const int version = static_cast<int>(fnt_number(props, "WINDOWS_VERSION", 3)) == 2 ? 0x200 : 0x300;
+  const size_t header = version == 0x300 ? FNT_V3_HEADER : FNT_V2_HEADER, entry = version == 0x300 ? 6 : 4;
+  const size_t table = static_cast<size_t>(last - first + 2) * entry;
+  const std::string family = bdf_property(props, "FAMILY_NAME");
+  const std::string face = !family.empty() ? family : f.name.empty() ? "yarvo" : f.name;
+  size_t at = header + table;
+  std::vector<size_t> offsets;
+  for (const std::string& b : bitmaps) offsets.push_back(at), at += b.size();
+  const size_t face_at = at, size = face_at + face.size() + 1;
+  if (version == 0x200 && at > 0xFFFF) return conv_fail(error, "more bitmap bytes than a FNT of version 2 reaches");
+  if (size > 0xFFFFFFFFu) return conv_fail(error, "more bitmap bytes than a FNT holds");
+
+  long size_v[3] = {height, 96, 96};
+  for (const std::string& h : f.bdf_header)
+    if (bdf_is(h, "SIZE")) bdf_numbers(h, 3, size_v);
+  const int ascent = static_cast<int>(fnt_number(props, "FONT_ASCENT", top));
+  std::string copyright = bdf_property(props, "COPYRIGHT").substr(0, 60);
+  copyright.resize(60, '\0');
+  std::string out;
+  put16(&out, version);
+  put32(&out, static_cast<long>(size));
+  out += copyright;
+  put16(&out, 0);  // raster
+  put16(&out, size_v[0]);
+  put16(&out, size_v[2]);
+  put16(&out, size_v[1]);
+  put16(&out, std::clamp(ascent, 0, height));
+  put16(&out, fnt_number(props, "WINDOWS_INTERNAL_LEADING", 0));
+  put16(&out, fnt_number(props, "WINDOWS_EXTERNAL_LEADING", 0));
+  out += static_cast<char>(bdf_property(props, "SLANT") == "I" || bdf_property(props, "SLANT") == "O");
+  out += static_cast<char>(fnt_number(props, "WINDOWS_UNDERLINE", 0));
+  out += static_cast<char>(fnt_number(props, "WINDOWS_STRIKEOUT", 0));
+  put16(&out, fnt_number(props, "WINDOWS_WEIGHT", bdf_property(props, "WEIGHT_NAME") == "Bold" ? 700 : 400));
+  out += static_cast<char>(charset);
+  put16(&out, fixed ? widths[0] : 0);
+  put16(&out, height);
+  out += static_cast<char>(fnt_number(props, "WINDOWS_PITCH_AND_FAMILY", fixed ? 0x30 : 0x31));
+  put16(&out, fnt_number(props, "WINDOWS_AVERAGE_WIDTH", (sum + static_cast<long>(widths.size()) / 2) / static_cast<long>(widths.size())));
+  put16(&out, max_width);
+  out += static_cast<char>(first);
+  out += static_cast<char>(last);
+  out += static_cast<char>(default_char);
+  out += static_cast<char>(std::clamp(fnt_number(props, "WINDOWS_BREAK_CHAR", 0x20 - first), 0L, 255L));
+  put16(&out, (max_width + 7) / 8);  // the widest glyph's bytes a row
+  put32(&out, 0);                    // no device
+  put32(&out, static_cast<long>(face_at));
+  put32(&out, 0);  // the bits' place in memory, set when loaded
+  put32(&out, static_cast<long>(header + table));
+  out += '\0';
+  if (version == 0x300) {
+    put32(&out, fixed ? 0x01 : 0x02);  // DFF_FIXED, DFF_PROPORTIONAL
+    put16(&out, 0);
+    put16(&out, 0);
+    put16(&out, 0);
+    put32(&out, 0);
+    out.append(16, '\0');
+  }
+  for (size_t i = 0; i <= widths.size(); i++) {
+    // The entry after the last is the absolute space: as wide as the average, no bitmap of its own.
+    put16(&out, i < widths.size() ? widths[i] : 0);
+    if (version == 0x300) put32(&out, static_cast<long>(i < widths.size() ? offsets[i] : face_at));
+    else put16(&out, static_cast<long>(i < widths.size() ? offsets[i] : face_at));
+  }
+  for (const std::string& b : bitmaps) out += b;
+  out += face + '\0';
+  *bytes = std::move(out);
+  return 1;
+}
+
+int font_fon_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error) {
+  return font_fon_read_size(data, limits, 0, 0, font, error);
+}
+
+int font_fon_read_size(const std::string& data, const ImageLimits& limits, int width, int height, Font* font,
+                       ConvError* error) {
+  if (data.size() < 0x40 || data.compare(0, 2, "MZ") != 0) return conv_fail(error, "not a Windows font file (no MZ)");
+  const size_t ne = fnt_u32(data, 0x3C);
+  if (ne > data.size() || data.size() - ne < 0x40 || data.compare(ne, 2, "NE") != 0)
+    return conv_fail(error, "not a 16-bit Windows font file (no NE header)");
+  size_t at = ne + static_cast<size_t>(fnt_u16(data, ne + 0x24));
+  const size_t end = ne + static_cast<size_t>(fnt_u16(data, ne + 0x26));
+  if (at + 2 > data.size() || end > data.size() || end < at) return conv_fail(error, "a bad resource table");
+  const int shift = fnt_u16(data, at);
+  if (shift > 16) return conv_fail(error, "a bad resource table");
+  at += 2;
+  std::vector<std::string> fonts;
+  while (at + 8 <= end) {
+    const int type = fnt_u16(data, at), count = fnt_u16(data, at + 2);
+    if (type == 0) break;
+    at += 8;
+    for (int i = 0; i < count; i++, at += 12) {
+      if (at + 12 > end) return conv_fail(error, "a bad resource table");
+      const size_t offset = static_cast<size_t>(fnt_u16(data, at)) << shift;
+      const size_t length = static_cast<size_t>(fnt_u16(data, at + 2)) << shift;
+      if (type != 0x8008) continue;  // RT_FONT
+      // The length is in whole units of the shift: the last one may reach past the file's end.
+      if (offset >= data.size()) return conv_fail(error, "a font resource beyond the end of the file");
+      fonts.push_back(data.substr(offset, std::min(length, data.size() - offset)));
+    }
+  }
+  if (fonts.empty()) return conv_fail(error, "a Windows executable without fonts");
+  if (fonts.size() == 1 && width == 0) return font_fnt_read(fonts[0], limits, font, error);
+  // The font of the cell asked for, each read whole (its cell is its widest glyph by its height).
+  std::string sizes;
+  for (const std::string& fnt : fonts) {
+    Font f;
+    ConvError why;
+    const bool read = font_fnt_read(fnt, limits, &f, &why);
+    if (read && f.width == width && f.height == height) {
+      *font = std::move(f);
+      return 1;
+    }
+    sizes += (sizes.empty() ? "" : ", ") + (read ? std::to_string(f.width) + " x " + std::to_string(f.height) : why.what);
+  }
+  return conv_fail(error, "it holds " + std::to_string(fonts.size()) + (fonts.size() == 1 ? " font (" : " fonts (") + sizes + ")" +
+                              (width ? ", none of " + std::to_string(width) + " x " + std::to_string(height) + " dots"
+                                     : ": --size WxH chooses one"));
+}

@@ -1,0 +1,181 @@
+// Windows raster fonts: the FNT written of X fonts and of a proportional font, and a FON holding
+// it, loaded by FreeType's Windows font driver, which must draw every glyph with the dots and
+// advance the converter reads back, and those the font had; the refusals of what a FNT cannot hold.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "converter/charset.h"
+#include "converter/font.h"
+#include "converter/output.h"
+#include "converter/tests/convert_fixture.h"
+
+namespace {
+
+using namespace std::literals;
+
+constexpr ImageLimits kVga = {121, 101};
+const char* const kPython = "/usr/bin/python3";
+
+// Every glyph as FreeType renders it in monochrome at the font's own size: "CODE ADVANCE x,y ..."
+// from the origin, y up from the baseline.
+const char kFreeType[] =
+    "import sys, freetype\n"
+    "face = freetype.Face(sys.argv[1])\n"
+    "face.select_size(0)\n"
+    "face.set_charmap(face.charmaps[0])\n"
+    "code, gi = face.get_first_char()\n"
+    "while gi:\n"
+    "    face.load_glyph(gi, freetype.FT_LOAD_RENDER | freetype.FT_LOAD_TARGET_MONO)\n"
+    "    g = face.glyph; b = g.bitmap; dots = ''\n"
+    "    for y in range(b.rows):\n"
+    "        for x in range(b.width):\n"
+    "            if b.buffer[y * b.pitch + x // 8] >> (7 - x % 8) & 1:\n"
+    "                dots += ' %d,%d' % (g.bitmap_left + x, g.bitmap_top - y)\n"
+    "    print('%04X %d%s' % (code, g.advance.x >> 6, dots))\n"
+    "    code, gi = face.get_next_char(code, gi)\n";
+
+bool have_freetype() { return std::system((kPython + " -c 'import freetype' 2>/dev/null"s).c_str()) == 0; }
+
+// The same drawing of a font the converter read: each glyph's byte, advance and dots.
+std::string drawing(const Font& f) {
+  std::string out;
+  char text[32];
+  for (const FontGlyph& g : f.glyphs) {
+    std::snprintf(text, sizeof text, "%04lX %d", std::strtol(g.bdf_encoding.c_str(), nullptr, 10),
+                  font_glyph_advance(f, g));
+    out += text;
+    for (int y = 0; y < f.height; y++)
+      for (int x = 0; x < f.width; x++)
+        if (img_dot(g.img, x, y)) out += " " + std::to_string(x + f.bdf_xoff) + "," + std::to_string(f.ascent - y);
+    out += "\n";
+  }
+  return out;
+}
+
+// A FON of FNTs: an MZ header pointing at an NE header whose resource table holds them, each at
+// a multiple of 16 bytes.
+std::string fon_of(const std::vector<std::string>& fnts) {
+  std::string out(0x200, '\0');
+  auto put16 = [&](size_t at, size_t v) { out[at] = static_cast<char>(v & 0xFF), out[at + 1] = static_cast<char>(v >> 8 & 0xFF); };
+  out[0] = 'M', out[1] = 'Z', put16(0x3C, 0x40);
+  out[0x40] = 'N', out[0x41] = 'E', put16(0x40 + 0x24, 0x40), put16(0x40 + 0x26, 0x40 + 12 + 12 * fnts.size());
+  std::vector<size_t> table = {4, 0x8008, fnts.size(), 0, 0};
+  for (const std::string& fnt : fnts) {
+    out.resize((out.size() + 15) / 16 * 16, '\0');
+    table.insert(table.end(), {out.size() >> 4, (fnt.size() + 15) >> 4, 0x1C30, 0x8001, 0, 0});
+    out += fnt;
+  }
+  for (size_t i = 0; i < table.size(); i++) put16(0x80 + 2 * i, table[i]);
+  return out;
+}
+
+const FontGlyph* glyph_of(const Font& f, uint32_t code) {
+  for (const FontGlyph& g : f.glyphs)
+    if (!g.codes.empty() && g.codes[0] == code) return &g;
+  return nullptr;
+}
+
+// A proportional font of a FNT of version 2, its glyphs of three widths, one wider than 8.
+const char kProportional[] =
+    "STARTFONT 2.1\nFONT prop\nSIZE 6 96 96\nFONTBOUNDINGBOX 10 5 0 -1\nSTARTPROPERTIES 4\nFONT_ASCENT 4\n"
+    "FONT_DESCENT 1\nWINDOWS_VERSION 2\nFAMILY_NAME \"Prop\"\nENDPROPERTIES\nCHARS 3\n"
+    "STARTCHAR i\nENCODING 105\nDWIDTH 2 0\nBBX 1 4 0 0\nBITMAP\n80\n00\n80\n80\nENDCHAR\n"
+    "STARTCHAR j\nENCODING 106\nDWIDTH 3 0\nBBX 2 5 0 -1\nBITMAP\n40\n00\n40\n40\n80\nENDCHAR\n"
+    "STARTCHAR W\nENCODING 108\nDWIDTH 10 0\nBBX 10 4 0 0\nBITMAP\n8040\n8440\n4A80\n3100\nENDCHAR\nENDFONT\n";
+
+TEST_F(Convert, freetype_draws_the_fnt_and_the_fon_with_the_dots_the_font_had) {
+  if (!have_freetype()) GTEST_SKIP() << "python3-freetype (scripts/deps.sh test installs it)";
+  put("ft.py", kFreeType);
+  put("prop.bdf", kProportional);
+  const std::string misc = "/usr/share/fonts/X11/misc/";
+  for (const std::string& font : {misc + "ter-u16b_iso-8859-1.pcf.gz", misc + "ter-u16n_cp1251.pcf.gz",
+                                 misc + "6x13-ISO8859-1.pcf.gz", (dir_ / "prop.bdf").string()}) {
+    SCOPED_TRACE(font);
+    RunResult r = run({"-f", font, "font.fnt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    put("font.fon", fon_of({file("font.fnt")}));
+    Font fnt, fon, source;
+    ConvError error;
+    ASSERT_EQ(font_fnt_read(file("font.fnt"), kVga, &fnt, &error), 1) << error.what;
+    ASSERT_EQ(font_fon_read(file("font.fon"), kVga, &fon, &error), 1) << error.what;
+    const std::string drawn = drawing(fnt);
+    EXPECT_EQ(drawing(fon), drawn);
+    for (const char* file : {"font.fnt", "font.fon"}) {
+      r = run_in(kPython, dir_, {"ft.py", file});
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.out, drawn) << file;
+    }
+    // The glyphs are those of the font, each at its code point, with its width.
+    std::string data;
+    ASSERT_TRUE(conv_read_file(font.c_str(), &data, &error) && font_gunzip(&data, CONV_INPUT_MAX, &error));
+    const bool pcf = font.find(".pcf") != std::string::npos;
+    ASSERT_EQ((pcf ? font_pcf_read : font_bdf_read)(data, kVga, &source, &error), 1) << error.what;
+    EXPECT_EQ(fnt.ascent, source.ascent);
+    int same = 0;
+    for (const FontGlyph& g : source.glyphs) {
+      const FontGlyph* back = g.codes.empty() ? nullptr : glyph_of(fnt, g.codes[0]);
+      ASSERT_NE(back, nullptr) << g.bdf_name;
+      EXPECT_EQ(font_glyph_advance(fnt, *back), font_glyph_advance(source, g)) << g.bdf_name;
+      for (int y = 0; y < source.height; y++)
+        for (int x = 0; x < source.width; x++) {
+          const int fx = x + source.bdf_xoff - fnt.bdf_xoff, fy = y - source.ascent + fnt.ascent;
+          ASSERT_EQ(img_dot(g.img, x, y), fx >= 0 && fy >= 0 && fx < fnt.width && fy < fnt.height &&
+                                              img_dot(back->img, fx, fy))
+              << g.bdf_name << " " << x << "," << y;
+        }
+      same++;
+    }
+    EXPECT_EQ(same, static_cast<int>(source.glyphs.size()));
+    // Taken apart and put together, the FNT is the same file.
+    r = run({"-f", "font.fnt", "dir/"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = run({"-f", "dir/", "back.fnt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(file("back.fnt"), file("font.fnt"));
+  }
+  EXPECT_EQ(file("font.fnt").substr(0, 2), "\x00\x02"s) << "the version the font names";
+  // --size chooses one font of several.
+  const std::string prop = file("font.fnt");
+  ASSERT_EQ(run({"-f", "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz", "6x13.fnt"}).status, 0);
+  put("both.fon", fon_of({file("6x13.fnt"), prop}));
+  for (const auto& [size, fnt] : {std::pair{"6x13", file("6x13.fnt")}, std::pair{"10x5", prop}}) {
+    SCOPED_TRACE(size);
+    const RunResult r = run({"-f", "--size", size, "both.fon", "chosen.fnt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(file("chosen.fnt"), fnt);
+  }
+}
+
+TEST_F(Convert, what_a_fnt_cannot_hold_and_damaged_windows_fonts_are_refused) {
+  put("zero.bdf", std::string(kProportional).replace(std::string(kProportional).find("DWIDTH 2 0"), 10, "DWIDTH 0 0"));
+  RunResult r = run({"/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz", "good.fnt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string fnt = file("good.fnt");
+  put("short.fnt", fnt.substr(0, 100));
+  put("cut.fnt", fnt.substr(0, 2000));
+  put("v1.fnt", "\x00\x01"s + fnt.substr(2));
+  put("two.fon", fon_of({fnt, fnt}));
+  put("notmz.fon", fnt);
+  const Refusal cases[] = {
+      {"a code beyond a byte", {"/usr/share/consolefonts/Lat15-Fixed16.psf.gz", "a.fnt"}, 1,
+       "yarvo-convert: a.fnt: 41 glyphs have no code of one byte in the font's Windows charset MICROSOFT-CP1252, and "
+       "a FNT holds no others\n"},
+      {"a charset's own codes", {"/usr/share/fonts/X11/misc/olcursor.pcf.gz", "a.fnt"}, 1,
+       "yarvo-convert: a.fnt: its codes are SunOLcursor-1's own, none of a Windows charset\n"},
+      {"a glyph of no width", {"zero.bdf", "a.fnt"}, 1,
+       "yarvo-convert: a.fnt: glyph i: 0 dots wide, and a FNT's glyphs are 1 to 65535 wide\n"},
+      {"short", {"short.fnt", "d/"}, 1, "yarvo-convert: short.fnt: not a Windows font (shorter than a FNT header)\n"},
+      {"cut", {"cut.fnt", "d/"}, 1, "yarvo-convert: cut.fnt: a character's bitmap beyond the end of the file\n"},
+      {"version 1", {"v1.fnt", "d/"}, 1, "yarvo-convert: v1.fnt: not a Windows raster font of version 2 or 3 (FNT)\n"},
+      {"not an executable", {"notmz.fon", "d/"}, 1, "yarvo-convert: notmz.fon: not a Windows font file (no MZ)\n"},
+      {"two fonts", {"two.fon", "d/"}, 1,
+       "yarvo-convert: two.fon: it holds 2 fonts (6 x 13, 6 x 13): --size WxH chooses one\n"},
+      {"no font of the size", {"--size", "8x16", "two.fon", "d/"}, 1,
+       "yarvo-convert: two.fon: it holds 2 fonts (6 x 13, 6 x 13), none of 8 x 16 dots\n"},
+  };
+  expect_refusals(cases, {"cut.fnt", "good.fnt", "notmz.fon", "short.fnt", "two.fon", "v1.fnt", "zero.bdf"});
+}
+
+}  // namespace
