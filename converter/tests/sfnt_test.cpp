@@ -287,6 +287,41 @@ TEST_F(ConvertSfnt, an_otb_read_back_holds_the_glyphs_and_writes_the_same_otb) {
   }
 }
 
+// Each code point's glyph as dots from the origin (y up) and its advance, wherever the cell is.
+std::map<uint32_t, std::pair<std::set<std::pair<int, int>>, int>> by_code(const Font& f) {
+  std::map<uint32_t, std::pair<std::set<std::pair<int, int>>, int>> out;
+  const int top = top_of(f);
+  for (const FontGlyph& g : f.glyphs)
+    for (uint32_t c : g.codes) {
+      if (out.count(c)) continue;
+      auto& [dots, advance] = out[c];
+      for (int y = 0; y < f.height; y++)
+        for (int x = 0; x < f.width; x++)
+          if (img_dot(g.img, x, y)) dots.insert({x + f.bdf_xoff, top - y - 1});
+      advance = font_glyph_advance(f, g);
+    }
+  return out;
+}
+
+TEST_F(ConvertSfnt, an_otb_fontforge_makes_reads_as_the_font_it_was_made_of) {
+  if (!have_tool("fontforge")) GTEST_SKIP() << "fontforge is missing (Debian's fontforge-nox)";
+  for (const char* name : {"Terminus", "Helvetica"}) {  // FontForge's strikes: bits packed, shared metrics
+    SCOPED_TRACE(name);
+    const std::string path = source(name);
+    if (path.empty()) continue;
+    output_of("fontforge -quiet -lang=ff -c 'Open($1); Generate($2)' '" + path + "' '" + (dir_ / "ff.otb").string() +
+              "' 2>/dev/null");
+    // FontForge leaves two of Helvetica's code points out of its cmap (U+00A0 and U+00AD): every
+    // one its file maps is the source font's glyph, with its advance.
+    const auto made = by_code(read_font((dir_ / "ff.otb").string())), source = by_code(read_font(path));
+    EXPECT_GT(made.size() + 3, source.size());
+    for (const auto& [code, glyph] : made) {
+      ASSERT_TRUE(source.count(code)) << code;
+      EXPECT_EQ(glyph, source.at(code)) << code;
+    }
+  }
+}
+
 TEST_F(ConvertSfnt, what_the_files_cannot_hold_is_refused) {
   put("far.bdf", "STARTFONT 2.1\nFONT far\nSIZE 8 72 72\nFONTBOUNDINGBOX 4 4 0 0\nCHARS 1\n"
                  "STARTCHAR A\nENCODING 65\nDWIDTH 300 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n");
