@@ -1,6 +1,7 @@
 #pragma once
 // The DOS services the editor uses, realised on Linux:
-// - text streams: DOS text on every system (CR LF written; CR dropped and Ctrl+Z ends the input on reading);
+// - text streams read as DOS text on every system (CR dropped and Ctrl+Z ends the input); files
+//   are written through the one safe write (base/safe_write.h);
 // - names without regard to letter case: every part of a path is resolved case-insensitively
 //   (an entry of exactly the spelling given first), a short alias from the directory search names
 //   the file it stands for, a trailing dot means no extension ("DOT." is DOT), "/" and "\" both
@@ -15,14 +16,9 @@
 struct DosFile;
 
 DosFile* dos_open_read(const char* name);
-DosFile* dos_open_write(const char* name);  // create or truncate
-// A read stream over bytes in memory (they must outlive the stream).
-DosFile* dos_open_memory(const void* bytes, size_t size);
 // Like fgets in text mode: at most n - 1 characters, the line feed included; nullptr at the end.
 char* dos_read_line(DosFile* f, char* buf, int n);
-int dos_write(DosFile* f, const char* text);  // '\n' becomes CR LF; 1 written, 0 failed
-int dos_close(DosFile* f);                    // 1 closed cleanly (all data written), 0 failed
-int dos_exists(const char* name);             // 1 when a file of that name can be opened for reading
+int dos_close(DosFile* f);  // 1 closed cleanly, 0 failed
 // The Linux path that name stands for (an existing entry's own spelling, else the name as given,
 // for a file about to be created) into path (size bytes). 1 done, 0 a name that names nothing or
 // a path that does not fit.

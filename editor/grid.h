@@ -1,8 +1,10 @@
 #pragma once
 // The grid view: the pattern enlarged, one 4-dot cell per dot, with an actual-size preview;
-// the cell cursor (the pointer sprite on the cursor cell's centre). The view holds no state: it
-// repaints the cells the pattern's operations say they changed (grid_update), and ed_set_dot and
-// ed_clear_dot change one dot and repaint its cell.
+// the cell cursor (the pointer sprite on the cursor cell's centre). The view keeps only the font
+// cell it shows (grid_cell_stale compares it with its source's); it repaints the cells the
+// pattern's operations say they changed (grid_update), and ed_set_dot and ed_clear_dot change one
+// dot and repaint its cell. The cursor's moves (ed_cursor_*) are declared here too: each moves the
+// cursor of editor/pattern.h and draws it.
 // - A pattern that is one glyph of a font also shows the font's cell: its right and bottom edges,
 //   and the baseline where the font has one, as lines of a colour of their own over the grid's
 //   lines, and the cell's edge beside the preview's dots; then the glyph's width, how far it

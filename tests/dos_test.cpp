@@ -41,6 +41,14 @@ std::vector<std::string> names_found(const char* pattern) {
   return names;
 }
 
+// Whether a file of that name can be opened for reading.
+bool opens(const char* name) {
+  DosFile* f = dos_open_read(name);
+  if (!f) return false;
+  dos_close(f);
+  return true;
+}
+
 TEST(dos, reads_dos_text_lines) {
   struct Case {
     const char* name;
@@ -59,36 +67,13 @@ TEST(dos, reads_dos_text_lines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DosFile* f = dos_open_memory(c.input.data(), c.input.size());
+    const std::string path = make_test_dir("dos_read") + "/IN.TXT";
+    write_file(path, std::string(c.input));
+    DosFile* f = dos_open_read(path.c_str());
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(read_lines(f, c.n), c.lines);
     EXPECT_EQ(dos_close(f), 1);
   }
-}
-
-TEST(dos, writes_line_feeds_as_cr_lf) {
-  std::string path = make_test_dir("dos_write") + "/OUT.TXT";
-  DosFile* f = dos_open_write(path.c_str());
-  ASSERT_NE(f, nullptr);
-  EXPECT_EQ(dos_write(f, "one\ntwo"), 1);
-  EXPECT_EQ(dos_write(f, "\n\n"), 1);
-  EXPECT_EQ(dos_close(f), 1);
-  EXPECT_EQ(read_file(path), "one\r\ntwo\r\n\r\n");
-
-  // and reads back as it was written
-  f = dos_open_read(path.c_str());
-  ASSERT_NE(f, nullptr);
-  EXPECT_EQ(read_lines(f, 80), (std::vector<std::string>{"one\n", "two\n", "\n"}));
-  dos_close(f);
-}
-
-TEST(dos, close_reports_data_that_did_not_reach_the_file) {
-  std::string path = make_test_dir("dos_write_fails") + "/OUT.TXT";
-  DosFile* f = dos_open_write(path.c_str());
-  ASSERT_NE(f, nullptr);
-  FileSizeLimit limit(10);
-  EXPECT_EQ(dos_write(f, "a line longer than ten bytes\n"), 1);  // still in the buffer
-  EXPECT_EQ(dos_close(f), 0);
 }
 
 TEST(dos, opens_names_without_regard_to_letter_case) {
@@ -135,7 +120,7 @@ TEST(dos, opens_names_without_regard_to_letter_case) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DosFile* f = dos_open_read(c.name);
-    EXPECT_EQ(dos_exists(c.name), c.contents != nullptr);
+    EXPECT_EQ(opens(c.name), c.contents != nullptr);
     if (!c.contents) {
       EXPECT_EQ(f, nullptr);
       continue;
@@ -148,66 +133,41 @@ TEST(dos, opens_names_without_regard_to_letter_case) {
   }
 }
 
-TEST(dos, writing_keeps_an_existing_files_spelling_and_creates_new_names_as_given) {
+// The path a name is written to (Save's): an existing file's own spelling, else the name as given.
+TEST(dos, a_name_to_write_keeps_an_existing_files_spelling_and_new_names_as_given) {
   std::string dir = make_test_dir("dos_write_names");
   fs::create_directories(dir + "/Pats");
   write_file(dir + "/Pats/Old.Vek", "old");
+  write_file(dir + "/Pats/DOT", "");
   InDirectory in(dir);
   struct Case {
     const char* name;
-    const char* on_disk;
+    const char* on_disk;  // nullptr: the name names nothing
   } cases[] = {
       {"PATS\\OLD.VEK", "Pats/Old.Vek"},
       {"PATS/NEW.VEK", "Pats/NEW.VEK"},
       {"pats/Other.vek", "Pats/Other.vek"},
+      {"pats/dot.", "Pats/DOT"},  // "DOT." is DOT
+      {"PATS/NEW.", "Pats/NEW"},
+      {"B:NEW.VEK", nullptr},
+      {"NODIR\\NEW.VEK", nullptr},
+      // names whose file part is empty
+      {".VEK", nullptr},
+      {"PATS/.VEK", nullptr},
+      {"PATS\\..VEK", nullptr},
+      {"/.VEK", nullptr},
+      {"...", nullptr},
+      {"PATS/.", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DosFile* f = dos_open_write(c.name);
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(dos_write(f, c.name), 1);
-    EXPECT_EQ(dos_close(f), 1);
-    EXPECT_EQ(read_file(c.on_disk), c.name);
+    char path[4096];
+    EXPECT_EQ(dos_real_path(c.name, path, sizeof path), c.on_disk ? 1 : 0);
+    if (c.on_disk) {
+      EXPECT_STREQ(path, c.on_disk);
+    }
   }
-  EXPECT_EQ(directory_entries("Pats"),
-            (std::vector<std::string>{"NEW.VEK", "Old.Vek", "Other.vek"}));
-
-  EXPECT_EQ(dos_open_write("B:NEW.VEK"), nullptr);
-  EXPECT_EQ(dos_open_write("NODIR\\NEW.VEK"), nullptr);
-  EXPECT_EQ(dos_open_write("PATS"), nullptr);  // a directory stands there
-  // names whose file part is empty name nothing: nothing is created
-  for (const char* empty : {".VEK", "PATS/.VEK", "PATS\\..VEK", "/.VEK", "...", "PATS/."}) {
-    SCOPED_TRACE(empty);
-    EXPECT_EQ(dos_open_write(empty), nullptr);
-  }
-  EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"Pats"}));
-  EXPECT_EQ(directory_entries("Pats"),
-            (std::vector<std::string>{"NEW.VEK", "Old.Vek", "Other.vek"}));
-
-  // "DOT." is DOT, whether it is new or there already
-  DosFile* f = dos_open_write("PATS/DOT.");
-  ASSERT_NE(f, nullptr);
-  EXPECT_EQ(dos_close(f), 1);
-  f = dos_open_write("pats/dot.");
-  ASSERT_NE(f, nullptr);
-  EXPECT_EQ(dos_write(f, "again"), 1);
-  EXPECT_EQ(dos_close(f), 1);
-  EXPECT_EQ(directory_entries("Pats"),
-            (std::vector<std::string>{"DOT", "NEW.VEK", "Old.Vek", "Other.vek"}));
-  EXPECT_EQ(read_file("Pats/DOT"), "again");
-}
-
-TEST(dos, a_read_only_directory_or_file_cannot_be_written) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
-  std::string dir = make_test_dir("dos_read_only");
-  write_file(dir + "/RO.VEK", "read-only file");
-  chmod((dir + "/RO.VEK").c_str(), 0444);
-  InDirectory in(dir);
-  EXPECT_EQ(dos_open_write("RO.VEK"), nullptr);
-  chmod(".", 0555);
-  EXPECT_EQ(dos_open_write("NEW.VEK"), nullptr);
-  chmod(".", 0755);
-  EXPECT_EQ(read_file("RO.VEK"), "read-only file");
+  EXPECT_EQ(directory_entries("Pats"), (std::vector<std::string>{"DOT", "Old.Vek"}));
 }
 
 TEST(dos, finds_ordinary_files_in_name_order_long_names_under_their_aliases) {
@@ -274,7 +234,7 @@ TEST(dos, short_aliases_are_unique_and_stable_and_name_the_real_file) {
   EXPECT_EQ(names_found("*.*"), expected);
   EXPECT_EQ(names_found("*.*"), expected) << "the same directory gives the same aliases";
 
-  // an alias, typed in any case, opens the real file; writing to it writes the real file
+  // an alias, typed in any case, opens the real file, and names it for a write
   for (const auto& [host, alias] : files) {
     SCOPED_TRACE(alias);
     DosFile* f = dos_open_read(alias.c_str());
@@ -284,16 +244,13 @@ TEST(dos, short_aliases_are_unique_and_stable_and_name_the_real_file) {
     EXPECT_EQ(line, host);
     dos_close(f);
   }
-  EXPECT_TRUE(dos_exists("anoth~10.vek"));
-  EXPECT_TRUE(dos_exists("./LONGNA~1.VEK"));
-  EXPECT_FALSE(dos_exists("LONGNA~5.VEK"));
-  EXPECT_FALSE(dos_exists("SUB_DI~1")) << "a directory is no file";
-  DosFile* f = dos_open_write("longna~3.vek");
-  ASSERT_NE(f, nullptr);
-  EXPECT_EQ(dos_write(f, "saved"), 1);
-  EXPECT_EQ(dos_close(f), 1);
-  EXPECT_EQ(read_file("longname_a.vek"), "saved");
+  EXPECT_TRUE(opens("anoth~10.vek"));
+  EXPECT_TRUE(opens("./LONGNA~1.VEK"));
+  EXPECT_FALSE(opens("LONGNA~5.VEK"));
+  EXPECT_FALSE(opens("SUB_DI~1")) << "a directory is no file";
   char real[256];
+  ASSERT_EQ(dos_real_path("longna~3.vek", real, sizeof real), 1);
+  EXPECT_STREQ(real, "longname_a.vek");
   ASSERT_EQ(dos_real_path("ANOTH~10.VEK", real, sizeof real), 1);
   EXPECT_STREQ(real, "Another_9.vek");
   ASSERT_EQ(dos_real_path("SUB_DIRECTORY/New.vek", real, sizeof real), 1);
