@@ -34,7 +34,7 @@ bool start_ends_with(const std::string& s, const char* tail) {
 // font by its extension.
 std::string start_font_plain(const std::string& arg) {
   std::string plain = start_ends_with(arg, ".gz") ? arg.substr(0, arg.size() - 3) : arg;
-  for (const char* ext : {".psf", ".bdf", ".hex"})
+  for (const char* ext : {".psf", ".bdf", ".pcf", ".hex"})
     if (start_ends_with(plain, ext) && plain[plain.size() - 5] != '/') return plain;
   return "";
 }

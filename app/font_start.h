@@ -1,6 +1,6 @@
 #pragma once
 // The start on a font: the name on the command line may be a glyph directory (one that holds a
-// font's FONT.TXT), whose first glyph is opened, or a font file (.psf, .bdf, .hex, each also .gz),
+// font's FONT.TXT), whose first glyph is opened, or a font file (.psf, .bdf, .pcf, .hex, each also .gz),
 // which yarvo-convert takes apart into a new directory beside it, named after the font (with -2,
 // -3, ... after the name where that is taken; nothing is written over). Beside it only where the
 // font is the user's own, in a directory the user may write outside the system's trees; any other

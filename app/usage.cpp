@@ -14,7 +14,7 @@ void print_usage(const char* program) {
       "Edits a dot pattern in a window. FILE, when given, is one of:\n"
       "  PATTERN        a dot pattern (.VEK added when it has no extension)\n"
       "  DIRECTORY/     a glyph directory (with FONT.TXT): its first glyph opens\n"
-      "  FONT           a .psf, .bdf or .hex font (also .gz): taken apart beside it\n"
+      "  FONT           a .psf, .bdf, .pcf or .hex font (also .gz): taken apart first\n"
       "\n"
       "  -h, --help     show this help and end\n"
       "  -V, --version  show the version and end\n"

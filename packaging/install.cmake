@@ -1,5 +1,6 @@
 # `cmake --install`: the programs in bin, the manual pages (compressed) in share/man/man1, the
-# editors' desktop entries in share/applications with their icon in share/icons/hicolor, the
+# editors' desktop entries in share/applications with their icon in share/icons/hicolor and the
+# .VEK type in share/mime/packages, the
 # AppStream description in share/metainfo, and the copyright and change log in share/doc/yarvo,
 # all under the chosen prefix. The target yarvo_installable builds all of it, so an install works
 # after a build of one program (`make run`) too.
@@ -65,4 +66,7 @@ if(yarvo_icon_installed)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/org.yarvo.Yarvo.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  # The .VEK type the desktop entries open, for the shared MIME database (whose own trigger and
+  # that of the desktop entries' cache update both after an install or removal).
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/yarvo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 endif()

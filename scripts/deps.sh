@@ -12,7 +12,7 @@ fonts="console-setup-linux xfonts-base xfonts-terminus xfonts-75dpi xfonts-unifo
 fonts="$fonts python3-fonttools python3-freetype fontconfig pango1.0-tools"
 # Making the Debian package (dpkg-shlibdeps), and checking it.
 package="dpkg-dev file"
-checks="lintian appstream fakeroot"
+checks="lintian appstream fakeroot desktop-file-utils xdg-utils shared-mime-info"
 case "${1:-build}" in
   deb)  want="$want $package" ;;
   test) want="$want python3 xvfb xdotool imagemagick x11-apps openbox groff-base man-db passwd $fonts $package $checks" ;;

@@ -1,13 +1,14 @@
 #!/bin/sh
 # The Debian package: made by CPack from the build tree into a directory of its own, unpacked
-# there with dpkg -x and its programs run, checked by lintian and appstreamcli; as root it is
-# also installed with dpkg -i and purged again, leaving no file behind.
+# there with dpkg -x and its programs run, checked by lintian, appstreamcli and
+# desktop-file-validate; as root it is also installed with dpkg -i (its .VEK type then in the MIME
+# database, an editor the default application) and purged again, leaving no file behind.
 # Usage: tests/package.sh BUILD_DIR WORK_DIR
 set -eu
 build=$1
 work=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli flock; do
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli flock desktop-file-validate xdg-mime; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps.sh test installs it)"
 done
 rm -rf "$work"
@@ -37,7 +38,11 @@ for page in yarvo98 yarvovga yarvo-convert; do
 done
 for entry in yarvo98 yarvovga; do
   [ -f "$root/usr/share/applications/$entry.desktop" ] || fail "no desktop entry $entry.desktop"
+  desktop-file-validate "$root/usr/share/applications/$entry.desktop" || fail "desktop-file-validate $entry.desktop"
+  grep -q '^MimeType=text/x-yarvo-pattern;' "$root/usr/share/applications/$entry.desktop" \
+    || fail "$entry.desktop opens no .VEK file"
 done
+[ -f "$root/usr/share/mime/packages/yarvo.xml" ] || fail "no MIME type package file"
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/yarvo.svg" ] || fail "no icon"
 
 # lintian finds no error (its warnings are shown); AppStream takes the description.
@@ -78,6 +83,13 @@ trap 'dpkg --purge yarvo >/dev/null 2>&1 || true' EXIT
 dpkg_retrying -i "$deb" || fail "dpkg -i"
 /usr/bin/yarvovga --version | grep -q '^yarvovga [0-9]' || fail "installed yarvovga --version"
 /usr/bin/yarvo-convert "$work/A.VEK" "$work/b.pbm" || fail "installed yarvo-convert"
+# The file manager's view: the type in the MIME database (its trigger has run), an editor its
+# default application.
+grep -q '^[0-9]*:text/x-yarvo-pattern:\*\.vek$' /usr/share/mime/globs2 || fail "*.vek is not in the MIME database"
+case "$(xdg-mime query default text/x-yarvo-pattern)" in
+  yarvo98.desktop|yarvovga.desktop) ;;
+  *) fail "the default application of .VEK files: '$(xdg-mime query default text/x-yarvo-pattern)'" ;;
+esac
 dpkg-query -L yarvo >"$work/files"
 dpkg_retrying --purge yarvo || fail "dpkg --purge"
 trap - EXIT
@@ -87,4 +99,6 @@ done <"$work/files"
 for d in /usr/share/doc/yarvo /var/lib/dpkg/info/yarvo.list; do
   [ ! -e "$d" ] || fail "left after purging: $d"
 done
+! grep -q 'x-yarvo-pattern' /usr/share/mime/globs2 || fail "the .VEK type is left in the MIME database"
+[ -z "$(xdg-mime query default text/x-yarvo-pattern)" ] || fail "an application is left for .VEK files"
 echo "installed with dpkg -i and purged"
