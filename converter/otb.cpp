@@ -102,6 +102,7 @@ int otb_strike(const OtbFile& f, const OtbTable& eblc, const OtbTable& ebdt, siz
   const size_t array = sfnt_get32(d, size_at), subtables = sfnt_get32(d, size_at + 8);
   if (!otb_within(eblc, array, 8 * subtables)) return otb_fail(error, "a strike's index beyond the end of EBLC");
   bitmaps->assign(glyphs, OtbBitmap());
+  size_t listed = 0;  // the glyphs the index gives, each at most once in a strike
   for (size_t i = 0; i < subtables; i++) {
     const size_t e = eblc.at + array + 8 * i;
     const unsigned first = sfnt_get16(d, e), last = sfnt_get16(d, e + 2);
@@ -111,6 +112,7 @@ int otb_strike(const OtbFile& f, const OtbTable& eblc, const OtbTable& ebdt, siz
     const size_t s = eblc.at + sub;
     const unsigned index_format = sfnt_get16(d, s), image_format = sfnt_get16(d, s + 2);
     const size_t image_at = sfnt_get32(d, s + 4), n = last - first + 1;
+    if ((listed += n) > glyphs) return otb_fail(error, "a strike's index gives more glyphs than the font has");
     auto image = [&](unsigned g, size_t from, size_t bytes, const OtbBitmap* shared) {
       if (from > ebdt.length || image_at > ebdt.length - from) return otb_fail(error, "a bitmap beyond the end of EBDT");
       return otb_image(f, ebdt, image_format, image_at + from, bytes, shared, &(*bitmaps)[g], error);
@@ -137,6 +139,7 @@ int otb_strike(const OtbFile& f, const OtbTable& eblc, const OtbTable& ebdt, siz
       } else {
         if (!otb_within(eblc, sub + 20, 4)) return otb_fail(error, "a strike's index beyond the end of EBLC");
         const size_t count = sfnt_get32(d, s + 20);
+        if (count > n) return otb_fail(error, "a strike's index gives more glyphs than the font has");
         if (!otb_within(eblc, sub + 24, 2 * count)) return otb_fail(error, "a strike's index beyond the end of EBLC");
         if (bytes && count > ebdt.length / bytes) return otb_fail(error, "a bitmap beyond the end of EBDT");
         for (size_t k = 0; k < count; k++) {
@@ -148,6 +151,7 @@ int otb_strike(const OtbFile& f, const OtbTable& eblc, const OtbTable& ebdt, siz
     } else if (index_format == 4) {
       if (!otb_within(eblc, sub + 8, 4)) return otb_fail(error, "a strike's index beyond the end of EBLC");
       const size_t count = sfnt_get32(d, s + 8);
+      if (count > n) return otb_fail(error, "a strike's index gives more glyphs than the font has");
       if (!otb_within(eblc, sub + 12, 4 * (count + 1))) return otb_fail(error, "a strike's index beyond the end of EBLC");
       for (size_t k = 0; k < count; k++) {
         const size_t o = s + 12 + 4 * k;
@@ -183,9 +187,15 @@ int otb_codes(const OtbFile& f, unsigned glyphs, std::vector<std::vector<uint32_
     const int rank = format == 12 ? 2 : format == 4 ? 1 : 0;
     if (rank > best_rank) best = at, best_rank = rank;
   }
+  // Each code point once: a table that maps more than Unicode has (overlapping ranges) is refused
+  // before it takes long.
+  size_t mapped = 0;
   auto add = [&](uint32_t code, uint32_t glyph) {
+    if (++mapped > FONT_MAX_CODE + 1) return false;
     if (glyph > 0 && glyph < glyphs && code <= FONT_MAX_CODE) (*codes)[glyph].push_back(code);
+    return true;
   };
+  const char* too_many = "its cmap maps more code points than Unicode has";
   if (best_rank == 2) {
     if (!otb_within(cmap, best, 16)) return otb_fail(error, "its cmap ends early");
     const size_t groups = sfnt_get32(d, cmap.at + best + 12);
@@ -195,7 +205,8 @@ int otb_codes(const OtbFile& f, unsigned glyphs, std::vector<std::vector<uint32_
       const uint32_t first = sfnt_get32(d, g), last = sfnt_get32(d, g + 4), glyph = sfnt_get32(d, g + 8);
       if (first > last || last > FONT_MAX_CODE || glyph >= glyphs || last - first >= glyphs - glyph)
         return otb_fail(error, "its cmap maps code points to glyphs the font does not have");
-      for (uint32_t c = first; c <= last; c++) add(c, glyph + (c - first));
+      for (uint32_t c = first; c <= last; c++)
+        if (!add(c, glyph + (c - first))) return otb_fail(error, too_many);
     }
   } else if (best_rank == 1) {
     if (!otb_within(cmap, best, 14)) return otb_fail(error, "its cmap ends early");
@@ -214,7 +225,7 @@ int otb_codes(const OtbFile& f, unsigned glyphs, std::vector<std::vector<uint32_
           glyph = sfnt_get16(d, base + at);
           if (glyph) glyph = (glyph + delta) & 0xFFFF;
         }
-        add(c, glyph);
+        if (!add(c, glyph)) return otb_fail(error, too_many);
       }
     }
   }
