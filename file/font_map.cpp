@@ -1,12 +1,15 @@
 #include "file/font_map.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "base/chars.h"
-#include "base/read_file.h"
 #include "display/gr.h"
 #include "display/pointer.h"
 #include "editor/grid.h"
@@ -14,7 +17,6 @@
 #include "file/file_menu.h"
 #include "file/glyph_font.h"
 #include "machine/beep.h"
-#include "pattern/pattern_file.h"
 
 namespace {
 
@@ -24,8 +26,6 @@ constexpr int16_t MAP_OPEN_COLOR = 12;
 constexpr int16_t MAP_HIGHLIGHT_COLOR = 14;
 constexpr const char* MAP_TITLE = "Font map";
 constexpr int16_t MAP_TOP = 20;  // the editing area's first row
-// A pattern file larger than this is no glyph the map shows (Load's own limit is larger).
-constexpr long MAP_FILE_MAX = 1L << 20;
 
 struct FontMap {
   long count = 0;            // glyphs in the font
@@ -55,6 +55,50 @@ void map_place(long at, int16_t* x, int16_t* y) {
 
 bool map_shown(long at) { return at >= 0 && at < map.count && at / map.columns >= map.top_row && at / map.columns < map.top_row + map.rows; }
 
+// The cell's dots of a glyph file into dots, as Load reads them (comments between braces, blanks
+// before a row, letter case); a file that is no pattern, or larger than a glyph's file can be,
+// leaves them clear. This is what every page of the map waits for, so it reads the bytes once
+// and makes no string of a line.
+void map_read_glyph(const std::string& path, std::vector<uint8_t>* dots) {
+  static char text[64 * 1024];
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat st;
+  ssize_t got = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? read(fd, text, sizeof text) : -1;
+  close(fd);
+  if (got < 0 || got == static_cast<ssize_t>(sizeof text)) return;
+  const uint8_t on = ch_upper(file_dot_chars.on), off = ch_upper(file_dot_chars.off);
+  int row = 0, column = 0;
+  bool dots_begun = false, in_comment = false;
+  for (ssize_t i = 0; i < got && row < map.cell_height; ++i) {
+    const uint8_t c = ch_upper(static_cast<uint8_t>(text[i]));
+    if (c == 0x1A) break;  // the text ends at a Ctrl+Z
+    if (c == '\n') {
+      row += dots_begun;
+      column = 0;
+      dots_begun = in_comment = false;
+      continue;
+    }
+    if (in_comment) {
+      in_comment = c != '}';
+      continue;
+    }
+    if (c == '{') {
+      in_comment = true;
+      continue;
+    }
+    if (c == '\r' || (!dots_begun && (c == ' ' || c == '\t'))) continue;
+    dots_begun = true;
+    if (c != on && c != off) {
+      dots->assign(dots->size(), 0);
+      return;
+    }
+    if (c == on && column < map.cell_width)
+      (*dots)[static_cast<size_t>(row) * map.row_bytes + column / 8] |= static_cast<uint8_t>(0x80 >> (column % 8));
+    ++column;
+  }
+}
+
 // The open glyph as the pattern has it; any other as its file holds it.
 const uint8_t* map_dots(long at) {
   static std::vector<uint8_t> open;
@@ -73,16 +117,7 @@ const uint8_t* map_dots(long at) {
   if (!map.read[static_cast<size_t>(at)]) {
     map.read[static_cast<size_t>(at)] = 1;
     dots.assign(bytes, 0);
-    std::string text;
-    static Pattern glyph;
-    if (whole_read(file_font_host_path(at).c_str(), MAP_FILE_MAX, &text) == WHOLE_READ_OK &&
-        file_read_pattern(text, pat_max_size, file_dot_chars, &glyph).status == FILE_READ_OK) {
-      const int w = map.cell_width < pat_width_of(glyph.size) ? map.cell_width : pat_width_of(glyph.size);
-      const int h = map.cell_height < pat_height_of(glyph.size) ? map.cell_height : pat_height_of(glyph.size);
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-          if (pat_dot_in(glyph, x, y)) dots[static_cast<size_t>(y) * map.row_bytes + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-    }
+    map_read_glyph(file_font_host_path(at), &dots);
   }
   return dots.data();
 }
@@ -301,7 +336,7 @@ void file_font_map_open() {
   map_info();
 }
 
-void file_font_map_show(long at) { map_move_to(at); }
+void file_font_map_page(long pages) { map_page(pages); }
 
 void file_font_map_close() {
   map.dots.clear();

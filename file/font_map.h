@@ -21,8 +21,8 @@
 // outside a font.
 UiNext file_font_map_key(uint16_t flags, const InputEvent& e);
 
-// The map's parts, for its benchmark and tests: open it on the font (the layout, the highlight on
-// the open glyph, the first page drawn), draw the page of the glyph at that place, and close it.
+// The map's parts, for its benchmark: open it on the font (the layout, the highlight on the open
+// glyph, the first page drawn), PgDn (1) or PgUp (-1), and close it.
 void file_font_map_open();
-void file_font_map_show(long at);
+void file_font_map_page(long pages);
 void file_font_map_close();
