@@ -285,6 +285,15 @@ bool map_event(uint16_t flags, const InputEvent& e) {
     }
     return false;
   }
+  if (flags & EV_TEXT) {
+    // A character beyond the machine's keys, from the host's text input.
+    map.after_u = false;
+    if (map.code.empty())
+      map_find(e.text);
+    else
+      snd_beep();
+    return false;
+  }
   if (!(flags & EV_CHAR)) return false;
   const uint8_t c = e.ch;
   if (!map.code.empty()) {
@@ -351,6 +360,7 @@ UiNext file_font_map_key(uint16_t flags, const InputEvent& e) {
   ms_pointer_hide();
   ui_menu_bar(0, MAP_TITLE, 0, nullptr);
   file_font_map_open();
+  ev_text_clear();  // what was typed before the map is no search in it
   // The click that may have chosen a command is no choice here.
   InputEvent next;
   while (ev_poll(&next) & (EV_LBUTTON | EV_RBUTTON)) {

@@ -7,8 +7,9 @@
 //   End to the first and last glyph.
 // - Enter or a left click opens the highlighted glyph as PgDn would; Esc or a right click goes back
 //   to the glyph that was open.
-// - A printable character moves the highlight to the glyph that stands for it, "U+" and hex digits
-//   and Enter to that code point; a beep and "No glyph for U+0430." where there is none.
+// - A printable character (any the host's keyboard gives, through its text input) moves the
+//   highlight to the glyph that stands for it, "U+" and hex digits and Enter to that code point;
+//   a beep and "No glyph for U+0430." where there is none.
 // Only the glyphs on the screen are read from their files, once while the map is open, so a font
 // of any size opens and pages at once. The open glyph shows with its unsaved dots.
 // Outside a font nothing here acts.

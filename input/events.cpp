@@ -2,6 +2,7 @@
 
 #include "input/mouse.h"
 #include "machine/host.h"
+#include "machine/keyboard.h"
 #include "base/chars.h"
 
 EvState ev_state;
@@ -80,6 +81,11 @@ static int decode_key(uint16_t key, InputEvent* e, uint16_t* result) {
   return 1;
 }
 
+void ev_text_clear() {
+  while (kbd_text_read()) {
+  }
+}
+
 uint16_t ev_poll(InputEvent* e) {
   // The host runs first: it feeds the keyboard buffer and the mouse driver, and paces the program.
   host_poll();
@@ -88,11 +94,18 @@ uint16_t ev_poll(InputEvent* e) {
   e->dx = 0;
   e->dy = 0;
   e->nav = EV_NAV_NONE;
+  e->text = 0;
   e->flags = ev_shift_flags(ev_shift_state());
 
   if (ev_key_ready()) {
     uint16_t result = 0;
     if (decode_key(ev_key_read(), e, &result)) return result;
+  }
+
+  if (const uint32_t text = kbd_text_read()) {
+    e->flags |= EV_TEXT;
+    e->text = text;
+    return EV_TEXT;
   }
 
   if (!ms_state.present) return 0;

@@ -11,6 +11,7 @@ struct InputEvent {
   int8_t dx;   // cell steps, valid with EV_MOVE
   int8_t dy;
   uint8_t nav;  // valid with EV_NAV: one of EV_NAV_*
+  uint32_t text = 0;  // valid with EV_TEXT: a code point
 };
 
 constexpr uint16_t EV_CTRL = 0x0004;
@@ -28,6 +29,9 @@ constexpr uint16_t EV_REDO = 0x0800;
 constexpr uint16_t EV_NAV = 0x1000;
 // Ctrl+S (save at once), in the same way.
 constexpr uint16_t EV_SAVE = 0x4000;
+// A character the host's keyboard gave beyond the machine's keys (é on a French layout, а on a
+// Russian one), one a poll once no key waits, in the same way: the code point in text.
+constexpr uint16_t EV_TEXT = 0x2000;
 enum EvNav : uint8_t { EV_NAV_NONE, EV_NAV_PREV, EV_NAV_NEXT, EV_NAV_FIRST, EV_NAV_LAST, EV_NAV_TAB };
 
 // The buttons as the last poll found them (a press is an event once, when it comes).
@@ -38,6 +42,8 @@ extern EvState ev_state;
 inline void ev_state_reset() { ev_state = EvState(); }
 
 uint16_t ev_poll(InputEvent* e);
+// The characters beyond the machine's keys that wait, dropped (before a loop that reads them).
+void ev_text_clear();
 
 // The machine's keyboard BIOS, one form per deliverable (input/pc98: INT 18h, input/vga: INT 16h).
 uint8_t ev_shift_state();

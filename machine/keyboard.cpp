@@ -7,7 +7,28 @@ static struct {
   int count;  // words waiting
   uint8_t shift_state;
   uint64_t taken;
+  uint32_t text[KBD_TEXT_CODES];  // the text queue, a ring as the buffer is
+  int text_head, text_count;
+  uint64_t texts_taken;
 } kbd;
+
+int kbd_text_push(uint32_t code) {
+  if (code == 0 || kbd.text_count == KBD_TEXT_CODES) return 0;
+  kbd.text[(kbd.text_head + kbd.text_count) % KBD_TEXT_CODES] = code;
+  kbd.text_count++;
+  return 1;
+}
+
+uint32_t kbd_text_read() {
+  if (kbd.text_count == 0) return 0;
+  const uint32_t code = kbd.text[kbd.text_head];
+  kbd.text_head = (kbd.text_head + 1) % KBD_TEXT_CODES;
+  kbd.text_count--;
+  kbd.texts_taken++;
+  return code;
+}
+
+uint64_t kbd_texts_taken() { return kbd.texts_taken; }
 
 int kbd_push_word(uint16_t word) {
   if (kbd.count == KBD_BUFFER_WORDS) return 0;
@@ -37,6 +58,7 @@ uint64_t kbd_words_taken() { return kbd.taken; }
 void kbd_reset() {
   kbd.head = 0;
   kbd.count = 0;
+  kbd.text_head = kbd.text_count = 0;
   kbd.shift_state = kbd_map_shift(false, false);
 }
 

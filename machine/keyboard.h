@@ -19,6 +19,9 @@ enum HostKey : int {
 };
 
 constexpr int KBD_BUFFER_WORDS = 16;
+// Beside the buffer, a queue of the characters the host's keyboard gives that no key word of the
+// machine carries (an accented letter of the host's layout, a Cyrillic one), as code points.
+constexpr int KBD_TEXT_CODES = 32;
 
 // Host side.
 // One key word into the buffer; 1 when a word went in, 0 when the key gives none or the buffer is full.
@@ -29,13 +32,16 @@ int kbd_push_word(uint16_t word);              // a ready key word; 1 stored, 0 
 void kbd_set_modifiers(bool shift, bool ctrl);  // keys held now
 int kbd_buffer_count();
 uint64_t kbd_words_taken();  // how many key words the program has read so far
-void kbd_reset();            // empty buffer, no key held
+void kbd_reset();            // empty buffer and text queue, no key held
+int kbd_text_push(uint32_t code);  // 1 stored, 0 when the queue is full (the character is dropped)
+uint64_t kbd_texts_taken();        // how many code points the program has read so far
 
 // BIOS side (the three operations of the machine's keyboard BIOS).
 uint8_t kbd_bios_shift_state();
 int kbd_bios_key_ready();        // 1 when a word waits (it stays in the buffer)
 uint16_t kbd_bios_key_peek();    // the waiting word without taking it, 0 when none
 uint16_t kbd_bios_key_read();    // takes the waiting word; 0 when none
+uint32_t kbd_text_read();        // takes the oldest code point of the text queue; 0 when none
 
 // The registers of the machine's interrupt form of those operations (machine/pc98/keyboard_bios.h,
 // machine/pc/keyboard_bios.h).

@@ -66,6 +66,22 @@ TEST(e2e_font_map, tab_shows_the_font_and_keys_and_the_mouse_pick_a_glyph) {
   EXPECT_NE(screen_of(dir + "/back.png"), screen_of(dir + "/clicked.png")) << "No: the clicked glyph";
 }
 
+TEST(e2e_font_map, characters_beyond_the_keys_find_their_glyphs) {
+  const std::string dir = make_test_dir("e2e_font_map_text");
+  if (taken_apart("/usr/share/consolefonts/Lat15-Fixed16.psf.gz", dir, "lat").empty())
+    GTEST_SKIP() << "Lat15-Fixed16 is not installed (Debian's console-setup-linux)";
+  // é is its own glyph; Cyrillic а is drawn by the glyph of a; 一 is not in the font: a beep.
+  const RunResult r = run_program(dir,
+                                  "text é\nkey Tab\ntext é\nsnap e.png\ntext а\nsnap a.png\n"
+                                  "text 一\nsnap none.png\nkey Esc F Q Y\n",
+                                  {"lat/"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(beeps(r.err), 1) << r.err;
+  EXPECT_TRUE(screen_matches(reference_image("font_map_text_e9"), dir + "/e.png"));
+  EXPECT_TRUE(screen_matches(reference_image("font_map_text_a"), dir + "/a.png"));
+  EXPECT_TRUE(screen_matches(reference_image("font_map_text_none"), dir + "/none.png"));
+}
+
 TEST(e2e_font_map, unifonts_glyphs_page_at_once) {
   const std::string dir = make_test_dir("e2e_font_map_unifont");
   if (taken_apart("/usr/share/unifont/unifont.hex", dir, "uni").empty())

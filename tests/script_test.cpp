@@ -33,6 +33,7 @@ std::string describe(const std::vector<ScriptAction>& steps) {
       case SCRIPT_PRESS: out += s.button == SCRIPT_LEFT ? "press left" : "press right"; break;
       case SCRIPT_RELEASE: out += s.button == SCRIPT_LEFT ? "release left" : "release right"; break;
       case SCRIPT_SNAP: out += "snap " + s.file; break;
+      case SCRIPT_TEXT: out += "text U+" + std::to_string(s.code); break;
     }
   }
   return out;
@@ -69,6 +70,9 @@ TEST(script, lines_become_actions) {
       {"click is two actions", "click right", "1:press right | 1:release right"},
       {"snap", "snap a.png\nsnap  out/b c.PPM  ", "1:snap a.png | 2:snap out/b c.PPM"},
       {"DOS line ends", "key Down\r\n\r\nkey Up\r\n", "1:key Down | 3:key Up"},
+      // Text: its characters of one byte as keys, the others (two to four bytes) as the host's text.
+      {"text", "text a \xC3\xA9\xD0\xB0\xE4\xB8\x80\xF0\x9F\x98\x80",
+       "1:key a | 1:key Space | 1:text U+233 | 1:text U+1072 | 1:text U+19968 | 1:text U+128512"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,6 +98,11 @@ TEST(script, errors_name_the_line_and_the_reason) {
       {"key \xE9", "Script line 1: a key must be a printable character or a key name"},
       {"type", "Script line 1: type needs some text"},
       {"\n\ntype caf\xE9", "Script line 3: character E9h cannot be typed"},
+      {"text", "Script line 1: text needs some text"},
+      {"text caf\xC3", "Script line 1: text is no UTF-8"},
+      {"text \xC0\xAF", "Script line 1: text is no UTF-8"},          // an overlong slash
+      {"text \xED\xA0\x80", "Script line 1: text is no UTF-8"},      // a surrogate
+      {"text \xF4\x90\x80\x80", "Script line 1: text is no UTF-8"},  // beyond U+10FFFF
       {"hold alt", "Script line 1: hold needs shift or ctrl"},
       {"hold left", "Script line 1: hold needs shift or ctrl"},
       {"hold", "Script line 1: hold needs shift or ctrl"},

@@ -24,7 +24,8 @@ static struct {
   std::vector<ScriptAction> actions;
   size_t next;
   HeadlessPhase phase;
-  bool is_key;           // the action handed over is a key (else the mouse)
+  bool is_key;           // the action handed over is a key (else the mouse or text)
+  bool is_text;          // it is a character of the text queue
   int line;              // its script line
   uint64_t mark;         // words taken or status reads when it was handed over
   uint64_t words_seen;   // words taken when the settling poll began
@@ -43,6 +44,7 @@ static void begin_settling() {
 
 static bool action_taken() {
   if (hl.is_key) return kbd_words_taken() > hl.mark;
+  if (hl.is_text) return kbd_texts_taken() > hl.mark;
   return mouse_status_reads() > hl.mark;
 }
 
@@ -53,6 +55,7 @@ static void hand_key(const ScriptAction& s) {
   if (shift && s.key == HK_CHAR) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   kbd_set_modifiers(shift, ctrl);
   hl.is_key = true;
+  hl.is_text = false;
   hl.mark = kbd_words_taken();
   if (!kbd_press(s.key, ch, shift, ctrl)) {
     begin_settling();  // the key gives no word: nothing to take
@@ -63,7 +66,7 @@ static void hand_key(const ScriptAction& s) {
 
 static void hand_mouse(const ScriptAction& s) {
   kbd_set_modifiers(hl.hold_shift, hl.hold_ctrl);
-  hl.is_key = false;
+  hl.is_key = hl.is_text = false;
   hl.mark = mouse_status_reads();
   if (s.op == SCRIPT_MOUSE) {
     mouse_host_motion(s.dx, s.dy);
@@ -96,6 +99,13 @@ static void hand_next() {
         continue;
       case SCRIPT_KEY:
         hand_key(s);
+        return;
+      case SCRIPT_TEXT:
+        hl.is_key = false;
+        hl.is_text = true;
+        hl.mark = kbd_texts_taken();
+        if (!kbd_text_push(s.code)) continue;  // a full queue drops it, as a host's would
+        hl.phase = PHASE_TAKING;
         return;
       case SCRIPT_MOUSE:
       case SCRIPT_PRESS:
@@ -149,7 +159,7 @@ int headless_start(const std::string& script_text, std::string* error) {
   hl.actions = std::move(actions);
   hl.next = 0;
   hl.phase = PHASE_HAND;
-  hl.is_key = false;
+  hl.is_key = hl.is_text = false;
   hl.line = 0;
   hl.mark = 0;
   hl.words_seen = 0;

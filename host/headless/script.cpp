@@ -176,6 +176,43 @@ static int parse_line(const std::string& text, int line, std::vector<ScriptActio
     }
     return 1;
   }
+  // As type, but UTF-8: a character beyond the keys' single bytes goes as the host's text input.
+  if (same_word(command, "text")) {
+    if (rest.empty()) {
+      *reason = "text needs some text";
+      return 0;
+    }
+    for (size_t i = 0; i < rest.size(); i++) {
+      const unsigned char u = static_cast<unsigned char>(rest[i]);
+      ScriptAction k = step;
+      if (u < 0x80) {
+        k.op = SCRIPT_KEY;
+        k.key = u == ' ' ? HK_SPACE : u == '\t' ? HK_TAB : HK_CHAR;
+        k.ch = static_cast<char>(u);
+        if (u < 0x20 && u != '\t') {
+          *reason = "text holds a control character";
+          return 0;
+        }
+        steps->push_back(k);
+        continue;
+      }
+      const int more = u >= 0xF0 && u <= 0xF4 ? 3 : u >= 0xE0 ? 2 : u >= 0xC2 ? 1 : -1;
+      uint32_t code = u & (0x3F >> (more > 0 ? more : 1));
+      int n = 1;
+      for (; more > 0 && n <= more && i + n < rest.size() && (static_cast<unsigned char>(rest[i + n]) & 0xC0) == 0x80; n++)
+        code = code << 6 | (static_cast<unsigned char>(rest[i + n]) & 0x3F);
+      if (more < 0 || n <= more || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
+          code < (more == 1 ? 0x80u : more == 2 ? 0x800u : 0x10000u)) {
+        *reason = "text is no UTF-8";
+        return 0;
+      }
+      k.op = SCRIPT_TEXT;
+      k.code = code;
+      steps->push_back(k);
+      i += static_cast<size_t>(more);
+    }
+    return 1;
+  }
   if (same_word(command, "hold") || same_word(command, "release")) {
     bool hold = same_word(command, "hold");
     step.op = hold ? SCRIPT_HOLD : SCRIPT_LET_GO;

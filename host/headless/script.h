@@ -24,6 +24,7 @@ enum ScriptOp {
   SCRIPT_PRESS,     // button
   SCRIPT_RELEASE,   // button
   SCRIPT_SNAP,      // file
+  SCRIPT_TEXT,      // code: a character beyond the machine's keys, into the keyboard's text queue
 };
 
 constexpr int SCRIPT_SHIFT = 1;  // modifiers
@@ -42,6 +43,7 @@ struct ScriptAction {
   int modifier = 0;
   int button = 0;
   int dx = 0, dy = 0;
+  uint32_t code = 0;
   std::string file;
 };
 

@@ -30,7 +30,18 @@ void window_keyboard_text(const char* text) {
   bool shift = (keyboard.keydown_mod & KMOD_SHIFT) != 0;
   for (const char* p = text; *p; p++) {
     unsigned char c = static_cast<unsigned char>(*p);
-    if (c <= 0x20 || c >= 0x7f) continue;  // space comes from its key; the text is single-byte
+    if (c >= 0xC2 && c <= 0xF4) {
+      // A character beyond the machine's keys goes to the text queue as its code point.
+      const int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+      uint32_t code = c & (0x3F >> more);
+      int i = 1;
+      for (; i <= more && (static_cast<unsigned char>(p[i]) & 0xC0) == 0x80; i++)
+        code = code << 6 | (static_cast<unsigned char>(p[i]) & 0x3F);
+      if (i > more) kbd_text_push(code);
+      p += i - 1;
+      continue;
+    }
+    if (c <= 0x20 || c >= 0x7f) continue;  // space comes from its key; the key words are single-byte
     kbd_press(HK_CHAR, static_cast<char>(c), shift, false);
   }
 }
