@@ -18,6 +18,7 @@
 #include "editor/pattern.h"
 #include "file/file_menu.h"
 #include "file/font_map.h"
+#include "file/sample_line.h"
 #include "file/glyph_font.h"
 #include "file/recovery.h"
 #include "input/events.h"
@@ -57,7 +58,16 @@ const char (&app_main_hotkeys)[4] = app_main_text.hotkeys;
 // width keys.
 static UiNext app_font_keys(uint16_t flags, const InputEvent& e) {
   const UiNext map = file_font_map_key(flags, e);
-  return map != UI_NEXT_PASS ? map : file_font_key(flags, e);
+  if (map != UI_NEXT_PASS) return map;
+  const UiNext sample = file_sample_key(flags, e);
+  return sample != UI_NEXT_PASS ? sample : file_font_key(flags, e);
+}
+
+// After a Save, the font's checks and the sample line's glyphs read again.
+static void app_after_save() {
+  file_font_check_cell();
+  file_sample_forget();
+  file_sample_draw();
 }
 
 // Over the grid's own hooks the main menu takes the font's keys.
@@ -120,7 +130,8 @@ int app_main(int argc, char** argv) {
   grid_set_cell_source(file_font_cell);
   ed_dot_other_events = app_font_keys;
   ed_save_key = file_save_key;
-  file_after_save = file_font_check_cell;
+  file_after_save = app_after_save;
+  grid_set_after_draw(file_sample_draw);
   file_after_load = file_font_take_width;
   file_load_folder = file_font_load_folder;
   if (cfg_read() == 0) return APP_EXIT_FAILURE;

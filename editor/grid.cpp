@@ -18,7 +18,10 @@ static constexpr int16_t GRID_ADVANCE_COLOR = 11;
 static GridCell (*grid_cell_source)() = nullptr;
 static GridCell grid_cell_shown = GRID_NO_CELL;  // the cell the screen shows now
 
+static void (*grid_after_draw)() = nullptr;
+
 void grid_set_cell_source(GridCell (*source)()) { grid_cell_source = source; }
+void grid_set_after_draw(void (*hook)()) { grid_after_draw = hook; }
 
 static GridCell grid_cell_wanted() { return grid_cell_source ? grid_cell_source() : GRID_NO_CELL; }
 
@@ -62,6 +65,7 @@ void grid_update(const Rect& cells) {
       else
         grid_draw_cell_off(x, y);
     }
+  if (grid_after_draw) grid_after_draw();
 }
 
 void ed_set_dot(int16_t x, int16_t y) { grid_update(pat_put(x, y, 1)); }
@@ -149,6 +153,7 @@ int16_t grid_redraw_all() {
   grid_draw_lines();
   grid_draw_cell_lines();
   grid_draw_dots();
+  if (grid_after_draw) grid_after_draw();
   grid_draw_cursor();
   return 1;
 }

@@ -37,6 +37,9 @@ inline bool grid_same_cell(const GridCell& a, const GridCell& b) {
 void grid_set_cell_source(GridCell (*source)());
 // True when the source now gives another cell than the one on the screen: the caller redraws all.
 bool grid_cell_stale();
+// Run after every full redraw and every repaint of cells (the file layer's sample line); none by
+// default.
+void grid_set_after_draw(void (*hook)());
 
 void grid_cell_to_screen(int16_t x, int16_t y, int16_t* sx, int16_t* sy);
 void grid_draw_cell_on(int16_t x, int16_t y);

@@ -1,9 +1,5 @@
 #include "file/font_map.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -55,50 +51,6 @@ void map_place(long at, int16_t* x, int16_t* y) {
 
 bool map_shown(long at) { return at >= 0 && at < map.count && at / map.columns >= map.top_row && at / map.columns < map.top_row + map.rows; }
 
-// The cell's dots of a glyph file into dots, as Load reads them (comments between braces, blanks
-// before a row, letter case); a file that is no pattern, or larger than a glyph's file can be,
-// leaves them clear. This is what every page of the map waits for, so it reads the bytes once
-// and makes no string of a line.
-void map_read_glyph(const std::string& path, std::vector<uint8_t>* dots) {
-  static char text[64 * 1024];
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return;
-  struct stat st;
-  ssize_t got = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? read(fd, text, sizeof text) : -1;
-  close(fd);
-  if (got < 0 || got == static_cast<ssize_t>(sizeof text)) return;
-  const uint8_t on = ch_upper(file_dot_chars.on), off = ch_upper(file_dot_chars.off);
-  int row = 0, column = 0;
-  bool dots_begun = false, in_comment = false;
-  for (ssize_t i = 0; i < got && row < map.cell_height; ++i) {
-    const uint8_t c = ch_upper(static_cast<uint8_t>(text[i]));
-    if (c == 0x1A) break;  // the text ends at a Ctrl+Z
-    if (c == '\n') {
-      row += dots_begun;
-      column = 0;
-      dots_begun = in_comment = false;
-      continue;
-    }
-    if (in_comment) {
-      in_comment = c != '}';
-      continue;
-    }
-    if (c == '{') {
-      in_comment = true;
-      continue;
-    }
-    if (c == '\r' || (!dots_begun && (c == ' ' || c == '\t'))) continue;
-    dots_begun = true;
-    if (c != on && c != off) {
-      dots->assign(dots->size(), 0);
-      return;
-    }
-    if (c == on && column < map.cell_width)
-      (*dots)[static_cast<size_t>(row) * map.row_bytes + column / 8] |= static_cast<uint8_t>(0x80 >> (column % 8));
-    ++column;
-  }
-}
-
 // The open glyph as the pattern has it; any other as its file holds it.
 const uint8_t* map_dots(long at) {
   static std::vector<uint8_t> open;
@@ -117,7 +69,7 @@ const uint8_t* map_dots(long at) {
   if (!map.read[static_cast<size_t>(at)]) {
     map.read[static_cast<size_t>(at)] = 1;
     dots.assign(bytes, 0);
-    map_read_glyph(file_font_host_path(at), &dots);
+    file_font_read_cell(at, &dots);
   }
   return dots.data();
 }

@@ -1,5 +1,9 @@
 #include "file/glyph_font.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
@@ -219,7 +223,56 @@ void font_save_width() {
   }
 }
 
+// The cell's dots of a glyph file into dots, as Load reads them (comments between braces, blanks
+// before a row, letter case); a file that is no pattern, or larger than a glyph's file can be,
+// leaves them clear. This is what every page of the map waits for, so it reads the bytes once
+// and makes no string of a line.
+void font_read_cell(const std::string& path, int cell_width, int cell_height, std::vector<uint8_t>* dots) {
+  static char text[64 * 1024];
+  const int row_bytes = (cell_width + 7) / 8;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat st;
+  ssize_t got = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? read(fd, text, sizeof text) : -1;
+  close(fd);
+  if (got < 0 || got == static_cast<ssize_t>(sizeof text)) return;
+  const uint8_t on = ch_upper(file_dot_chars.on), off = ch_upper(file_dot_chars.off);
+  int row = 0, column = 0;
+  bool dots_begun = false, in_comment = false;
+  for (ssize_t i = 0; i < got && row < cell_height; ++i) {
+    const uint8_t c = ch_upper(static_cast<uint8_t>(text[i]));
+    if (c == 0x1A) break;  // the text ends at a Ctrl+Z
+    if (c == '\n') {
+      row += dots_begun;
+      column = 0;
+      dots_begun = in_comment = false;
+      continue;
+    }
+    if (in_comment) {
+      in_comment = c != '}';
+      continue;
+    }
+    if (c == '{') {
+      in_comment = true;
+      continue;
+    }
+    if (c == '\r' || (!dots_begun && (c == ' ' || c == '\t'))) continue;
+    dots_begun = true;
+    if (c != on && c != off) {
+      dots->assign(dots->size(), 0);
+      return;
+    }
+    if (c == on && column < cell_width)
+      (*dots)[static_cast<size_t>(row) * row_bytes + column / 8] |= static_cast<uint8_t>(0x80 >> (column % 8));
+    ++column;
+  }
+}
+
 }  // namespace
+
+void file_font_read_cell(long at, std::vector<uint8_t>* dots) {
+  font_read_cell(file_font_host_path(at), font.facts.width, font.facts.height, dots);
+}
 
 GridCell file_font_cell() {
   if (!font_in_font()) return GRID_NO_CELL;

@@ -45,6 +45,10 @@ std::vector<uint32_t> file_font_codes(long at);
 bool file_font_own_codes();
 int file_font_width_of(long at);
 std::string file_font_host_path(long at);
+// The cell's dots of the glyph's file, packed 8 a byte from the left, into *dots (cleared and as
+// large as the cell by the caller), read as Load reads them (comments between braces, blanks
+// before a row, letter case); a file that is no pattern leaves them clear.
+void file_font_read_cell(long at, std::vector<uint8_t>* dots);
 // Opens the glyph at that place as PgDn does: the question first when the open glyph has unsaved
 // changes, one step of the history, the grid drawn again. False when nothing was loaded.
 bool file_font_open(long at);

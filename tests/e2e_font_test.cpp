@@ -150,6 +150,26 @@ TEST(e2e_font, load_starts_in_the_fonts_directory) {
   EXPECT_EQ(preview_column(dir + "/listed.png"), 1) << "the list is the font's, in name order";
 }
 
+TEST(e2e_font, the_sample_line_follows_the_dots_and_keeps_its_text_between_runs) {
+  const std::string dir = make_font("e2e_font_sample");
+  const std::string config = "XDG_CONFIG_HOME=" + dir + "/config";
+  // The font's own characters, A to D, the open A with its new dot; then a text with a character
+  // the font lacks (a box) and one it has.
+  RunResult r = run_program(dir,
+                            "key d Down Down Enter Esc\nsnap dot.png\n"
+                            "key T\ntype AZB\nkey Enter\nsnap text.png\nkey F Q Y\n",
+                            {"FONT/0041.VEK"}, {config});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(screen_matches(reference_image("font_sample_dot"), dir + "/dot.png"));
+  EXPECT_TRUE(screen_matches(reference_image("font_sample_text"), dir + "/text.png"));
+  EXPECT_EQ(read_file(dir + "/config/yarvo/sample.txt"), "AZB\n");
+  r = run_program(dir, "snap again.png\nkey T Backspace Backspace Backspace Enter\nkey F Q Y\n", {"FONT/0041.VEK"},
+                  {config});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(screen_matches(reference_image("font_sample_again"), dir + "/again.png"));
+  EXPECT_EQ(read_file(dir + "/config/yarvo/sample.txt"), "\n") << "an empty text: the font's own again";
+}
+
 // Outside a font the paging keys do nothing at all: no beep, no change on the screen.
 TEST(e2e_font, paging_keys_do_nothing_outside_a_font) {
   const std::string dir = make_test_dir("e2e_font_none");

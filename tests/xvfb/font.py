@@ -8,7 +8,8 @@
 - Save of a pattern with a dot outside the cell says so;
 - started on Debian's Lat15-Fixed16.psf.gz, it takes the font apart beside it and opens its first
   glyph, and says where the glyphs are and how to put them back (on standard error, and in the
-  start-up box, as it was started from no terminal).
+  start-up box, as it was started from no terminal); there Tab's font map finds a glyph by its
+  character, by its code point and by a character typed through the window's text input.
 
 Usage: font.py PROGRAM...
 """
@@ -119,6 +120,15 @@ def wait_title_glyph(prog, file, glyph_text, unsaved=False, timeout=10):
         got = prog.title()
 
 
+def wait_title_has(prog, text, timeout=10):
+    """Until the title holds text."""
+    deadline = time.monotonic() + timeout
+    while text not in prog.title():
+        if time.monotonic() > deadline:
+            fail("%s: title %r, expected it to hold %r" % (prog.name, prog.title(), text))
+        time.sleep(0.03)
+
+
 def in_a_font(xvfb, program):
     prog = Program(xvfb, program, files=FONT, args=["FONT/"])
     try:
@@ -209,6 +219,22 @@ def on_a_font_file(xvfb, program):
         if not os.path.exists(os.path.join(prog.dir, "Lat15-Fixed16", "FONT.TXT")):
             fail("%s: no Lat15-Fixed16/ beside the font" % prog.name)
         print("%s: started on Lat15-Fixed16.psf.gz" % prog.name)
+
+        # The font map: a glyph found by its character, by its code point, and by a character
+        # beyond the machine's keys through the window's text input; Enter opens it. The keys go
+        # to the editor's window, which the start-up box had.
+        xdo(prog, "windowfocus", prog.window)
+        for typed, file in ((["A"], "0041.VEK U+0041 A"), (["U", "plus", "0", "0", "e", "9", "Return"], "00E9.VEK U+00E9 \u00e9"),
+                            ("\u00fc", "00FC.VEK U+00FC \u00fc")):
+            keys(prog, "Tab")
+            prog.wait_for("the font map", text_on_line(prog, 0, len("Font map")))
+            if isinstance(typed, list):
+                keys(prog, *typed)
+            else:
+                xdo(prog, "type", "--delay", "40", typed)
+            keys(prog, "Return")
+            wait_title_has(prog, "/" + file)
+        print("%s: the font map finds A, U+00E9 and \u00fc and opens them" % prog.name)
     finally:
         prog.stop()
 
