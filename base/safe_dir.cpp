@@ -34,6 +34,12 @@ struct DirWrite {
   std::string* culprit;
   int error = 0;
   SafeGuard guard;
+  bool replace = false;
+  SafeResult result = SAFE_DONE;  // the first refusal or failure, kept for every later step
+  // Without replace, an old directory that is not empty refuses the write; the culprit is then
+  // the first file by name of those written that the old one holds as well.
+  std::unordered_set<std::string> old_names;
+  std::string first;
 };
 
 SafeResult fail(DirWrite* w, SafeResult r, int error) {
@@ -46,12 +52,10 @@ std::string entry_path(const DirWrite* w, const char* name) {
 }
 
 // The old directory is only taken: without replace it must be empty (the culprit is the first
-// file of the same name as a new one, if there is one); with it, it may hold only ordinary files
-// that are part of what is written there (the culprit is the first other entry by name).
-SafeResult check_old(DirWrite* w, const std::vector<SafeDirFile>& files, bool replace, const SafePartOf& part_of) {
-  std::unordered_set<std::string> names;
-  if (!replace)
-    for (const SafeDirFile& f : files) names.insert(f.name);
+// file of the same name as a new one, if there is one: its names are kept for the files to come);
+// with it, it may hold only ordinary files that are part of what is written there (the culprit is
+// the first other entry by name).
+SafeResult check_old(DirWrite* w, bool replace, const SafePartOf& part_of) {
   int fd = dup(w->old_fd);
   DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
   if (!d) {
@@ -66,7 +70,7 @@ SafeResult check_old(DirWrite* w, const std::vector<SafeDirFile>& files, bool re
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     if (!replace) {
       r = fail(w, SAFE_EXISTS, EEXIST);
-      if (names.count(name) && (first.empty() || first > name)) first = name;
+      w->old_names.insert(name);
       continue;
     }
     struct stat st;
@@ -85,7 +89,7 @@ SafeResult check_old(DirWrite* w, const std::vector<SafeDirFile>& files, bool re
 
 // Finds where dir stands: for an existing one, where the kernel reached it (through links, "."
 // and ".."), checked to be that very directory.
-SafeResult locate(DirWrite* w, const std::vector<SafeDirFile>& files, bool replace, const SafePartOf& part_of) {
+SafeResult locate(DirWrite* w, bool replace, const SafePartOf& part_of) {
   while (w->dir.size() > 1 && w->dir.back() == '/') w->dir.pop_back();
   if (safe_planted_link(w->dir)) return fail(w, SAFE_PLANTED_LINK, EACCES);
   struct stat st;
@@ -108,7 +112,7 @@ SafeResult locate(DirWrite* w, const std::vector<SafeDirFile>& files, bool repla
     if (fstatat(w->parent_fd, w->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != w->old.st_dev ||
         st.st_ino != w->old.st_ino)
       return fail(w, SAFE_CANNOT_OPEN, ENOENT);
-    return check_old(w, files, replace, part_of);
+    return check_old(w, replace, part_of);
   }
   if (faccessat(w->parent_fd, ".", W_OK | X_OK, AT_EACCESS) != 0) return fail(w, SAFE_CANNOT_OPEN, errno);
   return SAFE_DONE;
@@ -159,30 +163,33 @@ bool bad_name(const std::string& name) {
   return name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos;
 }
 
-// The files, each new in the fresh directory (never through anything found there), then the
-// whole made durable at once and given the old one's mode, owner and attributes (or the mode a
-// new directory gets).
-SafeResult fill(DirWrite* w, const std::vector<SafeDirFile>& files) {
-  for (const SafeDirFile& file : files) {
-    if (safe_guard_ending(&w->guard)) return fail(w, SAFE_WRITE_FAILED, EINTR);
-    *w->culprit = entry_path(w, file.name.c_str());
-    if (bad_name(file.name)) return fail(w, SAFE_CANNOT_OPEN, EINVAL);
-    if (file.keep) {
-      if (!keep_old_file(w, file.name)) return fail(w, SAFE_WRITE_FAILED, w->error);
-      if (int e = safe_step("directory: a file written")) return fail(w, SAFE_WRITE_FAILED, e);
-      continue;
-    }
-    int fd = openat(w->temp_fd, file.name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return fail(w, SAFE_CANNOT_OPEN, errno);
-    bool ok = safe_write_all(fd, file.bytes.data(), file.bytes.size(), 0, &w->error);
-    if (ok && file.like_old) ok = carry_old_file(w, file.name, fd);
-    if (close(fd) != 0 && ok) {
-      ok = false;
-      w->error = errno;
-    }
-    if (!ok) return fail(w, SAFE_WRITE_FAILED, w->error);
+// One file, new in the fresh directory (never through anything found there), or the old one's
+// carried over.
+SafeResult add_file(DirWrite* w, const SafeDirFile& file) {
+  if (safe_guard_ending(&w->guard)) return fail(w, SAFE_WRITE_FAILED, EINTR);
+  *w->culprit = entry_path(w, file.name.c_str());
+  if (bad_name(file.name)) return fail(w, SAFE_CANNOT_OPEN, EINVAL);
+  if (file.keep) {
+    if (!keep_old_file(w, file.name)) return fail(w, SAFE_WRITE_FAILED, w->error);
     if (int e = safe_step("directory: a file written")) return fail(w, SAFE_WRITE_FAILED, e);
+    return SAFE_DONE;
   }
+  int fd = openat(w->temp_fd, file.name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return fail(w, SAFE_CANNOT_OPEN, errno);
+  bool ok = safe_write_all(fd, file.bytes.data(), file.bytes.size(), 0, &w->error);
+  if (ok && file.like_old) ok = carry_old_file(w, file.name, fd);
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    w->error = errno;
+  }
+  if (!ok) return fail(w, SAFE_WRITE_FAILED, w->error);
+  if (int e = safe_step("directory: a file written")) return fail(w, SAFE_WRITE_FAILED, e);
+  return SAFE_DONE;
+}
+
+// Once every file is in: the whole made durable at once and given the old one's mode, owner and
+// attributes (or the mode a new directory gets).
+SafeResult complete(DirWrite* w) {
   *w->culprit = w->shown;
   if (int e = safe_step("directory: files written")) return fail(w, SAFE_WRITE_FAILED, e);
   if (syncfs(w->temp_fd) != 0 || fsync(w->temp_fd) != 0) return fail(w, SAFE_WRITE_FAILED, errno);
@@ -255,22 +262,54 @@ bool safe_planted_link(std::string path) {
   return false;
 }
 
-SafeResult safe_write_dir(const char* dir, const std::vector<SafeDirFile>& files, bool replace,
-                          const SafePartOf& part_of, std::string* culprit) {
+struct SafeDirStream {
   DirWrite w;
+};
+
+SafeDirStream* safe_dir_begin(const char* dir, bool replace, const SafePartOf& part_of, std::string* culprit) {
+  SafeDirStream* s = new SafeDirStream;
+  DirWrite& w = s->w;
   w.shown = *dir ? dir : ".";
   w.dir = w.shown;
   w.culprit = culprit;
+  w.replace = replace;
   *culprit = dir;
-  SafeResult r = locate(&w, files, replace, part_of);
-  if (r == SAFE_DONE) {
+  w.result = locate(&w, replace, part_of);
+  if (w.result == SAFE_DONE) {
     safe_guard_begin(&w.guard);
     safe_temp_remove_stale(w.parent_fd);
     w.temp_fd = safe_temp_dir(w.parent_fd, &w.temp_name);
-    r = w.temp_fd < 0 ? fail(&w, SAFE_CANNOT_OPEN, errno) : fill(&w, files);
+    if (w.temp_fd < 0) w.result = fail(&w, SAFE_CANNOT_OPEN, errno);
   }
-  if (r == SAFE_DONE) r = put_in_place(&w, replace);
+  return s;
+}
+
+SafeResult safe_dir_add(SafeDirStream* s, const SafeDirFile& file) {
+  DirWrite& w = s->w;
+  if (w.result == SAFE_DONE) {
+    w.result = add_file(&w, file);
+  } else if (!w.old_names.empty() && w.old_names.count(file.name) && (w.first.empty() || w.first > file.name)) {
+    w.first = file.name;
+    *w.culprit = entry_path(&w, file.name.c_str());
+  }
+  return w.result;
+}
+
+SafeResult safe_dir_end(SafeDirStream* s, bool done) {
+  DirWrite& w = s->w;
+  if (done && w.result == SAFE_DONE) w.result = complete(&w);
+  if (done && w.result == SAFE_DONE) w.result = put_in_place(&w, w.replace);
   release(&w);
-  errno = w.error;
+  const SafeResult r = w.result;
+  const int error = w.error;
+  delete s;
+  errno = error;
   return r;
+}
+
+SafeResult safe_write_dir(const char* dir, const std::vector<SafeDirFile>& files, bool replace,
+                          const SafePartOf& part_of, std::string* culprit) {
+  SafeDirStream* s = safe_dir_begin(dir, replace, part_of, culprit);
+  for (const SafeDirFile& file : files) safe_dir_add(s, file);
+  return safe_dir_end(s, true);
 }

@@ -64,6 +64,17 @@ bool safe_planted_link(std::string path);
 SafeResult safe_write_dir(const char* dir, const std::vector<SafeDirFile>& files, bool replace,
                           const SafePartOf& part_of, std::string* culprit);
 
+// The same file by file, for more files than are held at once: safe_dir_begin finds and checks
+// dir and makes the fresh directory beside it, safe_dir_add writes one file into that, and
+// safe_dir_end puts it in place (done) or takes it away (not done) and ends the stream. A refusal
+// or failure is kept and given again by each later step, so a caller may go on adding and look
+// at the end alone; the culprit is named as safe_write_dir names it, *culprit written until the
+// end. The ending signals wait from safe_dir_begin to safe_dir_end.
+struct SafeDirStream;
+SafeDirStream* safe_dir_begin(const char* dir, bool replace, const SafePartOf& part_of, std::string* culprit);
+SafeResult safe_dir_add(SafeDirStream* s, const SafeDirFile& file);
+SafeResult safe_dir_end(SafeDirStream* s, bool done);
+
 // Test hooks. With safe_unnamed_temporaries false no O_TMPFILE is tried; with safe_reserve_hook
 // set it stands in for fallocate (return 0 or -1 with errno, as fallocate does); safe_step_hook,
 // when set, is called at each step of a write with the step's name ("in place: new bytes

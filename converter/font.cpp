@@ -8,19 +8,42 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
+
+void font_namer_start(FontNamer* namer, const FontHead& head) {
+  namer->by_index = (head.kind == FONT_PSF1 || head.kind == FONT_PSF2) && !head.psf_table;
+  namer->taken.assign(FONT_MAX_CODE + 1, false);
+  namer->taken_beyond.clear();
+  namer->next = 0;
+}
+
+std::string font_namer_next(FontNamer* namer, const FontFactsGlyph& g) {
+  const uint32_t i = namer->next++;
+  if (namer->by_index) return font_hex(i);
+  if (g.has_code) {
+    const uint32_t c = g.codes[0];
+    const bool fresh = c < namer->taken.size() ? !namer->taken[c] : namer->taken_beyond.insert(c).second;
+    if (c < namer->taken.size()) namer->taken[c] = true;
+    if (fresh) return font_hex(c);
+  }
+  return "G" + font_hex(i);
+}
 
 std::vector<std::string> font_dir_names(const Font& font) {
-  const bool by_index = (font.kind == FONT_PSF1 || font.kind == FONT_PSF2) && !font.psf_table;
-  std::set<uint32_t> taken;
+  FontNamer namer;
+  font_namer_start(&namer, font);
   std::vector<std::string> names;
-  for (size_t i = 0; i < font.glyphs.size(); i++) {
-    const FontGlyph& g = font.glyphs[i];
-    if (by_index) names.push_back(font_hex(static_cast<uint32_t>(i)));
-    else if (g.has_code && taken.insert(g.codes[0]).second) names.push_back(font_hex(g.codes[0]));
-    else names.push_back("G" + font_hex(static_cast<uint32_t>(i)));
-  }
+  names.reserve(font.glyphs.size());
+  for (const FontGlyph& g : font.glyphs) names.push_back(font_namer_next(&namer, g));
   return names;
+}
+
+int font_add(Font* font, FontGlyph&& glyph, ConvError* error) {
+  if (!font->sink) {
+    font->glyphs.push_back(std::move(glyph));
+    return 1;
+  }
+  font->handed++;
+  return font->sink->take(font->sink->ctx, *font, std::move(glyph), error);
 }
 
 FontFacts font_facts_of(const Font& font) {

@@ -7,9 +7,11 @@
 //   the facts into a directory. Putting together: font_dir_read builds a Font from the directory
 //   and a font writer (BDF, PSF, C header) turns it into the file's bytes.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "converter/error.h"
 #include "converter/image.h"
 #include "converter/facts.h"
 
@@ -18,9 +20,47 @@ struct FontGlyph : FontFactsGlyph {
   Image img;  // exactly the cell
 };
 
+// Where a reader hands each glyph on as soon as it is whole, so that a font of any size need not
+// be held: taking a font apart writes each glyph's pattern at once. The reader has the font's
+// cell, kind and charset in place before its first glyph. take gives 1, or 0 with *error (the
+// reader then stops as on a fault of its own).
+struct FontSink {
+  int (*take)(void* ctx, const FontHead& head, FontGlyph&& glyph, ConvError* error);
+  void* ctx;
+};
+
 struct Font : FontHead {
   std::vector<FontGlyph> glyphs;
+  FontSink* sink = nullptr;  // set: the glyphs go there, and handed counts them
+  size_t handed = 0;
+  // Where only some of a font's glyphs are held (a sheet of a --range): the number and
+  // fingerprint of all its glyphs' files, as a sheet records them (converter/sheet.h); else empty.
+  std::string glyph_files;
 };
+
+// A reader's glyph, kept in font->glyphs or handed to its sink. 1, or 0 with *error.
+int font_add(Font* font, FontGlyph&& glyph, ConvError* error);
+// How many glyphs a reader has had so far, kept or handed.
+inline size_t font_count(const Font& font) { return font.glyphs.size() + font.handed; }
+
+// Names the glyphs one after another as the directory is written (font_dir_names), for a reader's
+// glyphs as they come.
+struct FontNamer {
+  bool by_index = false;   // a PSF without a table: every glyph by its index
+  std::vector<bool> taken;  // first code points that name a file already
+  std::set<uint32_t> taken_beyond;  // those beyond the last code point, should a font have them
+  uint32_t next = 0;       // the index of the next glyph
+};
+void font_namer_start(FontNamer* namer, const FontHead& head);
+std::string font_namer_next(FontNamer* namer, const FontFactsGlyph& glyph);
+
+// A directory of patterns written glyph by glyph as a reader hands them on (font_dir_write, with
+// the same refusals and failures): begin, then font_dir_sink as the font's sink, then end with
+// the font's head once reading is over (done false when it failed: nothing is written then).
+struct FontDirStream;
+FontDirStream* font_dir_begin(const std::string& dir, bool force);
+FontSink font_dir_sink(FontDirStream* stream);
+int font_dir_end(FontDirStream* stream, const FontHead& head, bool done, ConvError* error);
 
 constexpr long FONT_MAX_DOTS = 64L << 20;  // all glyphs' dots together, held one byte each
 

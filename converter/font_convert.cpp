@@ -11,6 +11,7 @@
 #include "converter/font.h"
 #include "converter/formats.h"
 #include "converter/output.h"
+#include "converter/sheet.h"
 
 namespace {
 
@@ -35,11 +36,54 @@ bool font_is_dir(const char* path) {
 // Whether the format is a Windows FON, of which --size chooses one font.
 bool font_is_fon(const ConvFormat* format) { return format && std::strcmp(format->extension, "fon") == 0; }
 
-int font_read_file(const ConvFontJob& job, const ConvFormat& format, Font* font, ConvError* error) {
+// Reads the font; with sink set every glyph goes there as it is read (also those of a reader that
+// keeps its glyphs to the end).
+int font_read_file(const ConvFontJob& job, const ConvFormat& format, Font* font, FontSink* sink, ConvError* error) {
   std::string data;
+  font->sink = sink;
   if (!conv_read_file(job.in, &data, error) || !font_gunzip(&data, CONV_INPUT_MAX, error)) return 0;
-  if (font_is_fon(&format)) return font_fon_read_size(data, job.limits, job.width, job.height, font, error);
-  return format.read_font(data, job.limits, font, error);
+  if (!(font_is_fon(&format) ? font_fon_read_size(data, job.limits, job.width, job.height, font, error)
+                             : format.read_font(data, job.limits, font, error)))
+    return 0;
+  font->sink = nullptr;
+  if (!sink) return 1;
+  std::vector<FontGlyph> kept = std::move(font->glyphs);
+  font->glyphs.clear();
+  for (FontGlyph& g : kept)
+    if (!sink->take(sink->ctx, *font, std::move(g), error)) return 0;
+  return 1;
+}
+
+// A sheet or a C header of a --range: the glyphs outside it are dropped as they are read. A kept
+// one is named first as the directory would name it; of the others a sheet keeps the names, for
+// the fingerprint of the font's glyph files it records.
+struct FontRange {
+  const ConvFontJob* job;
+  bool sheet;
+  FontNamer namer;
+  bool named;
+  std::vector<FontGlyph> kept;
+  std::vector<std::string> files;
+};
+
+int font_range_take(void* ctx, const FontHead& head, FontGlyph&& g, ConvError*) {
+  FontRange* r = static_cast<FontRange*>(ctx);
+  if (!r->named) {
+    font_namer_start(&r->namer, head);
+    r->named = true;
+  }
+  std::string name = font_namer_next(&r->namer, g);
+  bool in = false;
+  if (r->sheet) {
+    in = g.has_code && g.codes[0] >= r->job->sheet.first && g.codes[0] <= r->job->sheet.last;
+    r->files.push_back(name);
+  } else {
+    for (uint32_t c : g.codes) in |= c >= r->job->cheader.first && c <= r->job->cheader.last;
+  }
+  if (!in) return 1;
+  if (r->sheet) g.file = std::move(name);
+  r->kept.push_back(std::move(g));
+  return 1;
 }
 
 ConvFontResult font_write_file(const ConvFontJob& job, const ConvFormat& format, const Font& font) {
@@ -94,11 +138,25 @@ ConvFontResult conv_font_run(const ConvFontJob& job) {
   ConvError error;
   if (font_out && !conv_output_check(job.out, job.force, &error)) return font_failed(job.out, error);
   Font font;
+  if (font_in && !font_out) {
+    FontDirStream* stream = font_dir_begin(job.out, job.force);
+    FontSink sink = font_dir_sink(stream);
+    if (!font_read_file(job, *in, &font, &sink, &error)) {
+      font_dir_end(stream, font, false, &error);
+      return font_failed(job.in, error);
+    }
+    if (!font_dir_end(stream, font, true, &error)) return font_failed(job.out, error);
+    return {CONV_FONT_DONE, {}};
+  }
   if (font_in) {
-    if (!font_read_file(job, *in, &font, &error)) return font_failed(job.in, error);
-    if (!font_out) {
-      if (!font_dir_write(job.out, font, job.force, &error)) return font_failed(job.out, error);
-      return {CONV_FONT_DONE, {}};
+    const bool to_sheet = std::strcmp(out->extension, "png") == 0;
+    FontRange range = {&job, to_sheet, {}, false, {}, {}};
+    FontSink sink = {font_range_take, &range};
+    const bool ranged = job.width == 0 && (to_sheet ? job.sheet.range : to_header && job.cheader.range);
+    if (!font_read_file(job, *in, &font, ranged ? &sink : nullptr, &error)) return font_failed(job.in, error);
+    if (ranged) {
+      font.glyphs = std::move(range.kept);
+      if (to_sheet) font.glyph_files = sheet_fingerprint(std::move(range.files));
     }
     if (job.width > 0 && !font_is_fon(in)) {
       const std::vector<std::string> names = font_dir_names(font);

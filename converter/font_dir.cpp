@@ -66,17 +66,43 @@ std::string font_name_of_path(const char* path) {
   return name;
 }
 
-int font_dir_write(const std::string& dir, const Font& font, bool force, ConvError* error) {
-  const FontFacts facts = font_facts_of(font);
-  std::vector<SafeDirFile> files(font.glyphs.size() + 1);
-  for (size_t i = 0; i < font.glyphs.size(); i++) {
-    files[i].name = facts.glyphs[i].file + ".VEK";
-    if (!conv_vek_write(font.glyphs[i].img, files[i].name.c_str(), &files[i].bytes, error)) {
-      error->where = font_join(dir, files[i].name);
-      return 0;
-    }
+// Each glyph's pattern goes into the fresh directory as it comes; of the glyph only its line of
+// the facts is kept, and the facts file is written last, once the font's head is whole.
+struct FontDirStream {
+  std::string dir;
+  ConvOutputDir* out = nullptr;
+  ConvError refused;  // why the old directory may not be replaced, reported at the end
+  FontNamer namer;
+  bool named = false;   // the namer started (at the first glyph, the head complete by then)
+  std::string lines;    // the glyphs' lines of the facts file, in order
+  ConvError vek_error;  // a pattern that could not be made, reported at the end
+  SafeDirFile file;
+};
+
+namespace {
+
+int font_dir_take(void* ctx, const FontHead& head, FontGlyph&& g, ConvError*) {
+  FontDirStream* s = static_cast<FontDirStream*>(ctx);
+  if (!s->named) {
+    font_namer_start(&s->namer, head);
+    s->named = true;
   }
-  files.back() = {FONT_FACTS_FILE, font_facts_write(facts)};
+  g.file = font_namer_next(&s->namer, g);
+  s->file.name = g.file + ".VEK";
+  if (s->out && s->vek_error.what.empty()) {
+    if (conv_vek_write(g.img, s->file.name.c_str(), &s->file.bytes, &s->vek_error)) conv_output_dir_add(s->out, s->file);
+    else s->vek_error.where = font_join(s->dir, s->file.name);
+  }
+  s->lines += font_facts_glyph_line(g, head);
+  s->lines += '\n';
+  return 1;
+}
+
+}  // namespace
+
+FontDirStream* font_dir_begin(const std::string& dir, bool force) {
+  FontDirStream* s = new FontDirStream;
+  s->dir = dir;
   // What -f may replace: a glyph directory, its facts file and the pattern files that it names.
   std::set<std::string> named;
   if (force && conv_is_directory(dir.c_str())) {
@@ -88,16 +114,49 @@ int font_dir_write(const std::string& dir, const Font& font, bool force, ConvErr
         for (const FontFactsGlyph& g : old.glyphs) named.insert(font_upper(g.file + ".VEK"));
         break;
       case FACTS_BAD:
-        error->where = font_join(dir, FONT_FACTS_FILE);
-        error->what = why + " (-f replaces a glyph directory only)";
-        return 0;
+        s->refused.where = font_join(dir, FONT_FACTS_FILE);
+        s->refused.what = why + " (-f replaces a glyph directory only)";
+        return s;
       case FACTS_NONE: break;
     }
   }
-  const auto part_of = [&named](const char* name) {
+  const auto part_of = [named = std::move(named)](const char* name) {
     return std::strcmp(name, FONT_FACTS_FILE) == 0 ? named.count(name) > 0 : named.count(font_upper(name)) > 0;
   };
-  return conv_output_dir_write(dir.c_str(), force, files, part_of, error);
+  s->out = conv_output_dir_begin(dir.c_str(), force, part_of);
+  return s;
+}
+
+FontSink font_dir_sink(FontDirStream* stream) { return {font_dir_take, stream}; }
+
+int font_dir_end(FontDirStream* s, const FontHead& head, bool done, ConvError* error) {
+  int ok = done;
+  if (done && !s->vek_error.what.empty()) {
+    *error = s->vek_error;
+    ok = 0;
+  } else if (done && !s->out) {
+    *error = s->refused;
+    ok = 0;
+  }
+  if (s->out) {
+    if (ok) {
+      FontFacts facts;
+      static_cast<FontHead&>(facts) = head;
+      conv_output_dir_add(s->out, {FONT_FACTS_FILE, font_facts_write(facts) + s->lines});
+    }
+    if (!conv_output_dir_end(s->out, ok, error)) ok = 0;
+  }
+  delete s;
+  return ok;
+}
+
+int font_dir_write(const std::string& dir, const Font& font, bool force, ConvError* error) {
+  FontDirStream* s = font_dir_begin(dir, force);
+  for (const FontGlyph& g : font.glyphs) {
+    FontGlyph copy = g;
+    font_dir_take(s, font, std::move(copy), error);
+  }
+  return font_dir_end(s, font, true, error);
 }
 
 namespace {

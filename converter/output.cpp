@@ -82,3 +82,27 @@ int conv_output_dir_write(const char* dir, int overwrite, const std::vector<Safe
                           const SafePartOf& part_of, ConvError* error) {
   return out_refused(safe_write_dir(dir, files, overwrite != 0, part_of, &error->where), error);
 }
+
+struct ConvOutputDir {
+  SafeDirStream* stream;
+  std::string culprit;
+};
+
+ConvOutputDir* conv_output_dir_begin(const char* dir, int overwrite, const SafePartOf& part_of) {
+  ConvOutputDir* out = new ConvOutputDir;
+  out->stream = safe_dir_begin(dir, overwrite != 0, part_of, &out->culprit);
+  return out;
+}
+
+void conv_output_dir_add(ConvOutputDir* out, const SafeDirFile& file) { safe_dir_add(out->stream, file); }
+
+int conv_output_dir_end(ConvOutputDir* out, bool done, ConvError* error) {
+  const SafeResult r = safe_dir_end(out->stream, done);
+  const int saved = errno;
+  const std::string culprit = std::move(out->culprit);
+  delete out;
+  if (!done) return 1;
+  error->where = culprit;
+  errno = saved;
+  return out_refused(r, error);
+}

@@ -26,3 +26,9 @@ int conv_output_write(const char* path, int overwrite, const std::string& bytes,
 // part_of takes, and it is replaced as a whole. 1 done, 0 with *error (where: dir or an entry).
 int conv_output_dir_write(const char* dir, int overwrite, const std::vector<SafeDirFile>& files,
                           const SafePartOf& part_of, ConvError* error);
+// The same file by file (base/safe_write.h's stream): a refusal or failure shows at the end,
+// which always ends the write (done false: nothing is written). end gives 1, or 0 with *error.
+struct ConvOutputDir;
+ConvOutputDir* conv_output_dir_begin(const char* dir, int overwrite, const SafePartOf& part_of);
+void conv_output_dir_add(ConvOutputDir* out, const SafeDirFile& file);
+int conv_output_dir_end(ConvOutputDir* out, bool done, ConvError* error);

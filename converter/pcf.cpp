@@ -282,6 +282,7 @@ int font_pcf_read(const std::string& data, const ImageLimits& limits, Font* font
   }
 
   Font f;
+  f.sink = font->sink;
   f.kind = FONT_BDF;
   f.width = width;
   f.height = height;
@@ -311,12 +312,12 @@ int font_pcf_read(const std::string& data, const ImageLimits& limits, Font* font
   const Charset cs = charset_of(f.charset);
   f.own_codes = cs.kind == CHARSET_OWN;
 
-  f.glyphs.resize(order.size());
+  if (!f.sink) f.glyphs.reserve(order.size());
   for (size_t n = 0; n < order.size(); n++) {
     const long code = order[n].first;
     const size_t i = order[n].second;
     const PcfMetrics& m = metrics[i];
-    FontGlyph& g = f.glyphs[n];
+    FontGlyph g;
     const int w = m.right - m.left, h = m.ascent + m.descent;
     const size_t stride = (static_cast<size_t>(w) + pad * 8 - 1) / (pad * 8) * pad;
     const size_t need = stride * static_cast<size_t>(h);
@@ -339,6 +340,7 @@ int font_pcf_read(const std::string& data, const ImageLimits& limits, Font* font
     g.bdf_bbx = std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(m.left) + " " +
                 std::to_string(-m.descent);
     g.bdf_sum = bdf_dots_sum(g.img);
+    if (!font_add(&f, std::move(g), error)) return 0;
   }
   *font = std::move(f);
   return 1;

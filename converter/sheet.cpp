@@ -227,7 +227,7 @@ int sheet_write(const Font& font, const SheetChoice& choice, std::string* png, C
   l.scale = choice.scale;
   l.font = font.name.empty() ? "(no name)" : font.name;
   const std::vector<std::string> names = sheet_glyph_files(font);
-  l.glyphs = sheet_fingerprint(names);
+  l.glyphs = font.glyph_files.empty() ? sheet_fingerprint(names) : font.glyph_files;
   std::vector<size_t> chosen;
   for (size_t i = 0; i < font.glyphs.size(); i++) {
     const FontGlyph& g = font.glyphs[i];

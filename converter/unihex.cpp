@@ -60,22 +60,40 @@ int hex_width_of(const FontGlyph& g, int own) {
   return own;
 }
 
+// The cell's width before the glyphs are read, so that each glyph can be handed on in its cell at
+// once: 16 where a line holds a glyph of 64 digits, else 8.
+int hex_cell_width(const std::string& d) {
+  for (size_t at = 0; at < d.size();) {
+    size_t end = d.find('\n', at);
+    if (end == std::string::npos) end = d.size();
+    const size_t colon = d.find(':', at);
+    if (colon < end) {
+      size_t digits = 0;
+      for (size_t i = colon + 1; i < end; i++) digits += hex_digit(d[i]) >= 0;
+      if (digits > 32) return 16;
+    }
+    at = end + 1;
+  }
+  return 8;
+}
+
 }  // namespace
 
 int font_unihex_read(const std::string& d, const ImageLimits& limits, Font* font, ConvError* error) {
   Font f;
+  f.sink = font->sink;
   f.kind = FONT_HEX;
-  f.width = 8;
+  f.width = hex_cell_width(d);
   f.height = HEX_HEIGHT;
   std::vector<bool> seen(FONT_MAX_CODE + 1);
-  f.glyphs.reserve(std::min<size_t>(std::count(d.begin(), d.end(), '\n'), FONT_MAX_GLYPHS));
+  if (!f.sink) f.glyphs.reserve(std::min<size_t>(std::count(d.begin(), d.end(), '\n'), FONT_MAX_GLYPHS));
   int line = 0;
   for (size_t at = 0; at < d.size();) {
     line++;
     size_t end = d.find('\n', at);
     if (end == std::string::npos) return hex_fail(line, "the last line has no end", error);
-    if (f.glyphs.size() >= static_cast<size_t>(FONT_MAX_GLYPHS)) return hex_fail(line, "more glyphs than can be taken", error);
-    FontGlyph& g = f.glyphs.emplace_back();
+    if (font_count(f) >= static_cast<size_t>(FONT_MAX_GLYPHS)) return hex_fail(line, "more glyphs than can be taken", error);
+    FontGlyph g;
     img_init(&g.img, 16, HEX_HEIGHT);
     uint32_t code = 0;
     if (!hex_line(d, at, end, line, &code, &g.width, &g.img, error)) return 0;
@@ -83,19 +101,18 @@ int font_unihex_read(const std::string& d, const ImageLimits& limits, Font* font
     seen[code] = true;
     g.codes = {code};
     g.has_code = true;
-    if (g.width == 16) f.width = 16;
+    // A font of narrow glyphs alone has the narrow cell.
+    if (f.width == 8) img_fit(g.img, 8, HEX_HEIGHT, &g.img, error);
+    if (!font_add(&f, std::move(g), error)) return 0;
     at = end + 1;
   }
-  if (f.glyphs.empty()) return conv_fail(error, "no glyphs in it");
+  if (font_count(f) == 0) return conv_fail(error, "no glyphs in it");
   if (f.width > limits.width || f.height > limits.height) {
     char text[128];
     std::snprintf(text, sizeof text, "its cell of %d x %d dots is larger than the largest pattern, %d x %d", f.width,
                   f.height, limits.width, limits.height);
     return conv_fail(error, text);
   }
-  // A font of narrow glyphs alone has the narrow cell.
-  if (f.width == 8)
-    for (FontGlyph& g : f.glyphs) img_fit(g.img, 8, HEX_HEIGHT, &g.img, error);
   *font = std::move(f);
   return 1;
 }

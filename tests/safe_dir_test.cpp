@@ -283,4 +283,24 @@ TEST(safe_dir, a_signal_while_writing_ends_the_program_with_nothing_left) {
   EXPECT_EQ(directory_entries(root), std::vector<std::string>{"out"});
 }
 
+// File by file: a stream that is taken away leaves the old directory and nothing beside it, and
+// one that is refused keeps going until the end, which names the first clashing file by name.
+TEST(safe_dir, a_stream_taken_away_or_refused_changes_nothing) {
+  const std::string root = make_test_dir("safe_dir_stream");
+  old_font(root + "/out");
+  std::string culprit;
+  SafeDirStream* s = safe_dir_begin((root + "/out").c_str(), true, font_part, &culprit);
+  for (const SafeDirFile& f : NEW_FONT) EXPECT_EQ(safe_dir_add(s, f), SAFE_DONE);
+  EXPECT_EQ(safe_dir_end(s, false), SAFE_DONE);
+  EXPECT_EQ(listing(root + "/out"), OLD_LISTING);
+  EXPECT_EQ(directory_entries(root), std::vector<std::string>{"out"});
+
+  s = safe_dir_begin((root + "/out").c_str(), false, font_part, &culprit);
+  for (const char* name : {"0043.VEK", "FONT.TXT", "0041.VEK"}) EXPECT_EQ(safe_dir_add(s, {name, "x"}), SAFE_EXISTS);
+  EXPECT_EQ(safe_dir_end(s, true), SAFE_EXISTS);
+  EXPECT_EQ(culprit, root + "/out/0041.VEK");
+  EXPECT_EQ(listing(root + "/out"), OLD_LISTING);
+  EXPECT_EQ(directory_entries(root), std::vector<std::string>{"out"});
+}
+
 }  // namespace
