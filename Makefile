@@ -1,10 +1,13 @@
 # The front door: `make run` and `make test`; `make install` and `make deb` for getting it.
-# `make run` builds only the program it starts and the converter; `make test` builds everything
-# (the tests and the benchmarks too) and runs the whole suite; `make install` and `make deb`
-# build what they install (the programs, the manual pages) and nothing else.
+# `make run` builds only the program it starts and the converter, in a build tree of its own
+# (build/run, the Run build type: optimised a little, no debug information); `make test` builds
+# everything (the tests and the benchmarks too, with debug information) in build/ and runs the
+# whole suite; `make install` and `make deb` build there what they install (the programs, the
+# manual pages) and nothing else.
 MACHINE ?= VGA
 FILE ?=
 BUILD ?= build
+RUN_BUILD ?= $(BUILD)/run
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -15,7 +18,7 @@ else
 PROGRAM := yarvovga
 endif
 
-.PHONY: run test build configure deps clean bench install deb installable
+.PHONY: run test build configure configure-run deps clean bench install deb installable
 
 deps:
 	@sh scripts/deps.sh $(DEPS_KIND)
@@ -26,12 +29,15 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+configure-run: deps
+	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Run -DYARVO_BENCH=OFF >/dev/null
+
 # One line while it builds; the compiler's words only when the build fails.
-run: configure
-	@echo "Building $(PROGRAM) and yarvo-convert in $(BUILD)/"
-	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM) yarvo-convert >$(BUILD)/make-run.log 2>&1 \
-		|| { cat $(BUILD)/make-run.log; exit 1; }
-	./$(BUILD)/$(PROGRAM) $(FILE)
+run: configure-run
+	@echo "Building $(PROGRAM) and yarvo-convert in $(RUN_BUILD)/"
+	@cmake --build $(RUN_BUILD) -j $(JOBS) --target $(PROGRAM) yarvo-convert >$(RUN_BUILD)/make-run.log 2>&1 \
+		|| { cat $(RUN_BUILD)/make-run.log; exit 1; }
+	./$(RUN_BUILD)/$(PROGRAM) $(FILE)
 
 test: DEPS_KIND = test
 test: build

@@ -20,9 +20,8 @@
 #include "base/safe_temp.h"
 #include "base/safe_write.h"
 
-namespace {
-
-struct DirWrite {
+// One directory write, from its start to its end.
+struct SafeDirStream {
   std::string shown;       // dir as the caller named it, for the culprit
   std::string dir;         // the same without a trailing "/"
   int parent_fd = -1;      // the directory it stands in (as the kernel reached it)
@@ -41,6 +40,10 @@ struct DirWrite {
   std::unordered_set<std::string> old_names;
   std::string first;
 };
+
+namespace {
+
+using DirWrite = SafeDirStream;
 
 SafeResult fail(DirWrite* w, SafeResult r, int error) {
   w->error = error;
@@ -262,13 +265,9 @@ bool safe_planted_link(std::string path) {
   return false;
 }
 
-struct SafeDirStream {
-  DirWrite w;
-};
-
 SafeDirStream* safe_dir_begin(const char* dir, bool replace, const SafePartOf& part_of, std::string* culprit) {
   SafeDirStream* s = new SafeDirStream;
-  DirWrite& w = s->w;
+  DirWrite& w = *s;
   w.shown = *dir ? dir : ".";
   w.dir = w.shown;
   w.culprit = culprit;
@@ -285,7 +284,7 @@ SafeDirStream* safe_dir_begin(const char* dir, bool replace, const SafePartOf& p
 }
 
 SafeResult safe_dir_add(SafeDirStream* s, const SafeDirFile& file) {
-  DirWrite& w = s->w;
+  DirWrite& w = *s;
   if (w.result == SAFE_DONE) {
     w.result = add_file(&w, file);
   } else if (!w.old_names.empty() && w.old_names.count(file.name) && (w.first.empty() || w.first > file.name)) {
@@ -296,7 +295,7 @@ SafeResult safe_dir_add(SafeDirStream* s, const SafeDirFile& file) {
 }
 
 SafeResult safe_dir_end(SafeDirStream* s, bool done) {
-  DirWrite& w = s->w;
+  DirWrite& w = *s;
   if (done && w.result == SAFE_DONE) w.result = complete(&w);
   if (done && w.result == SAFE_DONE) w.result = put_in_place(&w, w.replace);
   release(&w);

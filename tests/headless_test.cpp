@@ -120,10 +120,10 @@ TEST(headless, a_bad_script_installs_nothing) {
 
 // The real program, driven by a script.
 
-bool have_program() { return std::filesystem::exists(YARVO_PROGRAM); }
+bool have_program() { return std::filesystem::exists(test_editor_path()); }
 
 TEST(headless, program_reports_a_bad_script_line_before_reading_its_configuration) {
-  if (!have_program()) GTEST_SKIP() << "no " << YARVO_PROGRAM;
+  if (!have_program()) GTEST_SKIP() << "no " << test_editor_path();
   std::string dir = make_test_dir("headless_bad_script");
   write_file(dir + "/YARVO.CFG", "NO_SUCH_KEYWORD\n");
   RunResult r = run_program(dir, "key Down\n\nfrobnicate\n");
@@ -132,7 +132,7 @@ TEST(headless, program_reports_a_bad_script_line_before_reading_its_configuratio
 }
 
 TEST(headless, program_refuses_a_script_that_is_no_ordinary_file_or_too_large) {
-  if (!have_program()) GTEST_SKIP() << "no " << YARVO_PROGRAM;
+  if (!have_program()) GTEST_SKIP() << "no " << test_editor_path();
   std::string dir = make_test_dir("headless_script_kinds");
   std::filesystem::create_directory(dir + "/scripts");
   ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
@@ -157,7 +157,7 @@ TEST(headless, program_refuses_a_script_that_is_no_ordinary_file_or_too_large) {
 }
 
 TEST(headless, program_snap_after_a_key_shows_its_effect) {
-  if (!have_program()) GTEST_SKIP() << "no " << YARVO_PROGRAM;
+  if (!have_program()) GTEST_SKIP() << "no " << test_editor_path();
   std::string dir = make_test_dir("headless_snap");
   RunResult r = run_program(dir,
                             "snap start.ppm\n"
@@ -178,7 +178,7 @@ TEST(headless, program_snap_after_a_key_shows_its_effect) {
 }
 
 TEST(headless, program_without_a_mouse_skips_mouse_actions) {
-  if (!have_program()) GTEST_SKIP() << "no " << YARVO_PROGRAM;
+  if (!have_program()) GTEST_SKIP() << "no " << test_editor_path();
   std::string dir = make_test_dir("headless_no_mouse");
   RunResult r = run_program(dir, "snap a.ppm\nmouse 0 8\nclick left\nsnap b.ppm\n", {},
                             {"YARVO_NO_MOUSE=1"});
@@ -188,7 +188,7 @@ TEST(headless, program_without_a_mouse_skips_mouse_actions) {
 }
 
 TEST(headless, program_that_quits_before_its_script_ends_normally) {
-  if (!have_program()) GTEST_SKIP() << "no " << YARVO_PROGRAM;
+  if (!have_program()) GTEST_SKIP() << "no " << test_editor_path();
   std::string dir = make_test_dir("headless_quit");
   RunResult r = run_program(dir, "key f q y\nkey Down\n");
   EXPECT_NE(r.status, 3);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "editor/grid.h"
+#include "support/run.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST(machine, each_program_runs_on_its_own_machine) {
   if (under_test) {
     EXPECT_STREQ(machine.name, under_test);
   }
-  EXPECT_TRUE(std::string(YARVO_PROGRAM).ends_with(std::string("/") + machine.program_name));
+  EXPECT_TRUE(std::string(test_editor_path()).ends_with(std::string("/") + machine.program_name));
   EXPECT_TRUE(&machine == &machine_pc98 || &machine == &machine_vga);
 }
 

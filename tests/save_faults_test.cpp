@@ -169,7 +169,7 @@ TEST(save_faults, a_signal_during_a_save_loop_leaves_a_whole_file_and_nothing_el
   s.start = [&](const std::string& dir) {
     RunSetting setting;
     setting.script = loop;
-    return start_program(YARVO_PROGRAM, dir, {}, setting);
+    return start_program(test_editor_path(), dir, {}, setting);
   };
   // Once the loop runs (the first save is there), at a different point each run: its saves take
   // about a millisecond each.

@@ -10,7 +10,7 @@ namespace {
 
 TEST(usage, help_names_each_argument_the_program_takes_on_a_line) {
   const std::string dir = make_test_dir("usage_help");
-  const RunResult r = run_in(YARVO_PROGRAM, dir, {"--help"});
+  const RunResult r = run_in(test_editor_path(), dir, {"--help"});
   EXPECT_EQ(r.status, 0) << r.err;
   std::istringstream lines(r.out);
   int found = 0;

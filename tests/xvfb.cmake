@@ -18,7 +18,9 @@ if(TARGET yarvo98 AND TARGET yarvovga)
           COMMAND ${CMAKE_COMMAND} -E echo "FAIL: python3 is needed for the X server checks")
         set_tests_properties(${name} PROPERTIES WILL_FAIL TRUE)
       endif()
-      set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS xvfb)
+      # Each takes seconds where most tests take milliseconds: started first, so that they run
+      # beside the others and do not end the suite alone.
+      set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS xvfb COST 10)
       if(NOT script STREQUAL check)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "YARVO_SURFACE=1")
       endif()

@@ -11,5 +11,5 @@ RunResult run_program(const std::string& dir, const std::string& script,
   RunSetting setting;
   setting.script = script;
   setting.env = env;
-  return run_in(program.empty() ? std::string(YARVO_PROGRAM) : program, dir, args, setting);
+  return run_in(program.empty() ? std::string(test_editor_path()) : program, dir, args, setting);
 }

@@ -38,7 +38,9 @@ RunResult finish_program(const Started& started);
 RunResult run_in(const std::string& program, const std::string& dir,
                  const std::vector<std::string>& args, const RunSetting& setting = {});
 
-// The editor of this test program's machine, headless: program: YARVO_PROGRAM unless given;
+// The path of the editor of this test program's machine (build/yarvo98 or build/yarvovga).
+const char* test_editor_path();
+// The editor of this test program's machine, headless: program: test_editor_path() unless given;
 // script: the text of the input script; args: the command-line arguments; env: extra NAME=VALUE.
 // The state directory of recovery files ($XDG_STATE_HOME) is dir + "-state" unless env says.
 RunResult run_program(const std::string& dir, const std::string& script,
