@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
@@ -11,6 +12,7 @@ namespace {
 
 struct PngcImage {
   png_image image;
+  std::string bytes;  // the file without its text chunks, where it has any: libpng reads from here
   PngcImage() {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -18,8 +20,46 @@ struct PngcImage {
   ~PngcImage() { png_image_free(&image); }
 };
 
+uint32_t pngc_be32(const std::string& d, size_t at) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) << 24 | static_cast<uint8_t>(d[at + 1]) << 16 |
+         static_cast<uint8_t>(d[at + 2]) << 8 | static_cast<uint8_t>(d[at + 3]);
+}
+
+bool pngc_is_text(const std::string& png, size_t at) {
+  return png.compare(at + 4, 4, "tEXt") == 0 || png.compare(at + 4, 4, "zTXt") == 0 || png.compare(at + 4, 4, "iTXt") == 0;
+}
+
+// The chunks from the signature on, each whole: f(at, length) for each, until IEND or the first
+// that does not fit the bytes.
+template <typename F>
+void pngc_chunks(const std::string& png, F f) {
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const uint32_t length = pngc_be32(png, at);
+    if (length > png.size() - at - 12) break;
+    f(at, static_cast<size_t>(length));
+    if (png.compare(at + 4, 4, "IEND") == 0) break;
+    at += 12 + static_cast<size_t>(length);
+  }
+}
+
+// libpng inflates every compressed text chunk and keeps them all until the picture is read: the
+// picture needs none of them, so they are taken out before, and a file of many small chunks that
+// inflate to much costs no more than its own size.
 int pngc_begin(const std::string& png, PngcImage* img, std::string* error) {
-  if (png_image_begin_read_from_memory(&img->image, png.data(), png.size())) return 1;
+  const std::string* from = &png;
+  bool texts = false;
+  pngc_chunks(png, [&](size_t at, size_t) { texts = texts || pngc_is_text(png, at); });
+  if (texts) {
+    img->bytes.assign(png, 0, std::min<size_t>(8, png.size()));
+    size_t end = img->bytes.size();
+    pngc_chunks(png, [&](size_t at, size_t length) {
+      if (!pngc_is_text(png, at)) img->bytes.append(png, at, 12 + length);
+      end = at + 12 + length;
+    });
+    img->bytes.append(png, end, std::string::npos);  // what follows is libpng's to judge
+    from = &img->bytes;
+  }
+  if (png_image_begin_read_from_memory(&img->image, from->data(), from->size())) return 1;
   *error = img->image.message;
   return 0;
 }
@@ -96,76 +136,103 @@ int pngc_size(const std::string& png, int* width, int* height, std::string* erro
 
 namespace {
 
-uint32_t pngc_be32(const std::string& d, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) << 24 | static_cast<uint8_t>(d[at + 1]) << 16 |
-         static_cast<uint8_t>(d[at + 2]) << 8 | static_cast<uint8_t>(d[at + 3]);
-}
+// What reading a text chunk came to.
+enum PngcTextRead { PNGC_TEXT_READ, PNGC_TEXT_BAD, PNGC_TEXT_TOO_LONG };
 
-// zlib data inflated whole; 0 when it is bad or inflates to more than max bytes.
-int pngc_inflate(const std::string& data, size_t max, std::string* out) {
+// zlib data inflated whole, at most max bytes.
+PngcTextRead pngc_inflate(const char* data, size_t size, size_t max, std::string* out) {
   z_stream z = {};
-  if (inflateInit(&z) != Z_OK) return 0;
+  if (inflateInit(&z) != Z_OK) return PNGC_TEXT_BAD;
   std::vector<unsigned char> buf(65536);
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  z.avail_in = static_cast<uInt>(data.size());
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+  z.avail_in = static_cast<uInt>(size);
   int status;
+  bool too_long = false;
   out->clear();
   do {
     z.next_out = buf.data();
     z.avail_out = static_cast<uInt>(buf.size());
     status = inflate(&z, Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END) break;
-    out->append(reinterpret_cast<char*>(buf.data()), buf.size() - z.avail_out);
-  } while (status != Z_STREAM_END && out->size() <= max && (z.avail_in > 0 || z.avail_out == 0));
+    const size_t made = buf.size() - z.avail_out;
+    if (made > max - out->size()) {
+      too_long = true;
+      break;
+    }
+    out->append(reinterpret_cast<char*>(buf.data()), made);
+  } while (status != Z_STREAM_END && (z.avail_in > 0 || z.avail_out == 0));
   inflateEnd(&z);
-  return status == Z_STREAM_END && out->size() <= max;
+  if (too_long) return PNGC_TEXT_TOO_LONG;
+  return status == Z_STREAM_END ? PNGC_TEXT_READ : PNGC_TEXT_BAD;
 }
 
-// One text chunk's data (tEXt, zTXt or iTXt as type says); 0 when it is not well formed.
-int pngc_text_of(const std::string& type, const std::string& data, size_t max, PngcText* text) {
-  const size_t nul = data.find('\0');
-  if (nul == 0 || nul == std::string::npos || nul > 79) return 0;
-  text->keyword = data.substr(0, nul);
+PngcTextRead pngc_plain(const char* data, size_t size, size_t max, std::string* out) {
+  if (size > max) return PNGC_TEXT_TOO_LONG;
+  out->assign(data, size);
+  return PNGC_TEXT_READ;
+}
+
+// One text chunk's data (tEXt, zTXt or iTXt as type says), its text at most max bytes; one of
+// another keyword than wanted (unless that is empty) is passed over as bad, without inflating.
+PngcTextRead pngc_text_of(const std::string& type, const char* data, size_t size, const std::string& wanted,
+                          size_t max, PngcText* text) {
+  const char* nul_at = static_cast<const char*>(std::memchr(data, 0, std::min<size_t>(size, 80)));
+  if (!nul_at || nul_at == data) return PNGC_TEXT_BAD;
+  const size_t nul = static_cast<size_t>(nul_at - data);
+  text->keyword.assign(data, nul);
+  if (!wanted.empty() && text->keyword != wanted) return PNGC_TEXT_BAD;
   if (type == "tEXt") {
     text->compressed = false;
-    text->text = data.substr(nul + 1);
-    return text->text.size() <= max;
+    return pngc_plain(data + nul + 1, size - nul - 1, max, &text->text);
   }
   if (type == "zTXt") {
     text->compressed = true;
-    return nul + 2 <= data.size() && data[nul + 1] == 0 && pngc_inflate(data.substr(nul + 2), max, &text->text);
+    if (nul + 2 > size || data[nul + 1] != 0) return PNGC_TEXT_BAD;
+    return pngc_inflate(data + nul + 2, size - nul - 2, max, &text->text);
   }
   // iTXt: the compression flag and method, the language and the translated keyword, the text.
-  if (nul + 3 > data.size()) return 0;
+  if (nul + 3 > size) return PNGC_TEXT_BAD;
   const bool compressed = data[nul + 1] != 0;
-  const size_t language_end = data.find('\0', nul + 3);
-  const size_t translated_end = language_end == std::string::npos ? language_end : data.find('\0', language_end + 1);
-  if (translated_end == std::string::npos || (compressed && data[nul + 2] != 0)) return 0;
+  const char* end = data + size;
+  const char* language_end = static_cast<const char*>(std::memchr(data + nul + 3, 0, size - nul - 3));
+  const char* translated_end =
+      language_end ? static_cast<const char*>(std::memchr(language_end + 1, 0, end - language_end - 1)) : nullptr;
+  if (!translated_end || (compressed && data[nul + 2] != 0)) return PNGC_TEXT_BAD;
   text->compressed = compressed;
-  if (compressed) return pngc_inflate(data.substr(translated_end + 1), max, &text->text);
-  text->text = data.substr(translated_end + 1);
-  return text->text.size() <= max;
+  const size_t rest = static_cast<size_t>(end - translated_end - 1);
+  return compressed ? pngc_inflate(translated_end + 1, rest, max, &text->text)
+                    : pngc_plain(translated_end + 1, rest, max, &text->text);
 }
 
 }  // namespace
 
-int pngc_texts(const std::string& png, size_t max_text, std::vector<PngcText>* out, std::string* error) {
+int pngc_texts(const std::string& png, const std::string& keyword, size_t max_total, std::vector<PngcText>* out,
+               std::string* error) {
   static const char signature[] = "\x89PNG\r\n\x1A\n";
   out->clear();
   if (png.size() < 8 || png.compare(0, 8, signature, 8) != 0) {
     *error = "not a PNG file";
     return 0;
   }
-  for (size_t at = 8; at + 12 <= png.size();) {
-    const uint32_t length = pngc_be32(png, at);
-    if (length > png.size() - at - 12) break;
-    const std::string type = png.substr(at + 4, 4);
-    if (type == "IEND") break;
+  size_t left = max_total;
+  bool too_long = false;
+  pngc_chunks(png, [&](size_t at, size_t length) {
+    if (too_long || !pngc_is_text(png, at)) return;
     PngcText text;
-    if ((type == "tEXt" || type == "zTXt" || type == "iTXt") &&
-        pngc_text_of(type, png.substr(at + 8, length), max_text, &text))
-      out->push_back(std::move(text));
-    at += 12 + static_cast<size_t>(length);
+    switch (pngc_text_of(png.substr(at + 4, 4), png.data() + at + 8, length, keyword, left, &text)) {
+      case PNGC_TEXT_READ:
+        left -= text.text.size();
+        out->push_back(std::move(text));
+        break;
+      case PNGC_TEXT_TOO_LONG: too_long = true; break;
+      case PNGC_TEXT_BAD: break;
+    }
+  });
+  if (too_long) {
+    out->clear();
+    *error = "its " + (keyword.empty() ? std::string() : "\"" + keyword + "\" ") + "text chunks hold more than " +
+             std::to_string(max_total >> 20) + " MB";
+    return 0;
   }
   return 1;
 }

@@ -2,7 +2,7 @@
 // PNG in memory through libpng, for the screen snapshots and the converter alike. Decoding takes
 // any PNG (every bit depth, palette, alpha, interlace) and gives 8-bit samples; encoding writes
 // IHDR, IDAT, the text chunks given and IEND and nothing else. Files are the caller's business:
-// these work on bytes.
+// these work on bytes. Decoding passes over the text chunks (pngc_texts reads them).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,7 +51,9 @@ struct PngcRows {
 };
 int pngc_encode_rows(const PngcRows& rows, int bit_depth, std::string* out, const std::vector<PngcText>& texts = {},
                      bool fast = false);
-// Every text chunk wherever it stands in the file, in file order, each inflated to at most
-// max_text bytes; a chunk that cannot be read is left out. 1 with them; 0 when the bytes are not
-// a PNG's chunks (*error says so).
-int pngc_texts(const std::string& png, size_t max_text, std::vector<PngcText>* out, std::string* error);
+// The text chunks of the keyword given (every one where it is empty) wherever they stand in the
+// file, in file order; a chunk of another keyword is passed over without being inflated, and one
+// that cannot be read is left out. All their texts together hold at most max_total bytes. 1 with
+// them; 0 when the bytes are not a PNG's chunks or the texts hold more (*error says which).
+int pngc_texts(const std::string& png, const std::string& keyword, size_t max_total, std::vector<PngcText>* out,
+               std::string* error);

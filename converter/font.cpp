@@ -65,6 +65,8 @@ Font font_of_facts(FontFacts facts) {
 
 int font_gunzip(std::string* data, size_t max, ConvError* error) {
   if (data->size() < 2 || static_cast<uint8_t>((*data)[0]) != 0x1F || static_cast<uint8_t>((*data)[1]) != 0x8B) return 1;
+  // Every member one after another, as zcat reads them (files joined with cat are one gzip file);
+  // what follows the last member and is none (a tape's padding) is passed over, as zcat does.
   z_stream z = {};
   if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) {
     error->what = "cannot inflate (no memory)";
@@ -74,18 +76,29 @@ int font_gunzip(std::string* data, size_t max, ConvError* error) {
   std::vector<unsigned char> buf(65536);
   z.next_in = reinterpret_cast<Bytef*>(data->data());
   z.avail_in = static_cast<uInt>(data->size());
+  bool too_large = false;
   int status;
-  do {
+  for (;;) {
     z.next_out = buf.data();
     z.avail_out = static_cast<uInt>(buf.size());
     status = inflate(&z, Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END) break;
-    out.append(reinterpret_cast<char*>(buf.data()), buf.size() - z.avail_out);
-    if (out.size() > max) break;
-  } while (status != Z_STREAM_END && (z.avail_in > 0 || z.avail_out == 0));
+    const size_t made = buf.size() - z.avail_out;
+    if (made > max - out.size()) {
+      too_large = true;
+      break;
+    }
+    out.append(reinterpret_cast<char*>(buf.data()), made);
+    if (status == Z_STREAM_END) {
+      if (z.avail_in < 2 || z.next_in[0] != 0x1F || z.next_in[1] != 0x8B) break;
+      if (inflateReset(&z) != Z_OK) break;
+    } else if (z.avail_in == 0 && z.avail_out != 0) {
+      break;  // the data ends inside a member
+    }
+  }
   inflateEnd(&z);
-  if (out.size() > max) {
-    error->what = "larger than " + std::to_string(max / (1024 * 1024)) + " MB when inflated";
+  if (too_large) {
+    error->what = "more than " + std::to_string(max / (1024 * 1024)) + " MB when inflated, the most a font may be";
     return 0;
   }
   if (status != Z_STREAM_END) {

@@ -255,7 +255,7 @@ int sheet_read(const std::string& png, const ImageLimits& limits, SheetLayout* l
                ConvError* error) {
   std::vector<PngcText> texts;
   std::string reason;
-  if (!pngc_texts(png, SHEET_MAX_TEXT, &texts, &reason)) return conv_fail(error, reason);
+  if (!pngc_texts(png, SHEET_KEYWORD, SHEET_MAX_TEXT, &texts, &reason)) return conv_fail(error, reason);
   const PngcText* found = nullptr;
   for (const PngcText& t : texts)
     if (t.keyword == SHEET_KEYWORD) found = &t;

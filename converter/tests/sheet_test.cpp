@@ -53,7 +53,7 @@ std::string sheet_dots(const std::string& png) {
 std::string sheet_layout(const std::string& png) {
   std::vector<PngcText> texts;
   std::string error;
-  EXPECT_EQ(pngc_texts(png, 1 << 20, &texts, &error), 1) << error;
+  EXPECT_EQ(pngc_texts(png, SHEET_KEYWORD, 1 << 20, &texts, &error), 1) << error;
   for (const PngcText& t : texts)
     if (t.keyword == SHEET_KEYWORD) return t.text;
   return "";
@@ -182,14 +182,14 @@ TEST(convert_sheet, text_chunks_are_read_in_every_form_wherever_they_stand) {
   png.insert(png.size() - 12, tail);
   std::vector<PngcText> texts;
   std::string error;
-  ASSERT_EQ(pngc_texts(png, 1 << 10, &texts, &error), 1) << error;
+  ASSERT_EQ(pngc_texts(png, "", 1 << 10, &texts, &error), 1) << error;
   std::vector<std::string> seen;
   for (const PngcText& t : texts) seen.push_back(t.keyword + "=" + t.text.substr(0, 3) + (t.compressed ? " z" : ""));
   EXPECT_EQ(seen, (std::vector<std::string>{"plain=one", "packed=xxx z", "intl=two", "zipped=thr z"}));
   PngcPicture back;
   ASSERT_EQ(pngc_decode(png, PNGC_GREY, &back, &error), 1) << error;
   EXPECT_EQ(back.samples, pic.samples);
-  EXPECT_EQ(pngc_texts("GIF89a", 1 << 10, &texts, &error), 0);
+  EXPECT_EQ(pngc_texts("GIF89a", "", 1 << 10, &texts, &error), 0);
 }
 
 TEST(convert_sheet, the_layout_chunk_counts_runs_of_places_and_reads_back) {
