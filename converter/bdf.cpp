@@ -10,6 +10,7 @@
 
 #include "converter/bdf.h"
 #include "converter/charset.h"
+#include "converter/facts.h"
 
 namespace {
 
@@ -70,11 +71,13 @@ int bdf_glyph(BdfScan* s, const Font& f, const Charset& cs, long top, std::vecto
               ConvError* error) {
   std::string line;
   long bbx[4];
-  bool have_bbx = false, have_bitmap = false;
+  bool have_bbx = false, have_bitmap = false, have_encoding = false;
   img_init(&g->img, f.width, f.height);
   FontGlyph also;
   while (bdf_line(s, &line)) {
     if (bdf_is(line, "ENCODING")) {
+      if (have_encoding) return bdf_fail(*s, "a second ENCODING in a glyph", error);
+      have_encoding = true;
       g->bdf_encoding = bdf_rest(line);
       long e[2];
       uint32_t code;
@@ -253,7 +256,9 @@ int font_bdf_read(const std::string& data, const ImageLimits& limits, Font* font
       for (;;) {
         if (!bdf_line(&s, &line)) return bdf_fail(s, "no ENDPROPERTIES", error);
         if (bdf_is(line, "ENDPROPERTIES")) break;
-        if (!line.empty()) f.bdf_properties.push_back(line);
+        if (line.empty()) continue;
+        if (conv_facts_bdf_line_fault(line, true, false)) return bdf_fail(s, "a BDF keyword out of its place", error);
+        f.bdf_properties.push_back(line);
       }
     } else if (bdf_is(line, "CHARS")) {
       continue;
@@ -278,6 +283,8 @@ int font_bdf_read(const std::string& data, const ImageLimits& limits, Font* font
       *font = std::move(f);
       return 1;
     } else {
+      // What stands for itself only in a glyph (ENCODING, BITMAP) or ends a part that has none.
+      if (conv_facts_bdf_line_fault(line, false, false)) return bdf_fail(s, "a BDF keyword out of its place", error);
       f.bdf_header.push_back(line);
     }
   }

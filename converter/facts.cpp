@@ -8,23 +8,9 @@
 #include <cstdlib>
 #include <iterator>
 
-namespace {
+#include "converter/bdf.h"
 
-// A BDF line kept as it was: no control character, no blank at either end (the reader drops
-// them), and none of the keywords the writer writes itself in the header (or, for a property,
-// the end of the properties).
-const char* facts_bdf_line_fault(const std::string& line, bool property) {
-  if (const char* fault = font_facts_text_fault(line)) return fault;
-  if (line.empty() || line.front() == ' ' || line.front() == '\t' || line.back() == ' ' || line.back() == '\t')
-    return "an empty line or a blank at its start or end";
-  // A property may not be the first word, a header line none of the others.
-  static const char* const words[] = {"ENDPROPERTIES", "FONT",      "FONTBOUNDINGBOX", "STARTPROPERTIES",
-                                      "CHARS",         "STARTCHAR", "ENDFONT"};
-  const std::string word = line.substr(0, line.find_first_of(" \t"));
-  for (const char* const* w = property ? words : words + 1; w != (property ? words + 1 : std::end(words)); w++)
-    if (word == *w) return "a keyword the BDF writer writes itself";
-  return nullptr;
-}
+namespace {
 
 // A number of a line of the format's: its key, its range and where it goes.
 struct FactsNumber {
@@ -61,7 +47,7 @@ int facts_line(const std::string& key, const std::string& value, FontFacts* f, s
     return 1;
   }
   if (key != "bdf-header" && key != "property") return -1;
-  if (const char* fault = facts_bdf_line_fault(value, key == "property")) {
+  if (const char* fault = conv_facts_bdf_line_fault(value, key == "property", f->bdf_header.empty())) {
     *error = std::string(fault) + " in a " + key + " line";
     return 0;
   }
@@ -91,6 +77,27 @@ int facts_check(const FontFacts& f, size_t* glyph, std::string* error) {
 }  // namespace
 
 const FontFactsFormat conv_facts_format = {facts_line, facts_check};
+
+const char* conv_facts_bdf_line_fault(const std::string& line, bool property, bool first_header) {
+  if (const char* fault = font_facts_text_fault(line)) return fault;
+  if (line.empty() || line.front() == ' ' || line.front() == '\t' || line.back() == ' ' || line.back() == '\t')
+    return "an empty line or a blank at its start or end";
+  static const char* const structure[] = {"STARTFONT", "FONTBOUNDINGBOX", "STARTPROPERTIES", "ENDPROPERTIES",
+                                          "CHARS",     "STARTCHAR",       "ENCODING",        "BBX",
+                                          "BITMAP",    "ENDCHAR",         "ENDFONT"};
+  static const char* const glyph_words[] = {"SWIDTH", "DWIDTH", "SWIDTH1", "DWIDTH1", "VVECTOR", "METRICSSET", "SIZE"};
+  const std::string word = line.substr(0, line.find_first_of(" \t"));
+  auto among = [&](const auto& words) { return std::find(std::begin(words), std::end(words), word) != std::end(words); };
+  const char* const fault = "a keyword the BDF writer writes itself";
+  if (property) return among(structure) || among(glyph_words) ? fault : nullptr;
+  if (word == "STARTFONT") return first_header ? nullptr : fault;
+  if (among(structure) || word == "FONT") return fault;
+  // The reader takes this comment for a PSF's header values, which only the writer gives.
+  const size_t psf = std::char_traits<char>::length(BDF_PSF_LINE);
+  if (line.compare(0, psf, BDF_PSF_LINE) == 0 && (line.size() == psf || line[psf] == ' ' || line[psf] == '\t'))
+    return "a line the BDF writer writes itself";
+  return nullptr;
+}
 
 std::string font_facts_write(const FontFacts& font) {
   std::string out = "# The font these patterns come from; yarvo-convert reads it to put them together again.\n";

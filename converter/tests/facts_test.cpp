@@ -30,6 +30,24 @@ TEST(facts, fields_out_of_their_range_are_refused_naming_the_line) {
        "line 3: an empty line or a blank at its start or end in a bdf-header line"},
       {"property ending the properties", "property ENDPROPERTIES",
        "line 3: a keyword the BDF writer writes itself in a property line"},
+      // Keywords of the BDF's structure, which would end its properties, a glyph or the font where
+      // they stand, or start another.
+      {"property ending the font", "property ENDFONT", "line 3: a keyword the BDF writer writes itself in a property line"},
+      {"property starting a glyph", "property STARTCHAR B",
+       "line 3: a keyword the BDF writer writes itself in a property line"},
+      {"property of a glyph's bitmap", "property BITMAP", "line 3: a keyword the BDF writer writes itself in a property line"},
+      {"property counting glyphs", "property CHARS 5", "line 3: a keyword the BDF writer writes itself in a property line"},
+      {"property of a glyph's code", "property ENCODING 66",
+       "line 3: a keyword the BDF writer writes itself in a property line"},
+      {"property of a glyph's width", "property DWIDTH 8 0",
+       "line 3: a keyword the BDF writer writes itself in a property line"},
+      {"header line ending a glyph", "bdf-header ENDCHAR", "line 3: a keyword the BDF writer writes itself in a bdf-header line"},
+      {"header line of a glyph's box", "bdf-header BBX 1 1 0 0",
+       "line 3: a keyword the BDF writer writes itself in a bdf-header line"},
+      {"a second STARTFONT", "bdf-header STARTFONT 2.1\nbdf-header STARTFONT 2.1",
+       "line 4: a keyword the BDF writer writes itself in a bdf-header line"},
+      {"a PSF's header values in a BDF's header", "bdf-header COMMENT yarvo-psf psf1 mode 0",
+       "line 3: a line the BDF writer writes itself in a bdf-header line"},
       {"form feed in a property", "property FOUNDRY \"a\fb\"", "line 3: a control character in a property line"},
       {"escape in the name", "name bold\x1b[1m", "line 3: a control character in a name line"},
       {"escape in a glyph's name", "glyph 0041 bdf A\x1b|65||", "line 3: a control character in a glyph line"},
@@ -64,8 +82,9 @@ TEST(facts, fields_out_of_their_range_are_refused_naming_the_line) {
   }
   // The widest of what each field takes is read, and written back as it was.
   const std::string widest = head +
-                             "baseline 8\nbdf-xoff -1000000\nbdf-header COMMENT\ttabs are blanks\n"
-                             "property FONT_ASCENT 8\nglyph 10FFFF U+10FFFF bdf a|b|1114111|-1000000 1000000|1000000 0\n"
+                             "baseline 8\nbdf-xoff -1000000\nbdf-header STARTFONT 2.2\nbdf-header COMMENT\ttabs are blanks\n"
+                             "bdf-header COMMENT yarvo-psfx\nbdf-header SWIDTH 500 0\nbdf-header METRICSSET 0\n"
+                             "property FONT \"-x-\"\nproperty COMMENT ENDFONT\nproperty FONT_ASCENT 8\nglyph 10FFFF U+10FFFF bdf a|b|1114111|-1000000 1000000|1000000 0\n"
                              "glyph G0001 pad=0707070707070707 bdf ||-1 1000000||\n";
   FontFacts facts;
   std::string error;

@@ -191,6 +191,15 @@ TEST(convert_fonts, readers_refuse_bad_fonts_with_a_reason) {
        "STARTFONT 2.1\nFONTBOUNDINGBOX 2 1 0 0\nSTARTCHAR a\nENCODING 97\nBBX 2 1 0 0\nBITMAP\n80\n"
        "STARTCHAR b\nBBX 1 1 1 0\nENDCHAR\nENDFONT\n",
        "line 8: no ENDCHAR before it"},
+      {"bdf glyph with two encodings", font_bdf_read,
+       "STARTFONT 2.1\nFONTBOUNDINGBOX 2 1 0 0\nSTARTCHAR a\nENCODING 233\nENCODING 12354\nBBX 2 1 0 0\nBITMAP\n80\n"
+       "ENDCHAR\nENDFONT\n",
+       "line 5: a second ENCODING in a glyph"},
+      {"bdf property ending the font", font_bdf_read,
+       "STARTFONT 2.1\nFONTBOUNDINGBOX 2 1 0 0\nSTARTPROPERTIES 2\nFOUNDRY \"x\"\nENDFONT\nENDPROPERTIES\n",
+       "line 5: a BDF keyword out of its place"},
+      {"bdf bitmap outside a glyph", font_bdf_read, "STARTFONT 2.1\nFONTBOUNDINGBOX 2 1 0 0\nBITMAP\n80\nENDFONT\n",
+       "line 3: a BDF keyword out of its place"},
       {"bdf line break inside a comment", font_bdf_read, "STARTFONT 2.1\r\nCOMMENT a\rENDFONT\r\n",
        "line 2: a control character"},
       {"bdf cell too large", font_bdf_read, "STARTFONT 2.1\nFONTBOUNDINGBOX 8 102 0 0\n",
@@ -402,6 +411,7 @@ TEST_F(ConvertFont, refusals_name_the_file_and_write_nothing) {
   folder("wide", {{"FONT.TXT", "format bdf\ncell 4 4\nglyph 0041 U+0041 bdf A|65||9223372036854775807 0\n"},
                   {"0041.VEK", "*\r\n"}});
   folder("inject", {{"FONT.TXT", "format bdf\ncell 4 4\nbdf-header COMMENT\rENDFONT\n"}, {"0041.VEK", "*\r\n"}});
+  folder("structure", {{"FONT.TXT", "format bdf\ncell 4 4\nproperty ENDFONT\n"}, {"0041.VEK", "*\r\n"}});
   put("p.pbm", "P1\n10 1\n0000000001\n");
   put("exists.bdf", "");
   const std::vector<std::string> before = listing();
@@ -427,6 +437,8 @@ TEST_F(ConvertFont, refusals_name_the_file_and_write_nothing) {
        "yarvo-convert: wide/FONT.TXT: line 3: a bad bdf DWIDTH (two whole numbers within 1000000)\n"},
       {"a line break in a header line", {"inject", "x.bdf"}, 1,
        "yarvo-convert: inject/FONT.TXT: line 3: a control character in a bdf-header line\n"},
+      {"a keyword of the font's structure in a property", {"structure", "x.bdf"}, 1,
+       "yarvo-convert: structure/FONT.TXT: line 3: a keyword the BDF writer writes itself in a property line\n"},
       {"cell beyond a pattern", {"--size", "122x8", "good", "x.psf"}, 1,
        "yarvo-convert: good: a cell of 122 x 8 dots is larger than the largest pattern, 121 x 101\n"},
       {"psf1 too wide", {"--psf1", "good", "x.psf"}, 1,
