@@ -82,7 +82,9 @@ int font_psf_read(const std::string& data, const ImageLimits& limits, Font* font
 int font_psf_write(const Font& font, int version, std::string* bytes, ConvError* error);
 // Unifont's .hex; the cell is 8 x 16, or 16 x 16 where a glyph is that wide.
 int font_unihex_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error);
-int font_unihex_write(const Font& font, std::string* bytes, ConvError* error);
+// Writing says in *notice, when given, what a .hex cannot hold as the font has it (a code point
+// that shares its glyph with others, a sequence), in one line; empty when it holds all.
+int font_unihex_write(const Font& font, std::string* bytes, ConvError* error, std::string* notice = nullptr);
 
 // PCF, the X server's compiled font (converter/pcf.h): read as the BDF of it would be; written as
 // the tool bdftopcf makes it of the font's BDF.

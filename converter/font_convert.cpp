@@ -87,12 +87,13 @@ int font_range_take(void* ctx, const FontHead& head, FontGlyph&& g, ConvError*) 
 }
 
 ConvFontResult font_write_file(const ConvFontJob& job, const ConvFormat& format, const Font& font) {
-  const ConvWriteOptions wopt = {job.out, false, job.psf_version, job.sheet, job.cheader, job.strike};
+  std::string notice;
+  const ConvWriteOptions wopt = {job.out, false, job.psf_version, job.sheet, job.cheader, job.strike, &notice};
   std::string bytes;
   ConvError error;
   if (!format.write_font(font, wopt, &bytes, &error) || !conv_output_write(job.out, job.force, bytes, &error))
     return font_failed(job.out, error);
-  return {CONV_FONT_DONE, {}};
+  return {CONV_FONT_DONE, {}, notice};
 }
 
 // A sheet back into its directory.

@@ -31,6 +31,7 @@ enum ConvFontOutcome {
 struct ConvFontResult {
   ConvFontOutcome outcome;
   ConvError error;
+  std::string notice = "";  // done: what the file written could not hold, one line (empty: all of it)
 };
 
 ConvFontResult conv_font_run(const ConvFontJob& job);

@@ -46,8 +46,8 @@ int psf_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes,
   return font_psf_write(font, opt.psf_version, bytes, error);
 }
 
-int unihex_write(const Font& font, const ConvWriteOptions&, std::string* bytes, ConvError* error) {
-  return font_unihex_write(font, bytes, error);
+int unihex_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, ConvError* error) {
+  return font_unihex_write(font, bytes, error, opt.notice);
 }
 
 int pcf_write(const Font& font, const ConvWriteOptions&, std::string* bytes, ConvError* error) {

@@ -27,6 +27,7 @@ struct ConvWriteOptions {
   SheetChoice sheet;  // --scale, --range
   CHeaderChoice cheader;  // --layout, --progmem, --tight, --range
   bool strike;            // --strike: a TrueType font with its bitmaps too
+  std::string* notice = nullptr;  // where a writer says, in one line, what the format could not hold
 };
 
 // One row per format, read from the file's bytes and written as bytes; a column left empty means

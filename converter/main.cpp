@@ -307,7 +307,9 @@ int main(int argc, char** argv) {
   const ConvFontResult font = conv_font_run(font_job);
   switch (font.outcome) {
     case CONV_FONT_NONE: break;
-    case CONV_FONT_DONE: return 0;
+    case CONV_FONT_DONE:
+      if (!font.notice.empty()) std::fprintf(stderr, "yarvo-convert: %s: %s\n", opt.out, font.notice.c_str());
+      return 0;
     case CONV_FONT_FAILED: return conv_report(opt.in, font.error);
     case CONV_FONT_USAGE: return conv_usage_error(font.error.what);
   }

@@ -1,7 +1,10 @@
 // Unifont's .hex: one line a glyph, its code point in hex, a colon, and its rows from the top in
 // hex, 32 digits for a glyph 8 dots wide or 64 for one 16 wide, always 16 rows, the leftmost dot
 // in the most significant bit. The reader keeps each glyph's width, so that a narrow glyph in a
-// font of wide cells is written narrow again; a glyph drawn beyond its width is written wide.
+// font of wide cells is written narrow again; a glyph drawn beyond its width is written wide. It
+// takes lines ended by CR LF and a last line without its end, as editors and printf leave them;
+// the writer ends every line with LF alone. A line stands for one code point: a glyph of several
+// is written once for each, and sequences cannot be written at all (the writer says so).
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -90,8 +93,9 @@ int font_unihex_read(const std::string& d, const ImageLimits& limits, Font* font
   int line = 0;
   for (size_t at = 0; at < d.size();) {
     line++;
-    size_t end = d.find('\n', at);
-    if (end == std::string::npos) return hex_fail(line, "the last line has no end", error);
+    size_t next = d.find('\n', at);
+    if (next == std::string::npos) next = d.size();
+    const size_t end = next > at && d[next - 1] == '\r' ? next - 1 : next;
     if (font_count(f) >= static_cast<size_t>(FONT_MAX_GLYPHS)) return hex_fail(line, "more glyphs than can be taken", error);
     FontGlyph g;
     img_init(&g.img, 16, HEX_HEIGHT);
@@ -104,7 +108,7 @@ int font_unihex_read(const std::string& d, const ImageLimits& limits, Font* font
     // A font of narrow glyphs alone has the narrow cell.
     if (f.width == 8) img_fit(g.img, 8, HEX_HEIGHT, &g.img, error);
     if (!font_add(&f, std::move(g), error)) return 0;
-    at = end + 1;
+    at = next + 1;
   }
   if (font_count(f) == 0) return conv_fail(error, "no glyphs in it");
   if (f.width > limits.width || f.height > limits.height) {
@@ -117,7 +121,7 @@ int font_unihex_read(const std::string& d, const ImageLimits& limits, Font* font
   return 1;
 }
 
-int font_unihex_write(const Font& font, std::string* bytes, ConvError* error) {
+int font_unihex_write(const Font& font, std::string* bytes, ConvError* error, std::string* notice) {
   if (font.height != HEX_HEIGHT || font.width > 16)
     return conv_fail(error, "a .hex font has cells of 8 x 16 or 16 x 16 dots, this one's are " + std::to_string(font.width) +
              " x " + std::to_string(font.height));
@@ -125,6 +129,7 @@ int font_unihex_write(const Font& font, std::string* bytes, ConvError* error) {
   std::vector<bool> written(FONT_MAX_CODE + 1);
   std::string out;
   out.reserve(font.glyphs.size() * 70);
+  size_t aliases = 0, sequences = 0, taken = 0;  // what the file cannot hold as the font has it
   for (const FontGlyph& g : font.glyphs) {
     if (!g.has_code) {
       return conv_fail(error, "glyph " + font_dir_names(font)[&g - font.glyphs.data()] +
@@ -136,8 +141,13 @@ int font_unihex_write(const Font& font, std::string* bytes, ConvError* error) {
       return conv_fail(error, "glyph " + font_dir_names(font)[&g - font.glyphs.data()] + " is " + std::to_string(advance) +
                                   " dots wide: a .hex glyph is 8 or 16 dots wide");
     const int width = hex_width_of(g, advance);
+    sequences += g.seqs.size();
     for (uint32_t code : g.codes) {
-      if (written[code]) continue;
+      if (written[code]) {
+        taken++;
+        continue;
+      }
+      if (code != g.codes[0]) aliases++;
       written[code] = true;
       out += font_hex(code);
       out += ':';
@@ -152,6 +162,16 @@ int font_unihex_write(const Font& font, std::string* bytes, ConvError* error) {
         }
       out += '\n';
     }
+  }
+  if (notice) {
+    std::string said;
+    auto add = [&](size_t n, const char* one, const char* many) {
+      if (n) said += (said.empty() ? "" : ", ") + std::to_string(n) + (n == 1 ? one : many);
+    };
+    add(aliases, " alias dropped", " aliases dropped");
+    add(sequences, " sequence left out", " sequences left out");
+    add(taken, " code point of two glyphs written for the first alone", " code points of two glyphs written for the first alone");
+    *notice = said.empty() ? "" : said + " (a .hex has a glyph of its own for each code point)";
   }
   *bytes = std::move(out);
   return 1;

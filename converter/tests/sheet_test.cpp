@@ -90,6 +90,59 @@ TEST(convert_unihex, glyphs_keep_their_width_and_come_back_byte_for_byte) {
   EXPECT_EQ(hex, "0020:00000000000000000000000000000000\n");
 }
 
+TEST(convert_unihex, lines_ended_by_cr_lf_or_by_the_files_end_are_read_and_written_with_lf) {
+  const std::string a = "0041:0000000018242442427E424242420000", b = "0042:00000000000000000000000000000000";
+  for (const std::string& data : {a + "\r\n" + b + "\r\n", a + "\n" + b, a + "\r\n" + b, a + "\r\n" + b + "\r"}) {
+    SCOPED_TRACE(data);
+    Font f;
+    ConvError error;
+    ASSERT_EQ(font_unihex_read(data, kVga, &f, &error), 1) << error.what;
+    std::string hex;
+    ASSERT_EQ(font_unihex_write(f, &hex, &error), 1) << error.what;
+    EXPECT_EQ(hex, a + "\n" + b + "\n");
+  }
+}
+
+// .hex has one glyph a code point: a glyph of several is written for each of them, and the writer
+// says how many of those aliases it dropped, and what else it left out.
+TEST(convert_unihex, aliases_and_sequences_the_format_cannot_hold_are_counted) {
+  Font f;
+  f.width = 8;
+  f.height = 16;
+  f.glyphs.resize(3);
+  for (FontGlyph& g : f.glyphs) img_init(&g.img, 8, 16), g.has_code = true;
+  img_set(&f.glyphs[0].img, 1, 1, 1);
+  f.glyphs[0].codes = {0x41, 0x391, 0x410};
+  f.glyphs[0].seqs = {{0x41, 0x301}};
+  f.glyphs[1].codes = {0x42};
+  f.glyphs[2].codes = {0x410, 0x43};
+  std::string hex, notice;
+  ConvError error;
+  ASSERT_EQ(font_unihex_write(f, &hex, &error, &notice), 1) << error.what;
+  const std::string dots = "00400000000000000000000000000000", none(32, '0');
+  EXPECT_EQ(hex, "0041:" + dots + "\n0391:" + dots + "\n0410:" + dots + "\n0042:" + none + "\n0043:" + none + "\n");
+  EXPECT_EQ(notice, "3 aliases dropped, 1 sequence left out, 1 code point of two glyphs written for the first alone "
+                    "(a .hex has a glyph of its own for each code point)");
+  f.glyphs.resize(2);
+  f.glyphs[0].codes.resize(1);
+  f.glyphs[0].seqs.clear();
+  ASSERT_EQ(font_unihex_write(f, &hex, &error, &notice), 1) << error.what;
+  EXPECT_EQ(notice, "");
+}
+
+TEST_F(Convert, a_font_written_as_hex_says_on_standard_error_what_it_dropped) {
+  put("a.bdf", "STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -2\nSTARTPROPERTIES 0\nENDPROPERTIES\nCHARS 1\nSTARTCHAR A\n"
+               "ENCODING 65\nCOMMENT yarvo-also U+0391\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n");
+  RunResult r = run({"a.bdf", "a.hex"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "yarvo-convert: a.hex: 1 alias dropped (a .hex has a glyph of its own for each code point)\n");
+  const std::string dots = "00000000000000000000000000800000";  // the dot on the row above the baseline
+  EXPECT_EQ(file("a.hex"), "0041:" + dots + "\n0391:" + dots + "\n");
+  r = run({"-f", "a.hex", "a.hex"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+}
+
 TEST(convert_unihex, bad_lines_and_cells_are_refused_with_their_line) {
   const std::string a = "0041:0000000018242442427E424242420000";
   const struct {
@@ -102,10 +155,9 @@ TEST(convert_unihex, bad_lines_and_cells_are_refused_with_their_line) {
       {"code point not hex", "00G1" + a.substr(4) + "\n", "line 1: a code point of 1 to 6 hex digits comes first"},
       {"beyond Unicode", "110000" + a.substr(4) + "\n", "line 1: a code point beyond U+10FFFF"},
       {"odd length", a + "00\n", "line 1: a glyph of 34 hex digits (32 or 64 are a glyph)"},
-      {"a CR", a + "\r\n", "line 1: a glyph of 33 hex digits (32 or 64 are a glyph)"},
+      {"a CR besides the line end's", a + "\r\r\n", "line 1: a glyph of 33 hex digits (32 or 64 are a glyph)"},
       {"dots not hex", a.substr(0, 36) + "x\n", "line 1: a glyph's dots are hex digits"},
       {"twice", a + "\n" + a + "\n", "line 2: a second glyph for U+0041"},
-      {"no last line end", a, "line 1: the last line has no end"},
       {"an empty line", a + "\n\n", "line 2: no colon after the code point"},
       {"empty", "", "no glyphs in it"},
   };
