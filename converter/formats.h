@@ -71,7 +71,9 @@ int conv_gfx_write(const Font& font, const std::string& name, const CHeaderChoic
 // The layout of a name ("rows", "rows-lsb", "pages", "packed", "gfx"); 0 when there is none of that name.
 int conv_cheader_layout(const std::string& name, CHeaderLayout* layout);
 // A C identifier made from a path's base name without its extension: every character that may
-// not stand in an identifier becomes "_", a leading digit or a keyword gets a "_" added.
+// not stand in an identifier becomes "_", a leading digit gets a "_" in front, and a name that
+// may be taken already (a keyword of C or C++, a name of <stdint.h> or <avr/pgmspace.h>, a
+// predefined macro, one beginning with "_" and a capital or "__", main) a "_" after it.
 std::string conv_identifier(const char* path);
 
 // The .VEK files through the editor's own reader and writer, with the characters of --on and

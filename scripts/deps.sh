@@ -10,13 +10,15 @@ want="cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev l
 # and either serves), and fontTools, FreeType, fontconfig and Pango of its OpenType and TrueType fonts.
 fonts="console-setup-linux xfonts-base xfonts-terminus xfonts-75dpi xfonts-unifont unifont pcf2bdf bdf2psf fontforge-nox|fontforge gzip"
 fonts="$fonts python3-fonttools python3-freetype fontconfig pango1.0-tools"
+# An AVR compiler and its C library, to compile a font's C header with PROGMEM against <avr/pgmspace.h>.
+avr="gcc-avr avr-libc binutils-avr"
 # Making the Debian package (dpkg-shlibdeps), and checking it.
 package="dpkg-dev file"
 checks="lintian appstream fakeroot desktop-file-utils xdg-utils shared-mime-info"
 case "${1:-build}" in
   deb)  want="$want $package" ;;
-  test) want="$want python3 xvfb xdotool imagemagick x11-apps openbox groff-base man-db passwd $fonts $package $checks" ;;
-  ci)   want="$want python3 xvfb xdotool imagemagick x11-apps openbox groff-base man-db passwd $fonts $package $checks clang-14 libclang-rt-14-dev" ;;
+  test) want="$want python3 xvfb xdotool imagemagick x11-apps openbox groff-base man-db passwd $fonts $avr $package $checks" ;;
+  ci)   want="$want python3 xvfb xdotool imagemagick x11-apps openbox groff-base man-db passwd $fonts $avr $package $checks clang-14 libclang-rt-14-dev" ;;
 esac
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"

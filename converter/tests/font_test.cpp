@@ -344,8 +344,12 @@ TEST_F(ConvertFont, a_font_header_holds_every_glyph_and_a_sorted_table_of_code_p
 TEST_F(ConvertFont, c_headers_of_any_name_compile_as_c_and_cpp) {
   take_apart(test_font(FONT_PSF2, 9, 3, 300, 0xFFF0), "in.psf", "d");
   put("p.pbm", "P1\n3 2\n101\n010\n");
+  // Besides long names, names that a keyword, <stdint.h>, <inttypes.h>, <stddef.h>, the compiler's
+  // predefined macros (linux in its own dialect) or main have taken.
   const std::string names[] = {"a_font_header_named_at_length_30", std::string(120, 'i'), std::string(240, 'f'),
-                               "int", "9lives", "my glyph-\xc3\xbc"};
+                               "int", "9lives", "my glyph-\xc3\xbc", "_Bool", "uint8_t", "UINT8_MAX", "__STDC__",
+                               "__LINE__", "main", "linux", "unix", "INT8_C", "PRIx8", "SIZE_MAX", "NULL", "typeof",
+                               "int_fast16_t", "_Static_assert", "offsetof", "PROGMEM"};
   for (const char* kind : {"image", "font"}) {
     SCOPED_TRACE(kind);
     fs::create_directory(dir_ / kind);
@@ -358,7 +362,8 @@ TEST_F(ConvertFont, c_headers_of_any_name_compile_as_c_and_cpp) {
       includes += "#include \"" + name + ".h\"\n";
       uses += "  n += sizeof " + id + " + " + id + "_width;\n";
     }
-    put(std::string(kind) + "/check.c", includes + "int main(void) {\n  unsigned long n = 0;\n" + uses + "  return n == 0;\n}\n");
+    put(std::string(kind) + "/check.c", "#include <inttypes.h>\n#include <stddef.h>\n" + includes +
+                                            "int main(void) {\n  unsigned long n = 0;\n" + uses + "  return n == 0;\n}\n");
     put(std::string(kind) + "/check.cpp", file(std::string(kind) + "/check.c"));
     for (const auto& [compiler, source] : {std::pair{YARVO_C_COMPILER, "check.c"}, std::pair{YARVO_CXX_COMPILER, "check.cpp"}}) {
       const std::string build = "cd '" + (dir_ / kind).string() + "' && '" + compiler +
@@ -366,6 +371,29 @@ TEST_F(ConvertFont, c_headers_of_any_name_compile_as_c_and_cpp) {
       EXPECT_EQ(std::system(build.c_str()), 0) << source;
     }
   }
+}
+
+// A font's header with PROGMEM compiles for an AVR chip against avr-libc's <avr/pgmspace.h>, also
+// when its name is one that header or the AVR compiler has taken.
+TEST_F(ConvertFont, font_headers_with_progmem_compile_for_avr_whatever_their_name) {
+  if (std::system("avr-gcc --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no avr-gcc (scripts/deps.sh test installs it)";
+  take_apart(test_font(FONT_PSF2, 9, 3, 40, 0x41), "in.psf", "d");
+  std::string includes, uses;
+  for (const char* name : {"glyphs", "PROGMEM", "PGM_P", "PSTR", "pgm_read_byte", "pgm_read_word_far", "strlen_P",
+                           "memcpy_PF", "prog_uint8_t", "AVR", "uint8_t", "PRIu16", "__AVR__"}) {
+    const std::string out = "avr/"s + name + ".h";
+    fs::create_directories(dir_ / "avr");
+    RunResult r = run({"--progmem", "--tight", "d", out});
+    ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+    const std::string id = conv_identifier(out.c_str());
+    includes += "#include \""s + name + ".h\"\n";
+    uses += "  n += pgm_read_byte(&" + id + "[1]) + pgm_read_word(&" + id + "_code_glyphs[0]) + " + id + "_width;\n";
+  }
+  put("avr/check.c", "#include <avr/pgmspace.h>\n" + includes + "int main(void) {\n  unsigned n = 0;\n" + uses +
+                         "  return n == 0;\n}\n");
+  const std::string build = "cd '" + (dir_ / "avr").string() +
+                            "' && avr-gcc -mmcu=atmega328p -Os -Wall -Wextra -Werror -o check.elf check.c 2>&1";
+  EXPECT_EQ(std::system(build.c_str()), 0);
 }
 
 TEST_F(ConvertFont, size_gives_images_exact_dimensions) {

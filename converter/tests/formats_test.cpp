@@ -201,6 +201,16 @@ TEST(convert_formats, names_and_formats_come_from_the_path) {
       {"a.b.PBM", "a_b", "pbm"},        {"A.Vek", "A", "vek"},
       {"x.png", "x", "png"},            {"noext", "noext", ""},
       {"x.gif", "x", ""},               {"dir.vek/x", "x", ""},
+      // Names taken by the compiler or the headers a font's header includes get a "_" after
+      // them; names only like them are kept.
+      {"_Bool.h", "_Bool_", "h"},       {"uint8_t.h", "uint8_t_", "h"},
+      {"UINT8_MAX.h", "UINT8_MAX_", "h"}, {"__STDC__.h", "__STDC___", "h"},
+      {"main.h", "main_", "h"},         {"INT_FAST16_MIN.h", "INT_FAST16_MIN_", "h"},
+      {"uint_least64_t.h", "uint_least64_t_", "h"}, {"INTMAX_C.h", "INTMAX_C_", "h"},
+      {"SCNxPTR.h", "SCNxPTR_", "h"},   {"strlen_PF.h", "strlen_PF_", "h"},
+      {"linux.h", "linux_", "h"},       {"_bool.h", "_bool", "h"},
+      {"uint8.h", "uint8", "h"},        {"UINT8_MIN.h", "UINT8_MIN", "h"},
+      {"mainly.h", "mainly", "h"},      {"INT_LEAST8_C.h", "INT_LEAST8_C", "h"},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.path);
