@@ -46,8 +46,8 @@ static void check_dots(const Font& f, const Font& back) {
   }
 }
 
-// What was written read back: the same dots, and the same code points (a BDF or .hex written from
-// another format holds only the first of each glyph's).
+// What was written read back: the same dots, and the same code points (a BDF written from another
+// format holds only the first of each glyph's).
 static void check_back(Reader reader, const std::string& written, const Font& f, const ImageLimits& limits,
                        bool every_code) {
   Font back;
@@ -62,10 +62,48 @@ static void check_back(Reader reader, const std::string& written, const Font& f,
   }
 }
 
+// The dot at x, y of a glyph's image, clear beyond it.
+static int dot_at(const Image& img, int x, int y) { return x < img.width && y < img.height && img_dot(img, x, y); }
+
+// A .hex read back holds what the format can: a glyph for each code point, the first glyph's that
+// stands for it, with that glyph's dots (a .hex cell may be wider than the font's); and the writer
+// said in one line what it could not hold (a code point that shares its glyph, a sequence).
+static void check_hex_back(const std::string& written, const std::string& notice, const Font& f,
+                           const ImageLimits& limits) {
+  Font back;
+  ConvError error;
+  check(font_unihex_read(written, limits, &back, &error) == 1);
+  std::vector<int> glyph_of(FONT_MAX_CODE + 1, -1);
+  for (size_t i = 0; i < back.glyphs.size(); i++) {
+    check(back.glyphs[i].codes.size() == 1 && back.glyphs[i].seqs.empty());
+    glyph_of[back.glyphs[i].codes[0]] = static_cast<int>(i);
+  }
+  std::vector<bool> seen(FONT_MAX_CODE + 1);
+  size_t written_codes = 0, lost = 0;
+  for (const FontGlyph& g : f.glyphs) {
+    lost += g.seqs.size() + (g.codes.size() > 1);
+    for (uint32_t c : g.codes) {
+      if (seen[c]) {
+        lost++;
+        continue;
+      }
+      seen[c] = true;
+      written_codes++;
+      check(glyph_of[c] >= 0);
+      const Image& img = back.glyphs[glyph_of[c]].img;
+      for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 16; x++) check(dot_at(img, x, y) == dot_at(g.img, x, y));
+    }
+  }
+  check(back.glyphs.size() == written_codes);
+  check((lost == 0) == notice.empty() && notice.find('\n') == std::string::npos);
+}
+
 // Every format written from the font: BDF, PSF (its own version and both others), .hex and a sheet
-// of up to 256 glyphs read back, the C header in every layout ends whole, and the facts file reads back as it was
-// written. A BDF is always written, and a PSF or .hex in the format it was read from (read_by,
-// nullptr for a facts file).
+// of up to 256 glyphs read back, the C header in every layout ends whole, and the facts file reads
+// back as it was written. A BDF is always written, and a PSF or .hex in the format it was read from
+// (read_by, nullptr for a facts file); a .hex written from another format is compared for what it
+// can hold.
 static void write_all(const Font& f, const ImageLimits& limits, Reader read_by) {
   ConvError error;
   std::string bytes;
@@ -82,8 +120,10 @@ static void write_all(const Font& f, const ImageLimits& limits, Reader read_by) 
     }
   }
   error = {};
-  if (font_unihex_write(f, &bytes, &error)) {
-    check_back(font_unihex_read, bytes, f, limits, read_by == font_unihex_read);
+  std::string notice;
+  if (font_unihex_write(f, &bytes, &error, &notice)) {
+    if (read_by == font_unihex_read) check_back(font_unihex_read, bytes, f, limits, true);
+    check_hex_back(bytes, notice, f, limits);
   } else {
     check(read_by != font_unihex_read);
     check_refusal(error);

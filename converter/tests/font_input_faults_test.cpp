@@ -1,7 +1,9 @@
-// Inputs that hold more than they show: a gzip font in many members, one that inflates past the
-// limit, and a PNG of many compressed text chunks. Every member is read as zcat reads them, a
-// font past the limit is refused naming it, and no such input of under 2 MB makes the converter
-// take more than 64 MB (its peak resident size, measured as a child process).
+// Fonts refused for what they hold, and inputs that hold more than they show: a gzip font in many
+// members, one that inflates past the limit, a PNG of many compressed text chunks. Every member is
+// read as zcat reads them, a font past the limit is refused naming it, and no such input of under
+// 2 MB makes the converter take more than 64 MB (its peak resident size, measured as a child
+// process). A table of refused inputs given with -f over existing files compares every file's
+// bytes, mode, owner and links before and after.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -15,6 +17,7 @@
 
 #include "converter/font.h"
 #include "converter/tests/convert_fixture.h"
+#include "support/faults.h"
 
 namespace {
 
@@ -264,6 +267,65 @@ TEST_F(InputLimits, no_input_under_2_mb_takes_more_than_64_mb) {
     EXPECT_EQ(m.err, row.said);
     EXPECT_GT(m.peak_kib, 0);
     EXPECT_LT(m.peak_kib, 64 * 1024);
+  }
+}
+
+// Each refused with -f over an old font file (hard-linked, of its own mode) or a glyph directory:
+// the message, and every file of the work directory as it was.
+TEST_F(InputLimits, a_refused_font_leaves_every_file_as_it_was) {
+  const std::string a = hex_font(0x41, 4);
+  put("tiny.hex", a);
+  ASSERT_EQ(run({"tiny.hex", "glyphs/"}).status, 0);
+  ASSERT_EQ(run({"tiny.hex", "sheet.png"}).status, 0);
+  put("old.bdf", "an old font\n");
+  chmod((dir_ / "old.bdf").c_str(), 0640);
+  ASSERT_EQ(link((dir_ / "old.bdf").c_str(), (dir_ / "also.bdf").c_str()), 0);
+  std::string cut = gzip_member(a);
+  cut.resize(cut.size() - 5);
+  put("cut.hex.gz", gzip_member(a) + cut);
+  put("bomb.psf.gz", gzip_run(64 << 20, '\0'));
+  fs::create_directory(dir_ / "structure");
+  put("structure/FONT.TXT", "format bdf\ncell 8 16\nproperty ENDFONT\nglyph 0041 U+0041\n");
+  put("structure/0041.VEK", file("glyphs/0041.VEK"));
+  put("two.bdf", "STARTFONT 2.1\nFONTBOUNDINGBOX 2 1 0 0\nSTARTCHAR a\nENCODING 233\nENCODING 12354\nBBX 2 1 0 0\n"
+                 "BITMAP\n80\nENDCHAR\nENDFONT\n");
+  put("bad.hex", a.substr(0, 37) + "\r\n0042:00\r\n");
+  std::string layouts = png_of_texts("zTXt", "yarvo-sheet", 2, false);
+  put("layouts.png", layouts);
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* said;
+  } rows[] = {
+      {"a gzip font past the limit", {"-f", "bomb.psf.gz", "glyphs/"},
+       "yarvo-convert: bomb.psf.gz: more than 16 MB when inflated, the most a font may be\n"},
+      {"a second gzip member cut short", {"-f", "cut.hex.gz", "old.bdf"}, "yarvo-convert: cut.hex.gz: bad gzip data\n"},
+      {"a keyword of the BDF's structure in FONT.TXT", {"-f", "structure", "old.bdf"},
+       "yarvo-convert: structure/FONT.TXT: line 3: a keyword the BDF writer writes itself in a property line\n"},
+      {"a BDF glyph with two ENCODINGs", {"-f", "two.bdf", "glyphs/"}, "yarvo-convert: two.bdf: line 5: a second ENCODING in a glyph\n"},
+      {"a bad .hex line after one ended by CR LF", {"-f", "bad.hex", "old.bdf"},
+       "yarvo-convert: bad.hex: line 2: a glyph of 2 hex digits (32 or 64 are a glyph)\n"},
+      {"a sheet whose layout chunks hold too much", {"-f", "layouts.png", "glyphs/"},
+       "yarvo-convert: layouts.png: its \"yarvo-sheet\" text chunks hold more than 4 MB\n"},
+  };
+  auto everything = [&] {
+    std::vector<std::pair<std::string, FileFacts>> seen;
+    for (const std::string& name : listing()) seen.emplace_back(name, file_facts((dir_ / name).string()));
+    return seen;
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto before = everything();
+    const RunResult r = run(row.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, row.said);
+    const auto after = everything();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); i++) {
+      EXPECT_EQ(after[i].first, before[i].first);
+      EXPECT_EQ(facts_differ(before[i].second, after[i].second, true), "") << before[i].first;
+      EXPECT_TRUE(after[i].second.bytes == before[i].second.bytes) << before[i].first;
+    }
   }
 }
 
