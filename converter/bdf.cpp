@@ -10,7 +10,6 @@
 
 #include "converter/bdf.h"
 #include "converter/charset.h"
-#include "converter/facts.h"
 
 namespace {
 

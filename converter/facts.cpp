@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "converter/bdf.h"
 
 namespace {
 
@@ -78,27 +77,6 @@ int facts_check(const FontFacts& f, size_t* glyph, std::string* error) {
 
 const FontFactsFormat conv_facts_format = {facts_line, facts_check};
 
-const char* conv_facts_bdf_line_fault(const std::string& line, bool property, bool first_header) {
-  if (const char* fault = font_facts_text_fault(line)) return fault;
-  if (line.empty() || line.front() == ' ' || line.front() == '\t' || line.back() == ' ' || line.back() == '\t')
-    return "an empty line or a blank at its start or end";
-  static const char* const structure[] = {"STARTFONT", "FONTBOUNDINGBOX", "STARTPROPERTIES", "ENDPROPERTIES",
-                                          "CHARS",     "STARTCHAR",       "ENCODING",        "BBX",
-                                          "BITMAP",    "ENDCHAR",         "ENDFONT"};
-  static const char* const glyph_words[] = {"SWIDTH", "DWIDTH", "SWIDTH1", "DWIDTH1", "VVECTOR", "METRICSSET", "SIZE"};
-  const std::string word = line.substr(0, line.find_first_of(" \t"));
-  auto among = [&](const auto& words) { return std::find(std::begin(words), std::end(words), word) != std::end(words); };
-  const char* const fault = "a keyword the BDF writer writes itself";
-  if (property) return among(structure) || among(glyph_words) ? fault : nullptr;
-  if (word == "STARTFONT") return first_header ? nullptr : fault;
-  if (among(structure) || word == "FONT") return fault;
-  // The reader takes this comment for a PSF's header values, which only the writer gives.
-  const size_t psf = std::char_traits<char>::length(BDF_PSF_LINE);
-  if (line.compare(0, psf, BDF_PSF_LINE) == 0 && (line.size() == psf || line[psf] == ' ' || line[psf] == '\t'))
-    return "a line the BDF writer writes itself";
-  return nullptr;
-}
-
 std::string font_facts_write(const FontFacts& font) {
   std::string out = "# The font these patterns come from; yarvo-convert reads it to put them together again.\n";
   out += std::string("format ") + font_kind_name(font.kind) + "\n";
@@ -118,3 +96,25 @@ std::string font_facts_write(const FontFacts& font) {
   return out;
 }
 
+const char* conv_facts_bdf_line_fault(const std::string& line, bool property, bool first_header) {
+  if (const char* fault = font_facts_text_fault(line)) return fault;
+  if (line.empty() || line.front() == ' ' || line.front() == '\t' || line.back() == ' ' || line.back() == '\t')
+    return "an empty line or a blank at its start or end";
+  static const char* const structure[] = {"STARTFONT", "FONTBOUNDINGBOX", "STARTPROPERTIES", "ENDPROPERTIES",
+                                          "CHARS",     "STARTCHAR",       "ENCODING",        "BBX",
+                                          "BITMAP",    "ENDCHAR",         "ENDFONT"};
+  static const char* const glyph_words[] = {"SWIDTH", "DWIDTH", "SWIDTH1", "DWIDTH1", "VVECTOR", "METRICSSET", "SIZE"};
+  const std::string word = line.substr(0, line.find_first_of(" \t"));
+  auto among = [&](const auto& words) { return std::find(std::begin(words), std::end(words), word) != std::end(words); };
+  const char* const fault = "a keyword the BDF writer writes itself";
+  if (property) return among(structure) || among(glyph_words) ? fault : nullptr;
+  if (word == "STARTFONT") return first_header ? nullptr : fault;
+  if (among(structure) || word == "FONT") return fault;
+  // The BDF reader takes this comment (bdf.h's BDF_PSF_LINE) for a PSF's header values, which only
+  // the writer gives.
+  const std::string psf_line = "COMMENT yarvo-psf";
+  if (line.compare(0, psf_line.size(), psf_line) == 0 &&
+      (line.size() == psf_line.size() || line[psf_line.size()] == ' ' || line[psf_line.size()] == '\t'))
+    return "a line the BDF writer writes itself";
+  return nullptr;
+}
