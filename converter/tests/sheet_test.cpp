@@ -447,6 +447,8 @@ std::string edited_sheet(const std::string& png, int x, int y, const std::string
   PngcPicture pic;
   std::string error, out;
   EXPECT_EQ(pngc_decode(png, PNGC_GREY, &pic, &error, 1 << 20), 1) << error;
+  EXPECT_TRUE(x < pic.width && y < pic.height && x2 < pic.width && y2 < pic.height) << "outside the sheet";
+  if (x >= pic.width || y >= pic.height || x2 >= pic.width || y2 >= pic.height) return png;
   pic.samples[static_cast<size_t>(y) * pic.width + x] = 0;
   if (x2 >= 0) pic.samples[static_cast<size_t>(y2) * pic.width + x2] = 0;
   EXPECT_EQ(pngc_encode(pic, 2, &out, {{SHEET_KEYWORD, layout, true}}, true), 1);
@@ -483,7 +485,7 @@ TEST_F(ConvertSheet, a_sheet_goes_back_only_into_the_font_it_shows) {
   put("edited.png", edited_sheet(sheet, 8, 28, layout));
   put("earlier.png", edited_sheet(sheet, 8, 28, earlier_layout(layout)));
   ASSERT_EQ(run({"--range", "U+0041-U+0050", "glyphs/", "part.png"}).status, 0);
-  put("earlier-part.png", edited_sheet(file("part.png"), 8, 28, earlier_layout(sheet_layout(file("part.png")))));
+  put("earlier-part.png", edited_sheet(file("part.png"), 8, 12, earlier_layout(sheet_layout(file("part.png")))));
   fs::copy(dir_ / "glyphs", dir_ / "copy");
   fs::create_directory(dir_ / "other");
   for (const auto& e : fs::directory_iterator(dir_ / "glyphs"))
