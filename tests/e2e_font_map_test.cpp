@@ -15,12 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int beeps(const std::string& err) {
-  int n = 0;
-  for (size_t at = err.find("beep\n"); at != std::string::npos; at = err.find("beep\n", at + 1)) ++n;
-  return n;
-}
-
 std::vector<uint32_t> screen_of(const std::string& png) {
   int width = 0, height = 0;
   std::vector<uint32_t> rgb;

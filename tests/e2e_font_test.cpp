@@ -18,12 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int beeps(const std::string& err) {
-  int n = 0;
-  for (size_t at = err.find("beep\n"); at != std::string::npos; at = err.find("beep\n", at + 1)) ++n;
-  return n;
-}
-
 // Glyph NNNN of the small font has one dot, in row 0 at column NNNN - 0041h; the font's order is
 // 0042, 0041, 0043 (the facts), then 0044 (by name).
 std::string glyph_file(int column) {

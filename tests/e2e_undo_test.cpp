@@ -21,12 +21,6 @@ std::vector<uint32_t> screen_of(const std::string& path) {
   return rgb;
 }
 
-int beeps(const std::string& err) {
-  int n = 0;
-  for (size_t at = err.find("beep\n"); at != std::string::npos; at = err.find("beep\n", at + 1)) ++n;
-  return n;
-}
-
 // What a directory holds, without the screens snapped and the runs' own files.
 std::vector<std::string> files_in(const std::string& dir) {
   std::vector<std::string> names = directory_entries(dir);

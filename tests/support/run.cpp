@@ -63,3 +63,9 @@ RunResult run_in(const std::string& program, const std::string& dir,
                  const std::vector<std::string>& args, const RunSetting& setting) {
   return finish_program(start_program(program, dir, args, setting));
 }
+
+int beeps(const std::string& err) {
+  int n = 0;
+  for (size_t at = err.find("beep\n"); at != std::string::npos; at = err.find("beep\n", at + 1)) ++n;
+  return n;
+}

@@ -46,3 +46,6 @@ const char* test_editor_path();
 RunResult run_program(const std::string& dir, const std::string& script,
                       const std::vector<std::string>& args = {},
                       const std::vector<std::string>& env = {}, const std::string& program = "");
+
+// How many beeps a headless run wrote on its standard error.
+int beeps(const std::string& err);
