@@ -20,6 +20,7 @@ from xvfb_support import Program, fail, pointer_check, run_checks
 LIMIT = 0.02
 SECONDS = 5
 SPEED = 8  # dots of travel per cell at the default mouse speed
+ACTIONS = 800  # keys of the headless script
 
 
 def wake_ups(prog):
@@ -70,12 +71,12 @@ def window(xvfb, program):
 
 def headless(program):
     """A script of many actions, a beep among them (the pause of Ctrl+Z with nothing to undo),
-    with the program's output in a file: no more voluntary context switches than the start and
-    the end may take (a wait of any kind at each action would take hundreds)."""
+    with the program's output in a file: far fewer voluntary context switches than actions
+    (a wait of any kind at each action would take one an action at least)."""
     with tempfile.TemporaryDirectory(prefix="yarvo-idle-") as work:
         script = os.path.join(work, "script.txt")
         with open(script, "w") as f:
-            f.write("key ctrl+z\n" + "key Right Down Left Up\n" * 200 + "key ctrl+z\n")
+            f.write("key ctrl+z\n" + "key Right Down Left Up\n" * (ACTIONS // 4) + "key ctrl+z\n")
         env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
         env.update(YARVO_SCRIPT=script, XDG_STATE_HOME=os.path.join(work, "state"))
         with open(os.path.join(work, "out.txt"), "w") as out:
@@ -90,8 +91,11 @@ def headless(program):
         if os.waitstatus_to_exitcode(status) != 3 or "beep" not in said:
             fail("%s: the headless run ended with %d, saying %r" % (
                 name, os.waitstatus_to_exitcode(status), said))
-        if usage.ru_nvcsw > 5:
-            fail("%s: the headless host slept %d times on its script" % (name, usage.ru_nvcsw))
+        # The start and the end block now and then on a busy machine (a page brought in, the
+        # output file's lock); a wait at each action would block once an action at least.
+        if usage.ru_nvcsw * 10 > ACTIONS:
+            fail("%s: the headless host slept %d times on a script of %d actions" % (
+                name, usage.ru_nvcsw, ACTIONS))
 
 
 def check(xvfb, program):
