@@ -233,8 +233,15 @@ TEST_F(FontDirFaults, a_link_planted_during_the_run_is_never_written_through) {
   const bool link_in = symlink("../victim", (root + "/out/07FF.VEK").c_str()) == 0;
   const RunResult r = finish_program(started);
   if (planted) {
-    EXPECT_EQ(said(r), std::string("exit 1: yarvo-convert: ") + (link_in ? "out/07FF.VEK" : "out/") +
-                           ": already exists (-f replaces it)\n");
+    // The converter may have looked at DIR before the link was in it, and then names DIR itself.
+    const std::string named_dir = "exit 1: yarvo-convert: out/: already exists (-f replaces it)\n";
+    const std::string named_link = "exit 1: yarvo-convert: out/07FF.VEK: already exists (-f replaces it)\n";
+    if (link_in && said(r) != named_dir) {
+      EXPECT_EQ(said(r), named_link);
+    }
+    if (!link_in) {
+      EXPECT_EQ(said(r), named_dir);
+    }
     EXPECT_EQ(listing(root + "/out"), link_in ? std::vector<std::string>{"07FF.VEK ->../victim"} : std::vector<std::string>{});
   }
   expect_untouched({"out", "said", "victim"});

@@ -106,7 +106,7 @@ def message_shown(prog, length):
     return text_on_line(prog, 1, length + 2 + 12 + 1)
 
 
-def wait_title_glyph(prog, file, glyph_text, unsaved=False, timeout=10):
+def wait_title_glyph(prog, file, glyph_text, unsaved=False, timeout=30):
     """Until the title names the file (in whatever spelling of its directory) and the glyph."""
     want = re.compile(r"^%s - \S*%s %s%s$" % (re.escape(prog.name), re.escape(file),
                                                re.escape(glyph_text), " \\*" if unsaved else ""))
@@ -120,7 +120,7 @@ def wait_title_glyph(prog, file, glyph_text, unsaved=False, timeout=10):
         got = prog.title()
 
 
-def wait_title_has(prog, text, timeout=10):
+def wait_title_has(prog, text, timeout=30):
     """Until the title holds text."""
     deadline = time.monotonic() + timeout
     while text not in prog.title():

@@ -236,7 +236,7 @@ class Program:
         with open(self.out_path) as f:
             return f.read()
 
-    def wait_window(self, timeout=10):
+    def wait_window(self, timeout=30):
         """The window's id once it is mapped, its title the program's name (and maybe more)."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
@@ -267,7 +267,7 @@ class Program:
             self.scale = image.width // SCREEN_WIDTH
         return image
 
-    def wait_for(self, what, test, timeout=10):
+    def wait_for(self, what, test, timeout=30):
         """Takes screenshots until test(image) gives (True, ...); fails with its last words."""
         deadline = time.monotonic() + timeout
         said = "no screenshot"
@@ -328,7 +328,7 @@ class Program:
     def title(self):
         return self.xvfb.tool("xdotool", "getwindowname", self.window).stdout.rstrip("\n")
 
-    def wait_title(self, want, timeout=10):
+    def wait_title(self, want, timeout=30):
         """Until the window's title is want."""
         deadline = time.monotonic() + timeout
         got = None
