@@ -9,6 +9,7 @@
 #include "display/gr.h"
 #include "display/pointer.h"
 #include "editor/block.h"
+#include "editor/cursor.h"
 #include "editor/cursor_menu.h"
 #include "editor/document.h"
 #include "editor/dot_mode.h"
@@ -115,7 +116,7 @@ void app_reset_state() {
   ms_pointer_reset();
   pat_state_reset();
   doc_reset();
-  ed_range_active = 0;
+  ed_block_reset();
   ed_rb_dot_off = 0;
   file_dot_chars = PATTERN_CHARS_DEFAULT;
   snd_nobeep = 0;

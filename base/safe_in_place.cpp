@@ -10,8 +10,7 @@
 
 #include "base/safe_io.h"
 #include "base/safe_write.h"
-
-int (*safe_reserve_hook)(int fd, off_t size) = nullptr;
+#include "base/safe_write_seam.h"
 
 namespace {
 
@@ -20,7 +19,8 @@ constexpr off_t KEEP_OLD_MAX = 64L * 1024 * 1024;       // larger old files are 
 
 // Room for size bytes: fallocate, or where the file system has none, zeros written past the end.
 bool reserve(int fd, off_t old_size, off_t size, int* error) {
-  if ((safe_reserve_hook ? safe_reserve_hook(fd, size) : fallocate(fd, 0, 0, size)) == 0) return true;
+  const int reserved = safe_write_seam.reserve ? safe_write_seam.reserve(fd, size) : fallocate(fd, 0, 0, size);
+  if (reserved == 0) return true;
   if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
     *error = errno;
     return false;

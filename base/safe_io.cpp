@@ -7,8 +7,9 @@
 #include <cstdio>
 
 #include "base/safe_write.h"
+#include "base/safe_write_seam.h"
 
-void (*safe_step_hook)(const char* step) = nullptr;
+SafeWriteSeam safe_write_seam;
 
 bool safe_write_all(int fd, const void* bytes, size_t size, off_t at, int* error) {
   const char* p = static_cast<const char*>(bytes);
@@ -59,8 +60,8 @@ std::string safe_fd_path(int fd) {
 }
 
 int safe_step(const char* step) {
-  if (!safe_step_hook) return 0;
+  if (!safe_write_seam.step) return 0;
   errno = 0;
-  safe_step_hook(step);
+  safe_write_seam.step(step);
   return errno;
 }

@@ -19,8 +19,7 @@
 #include <vector>
 
 #include "base/safe_write.h"
-
-bool safe_unnamed_temporaries = true;
+#include "base/safe_write_seam.h"
 
 namespace {
 
@@ -129,7 +128,7 @@ std::string safe_temp_fresh_name() {
 int safe_temp_create(int dir_fd, bool unnamed, std::string* named) {
   named->clear();
   if (unnamed) {
-    if (!safe_unnamed_temporaries) {
+    if (!safe_write_seam.unnamed_temporaries) {
       errno = EOPNOTSUPP;
       return -1;
     }

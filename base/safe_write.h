@@ -74,12 +74,3 @@ struct SafeDirStream;
 SafeDirStream* safe_dir_begin(const char* dir, bool replace, const SafePartOf& part_of, std::string* culprit);
 SafeResult safe_dir_add(SafeDirStream* s, const SafeDirFile& file);
 SafeResult safe_dir_end(SafeDirStream* s, bool done);
-
-// Test hooks. With safe_unnamed_temporaries false no O_TMPFILE is tried; with safe_reserve_hook
-// set it stands in for fallocate (return 0 or -1 with errno, as fallocate does); safe_step_hook,
-// when set, is called at each step of a write with the step's name ("in place: new bytes
-// written", ...), so that a test can end the process there, or make the step fail by setting
-// errno.
-extern bool safe_unnamed_temporaries;
-extern int (*safe_reserve_hook)(int fd, off_t size);
-extern void (*safe_step_hook)(const char* step);

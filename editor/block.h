@@ -3,19 +3,18 @@
 // through the block buffer.
 #include <cstdint>
 
-#include "editor/pattern.h"
+#include "display/rect.h"
 
-// The range selected for a block operation, in cells, normalised and inclusive. It is active from
-// the start of a selection until the selection is cancelled or its operation has ended.
-extern const Rect& ed_range;  // set by the selection itself
-extern int16_t ed_range_active;
+// The module's state: the range selected for a block operation, in cells, normalised and
+// inclusive, and the fixed corner it was begun at. The range is active from the start of a
+// selection until the selection is cancelled or its operation has ended; it keeps the last
+// range after that.
+struct BlockState {
+  Rect range = {0, 0, 0, 0};
+  int16_t active = 0;
+  int16_t anchor_x = 0, anchor_y = 0;
+};
+extern BlockState ed_block;
+void ed_block_reset();  // no range, as the program starts
 
 int16_t ed_edit_menu();
-int16_t ed_select_range();
-int16_t ed_fill_range(int16_t fill);
-int16_t ed_place_block(int16_t mode);
-void ed_range_begin();
-void ed_range_follow();
-void ed_range_cancel();
-void ed_draw_range_at(int16_t ox, int16_t oy);
-void ed_place_limits();

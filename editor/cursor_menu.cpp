@@ -1,6 +1,6 @@
 #include "editor/cursor_menu.h"
 
-#include "editor/grid.h"
+#include "editor/cursor.h"
 #include "editor/undo.h"
 
 UiNext (*ed_save_key)() = nullptr;

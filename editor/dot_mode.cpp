@@ -1,6 +1,7 @@
 #include "editor/dot_mode.h"
 
 #include "display/pointer.h"
+#include "editor/cursor.h"
 #include "editor/cursor_menu.h"
 #include "editor/grid.h"
 #include "editor/history.h"

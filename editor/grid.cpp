@@ -25,7 +25,7 @@ void grid_set_after_draw(void (*hook)()) { grid_after_draw = hook; }
 
 static GridCell grid_cell_wanted() { return grid_cell_source ? grid_cell_source() : GRID_NO_CELL; }
 
-bool grid_cell_stale() { return !grid_same_cell(grid_cell_wanted(), grid_cell_shown); }
+bool grid_cell_stale() { return grid_cell_wanted() != grid_cell_shown; }
 
 // A dot of the preview on the cell's edge: the column right of the cell and the row below it.
 static bool grid_on_cell_edge(int16_t x, int16_t y) {
@@ -35,9 +35,9 @@ static bool grid_on_cell_edge(int16_t x, int16_t y) {
 }
 
 // A set cell: 3 x 3 dots, header width 3 and height 3 (little-endian), then one byte per row.
-const uint8_t grid_dot_bitmap[7] = {3, 0, 3, 0, 0xE0, 0xE0, 0xE0};
+static const uint8_t grid_dot_bitmap[7] = {3, 0, 3, 0, 0xE0, 0xE0, 0xE0};
 
-void grid_cell_to_screen(int16_t x, int16_t y, int16_t* sx, int16_t* sy) {
+static void grid_cell_to_screen(int16_t x, int16_t y, int16_t* sx, int16_t* sy) {
   *sx = static_cast<int16_t>(GRID_LEFT + 2 + CELL_PITCH * x);
   *sy = static_cast<int16_t>(GRID_TOP + 2 + CELL_PITCH * y);
 }
@@ -53,8 +53,8 @@ static void grid_draw_cell(int16_t x, int16_t y, int16_t color) {
           GR_PSET);
 }
 
-void grid_draw_cell_on(int16_t x, int16_t y) { grid_draw_cell(x, y, GRID_DOT_COLOR); }
-void grid_draw_cell_off(int16_t x, int16_t y) { grid_draw_cell(x, y, GRID_BACKGROUND); }
+static void grid_draw_cell_on(int16_t x, int16_t y) { grid_draw_cell(x, y, GRID_DOT_COLOR); }
+static void grid_draw_cell_off(int16_t x, int16_t y) { grid_draw_cell(x, y, GRID_BACKGROUND); }
 
 // The view follows the model: whatever changed the dots hands over the cells it changed.
 void grid_update(const Rect& cells) {
@@ -73,7 +73,7 @@ void ed_clear_dot(int16_t x, int16_t y) { grid_update(pat_put(x, y, 0)); }
 
 // Lines k = 0 and 1 of every ten are major, the eight between them minor. The minor lines go first
 // so that the major ones cross over them.
-void grid_draw_lines() {
+static void grid_draw_lines() {
   const int16_t xsize = pat_state.size.xsize;
   const int16_t ysize = pat_state.size.ysize;
   const int16_t right = static_cast<int16_t>(GRID_LEFT + 4 + 40 * xsize);
@@ -131,7 +131,7 @@ static void grid_draw_cell_lines() {
               GRID_CELL_COLOR, GR_PSET);
 }
 
-void grid_draw_dots() {
+static void grid_draw_dots() {
   const int16_t width = pat_width();
   const int16_t height = pat_height();
   for (int16_t y = 0; y < height; ++y)
@@ -163,23 +163,4 @@ void grid_draw_range(const Rect* r) {
   grid_cell_to_screen(r->x1, r->y1, &x1, &y1);
   grid_cell_to_screen(r->x2, r->y2, &x2, &y2);
   gr_frame(x1, y1, x2, y2, GRID_RANGE_COLOR, GR_XOR);
-}
-
-void ed_cursor_move_to(int16_t x, int16_t y) {
-  if (x < ed_limits.xmin || x >= ed_limits.xend || y < ed_limits.ymin || y >= ed_limits.yend) return;
-  pat_state.cursor_x = x;
-  pat_state.cursor_y = y;
-  grid_draw_cursor();
-}
-
-// A step is taken whole or not at all: no clamping to the edge.
-void ed_cursor_step(int16_t dx, int16_t dy) {
-  ed_cursor_move_to(static_cast<int16_t>(pat_state.cursor_x + dx), static_cast<int16_t>(pat_state.cursor_y + dy));
-}
-
-int16_t ed_cursor_home() {
-  pat_state.cursor_x = 0;
-  pat_state.cursor_y = 0;
-  ed_limits_reset();
-  return 1;
 }

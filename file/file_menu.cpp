@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/gr.h"
+#include "editor/cursor.h"
 #include "editor/cursor_menu.h"
 #include "editor/document.h"
 #include "editor/grid.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/alloc_seam.h"
+#include "editor/cursor.h"
 #include "editor/document.h"
 #include "app/app.h"
 #include "display/gr.h"

@@ -7,6 +7,7 @@
 
 #include "display/gr.h"
 #include "display/pointer.h"
+#include "editor/cursor.h"
 #include "editor/grid.h"
 #include "editor/pattern.h"
 #include "support/editor.h"
@@ -46,7 +47,7 @@ std::vector<int> menu_bar() {
 // What every operation leaves behind: no range, the whole pattern as limits, and on the screen
 // exactly what a full redraw of the pattern shows (no frame left, every cell painted as stored).
 void expect_clean_end() {
-  EXPECT_EQ(ed_range_active, 0);
+  EXPECT_EQ(ed_block.active, 0);
   EXPECT_EQ(ed_limits.xmin, 0);
   EXPECT_EQ(ed_limits.ymin, 0);
   EXPECT_EQ(ed_limits.xend, pat_width());
@@ -57,17 +58,10 @@ void expect_clean_end() {
   EXPECT_TRUE(after == editing_area()) << "the screen differs from a full redraw";
 }
 
+// Runs the operation through the Edit menu: its hot key, the steps, then Esc to leave the menu.
 void run_op(char op, const std::vector<WatchStep>& steps) {
-  watch_start(steps);
-  switch (op) {
-    case 'F': EXPECT_EQ(ed_fill_range(1), 1); break;
-    case 'D': EXPECT_EQ(ed_fill_range(0), 1); break;
-    case 'C': EXPECT_EQ(ed_place_block(PLACE_COPY), 1); break;
-    case 'M': EXPECT_EQ(ed_place_block(PLACE_MOVE), 1); break;
-    case 'H': EXPECT_EQ(ed_place_block(PLACE_H_MIRROR), 1); break;
-    case 'V': EXPECT_EQ(ed_place_block(PLACE_V_MIRROR), 1); break;
-    default: ADD_FAILURE() << "no operation " << op;
-  }
+  watch_start(w_join({{w_char(static_cast<char>(op - 'A' + 'a'))}, steps, {w_key(HK_ESC)}}));
+  EXPECT_EQ(ed_edit_menu(), 0);
   EXPECT_EQ(watch_overrun(), 0) << "the script did not end the operation";
   EXPECT_EQ(watch_pending(), 0) << "the operation ended before the script did";
   watch_stop();
@@ -164,19 +158,16 @@ TEST(block, selection_in_either_direction_gives_the_same_range) {
     test_start_editor();
     grid_redraw_all();
     ed_cursor_move_to(c.x, c.y);
-    watch_start(c.steps);
-    EXPECT_EQ(ed_select_range(), 1);
-    EXPECT_EQ(watch_pending(), 0);
-    watch_stop();
-    EXPECT_EQ(ed_range.x1, 2);
-    EXPECT_EQ(ed_range.y1, 3);
-    EXPECT_EQ(ed_range.x2, 5);
-    EXPECT_EQ(ed_range.y2, 5);
-    EXPECT_EQ(ed_range_active, 1) << "a confirmed range stays active for its operation";
-    const std::vector<int> now = editing_area();
-    grid_redraw_all();
-    EXPECT_TRUE(now == editing_area()) << "no frame is left after the confirmation";
-    ed_range_active = 0;
+    run_op('F', c.steps);
+    EXPECT_EQ(ed_block.range.x1, 2);
+    EXPECT_EQ(ed_block.range.y1, 3);
+    EXPECT_EQ(ed_block.range.x2, 5);
+    EXPECT_EQ(ed_block.range.y2, 5);
+    // Fill set the range and nothing else.
+    for (int16_t y = 0; y < 8; ++y)
+      for (int16_t x = 0; x < 8; ++x)
+        EXPECT_EQ(pat_dot(x, y), x >= 2 && x <= 5 && y >= 3 && y <= 5) << x << "," << y;
+    expect_clean_end();
   }
 }
 
@@ -240,29 +231,31 @@ TEST(block, one_cell_block_goes_to_any_cell) {
 }
 
 TEST(block, place_limits_follow_the_block_edges) {
-  test_start_editor();
-  ed_cursor_move_to(4, 3);
-  ed_range_begin();
-  ed_cursor_move_to(7, 6);
-  ed_range_follow();
-  ed_place_limits();
-  // Block (4, 3)..(7, 6), cursor (7, 6): at the lowest allowed cursor the block's left and top
-  // edges are on column and row 0, at the highest its right and bottom edges on 20.
-  EXPECT_EQ(ed_range.x1 + (ed_limits.xmin - 7), 0);
-  EXPECT_EQ(ed_range.y1 + (ed_limits.ymin - 6), 0);
-  EXPECT_EQ(ed_range.x2 + (ed_limits.xend - 1 - 7), 20);
-  EXPECT_EQ(ed_range.y2 + (ed_limits.yend - 1 - 6), 20);
-
-  // One cell: the limits stay, the range is the cursor's cell.
-  ed_limits_reset();
-  ed_cursor_move_to(9, 8);
-  ed_range_begin();
-  ed_place_limits();
-  EXPECT_EQ(ed_limits.xmin, 0);
-  EXPECT_EQ(ed_limits.xend, 21);
-  EXPECT_EQ(ed_range.x1, 9);
-  EXPECT_EQ(ed_range.y2, 8);
-  ed_range_active = 0;
+  // Block (4, 3)..(7, 6), selected to its bottom-right corner, so that the cursor drags it by
+  // that corner: it stops with its left and top edges on column and row 0, its right and bottom
+  // edges on 20.
+  const struct {
+    const char* name;
+    std::vector<WatchStep> steps;
+    int16_t x1, y1;  // where the block lands
+  } cases[] = {
+      {"top left", w_join({w_repeat(LEFT, 9), w_repeat(UP, 9)}), 0, 0},
+      {"bottom right", w_join({w_repeat(RIGHT, 20), w_repeat(DOWN, 20)}), 17, 17},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_start_editor();
+    pat_put(4, 3, 1);
+    pat_put(7, 6, 1);
+    grid_redraw_all();
+    ed_cursor_move_to(4, 3);
+    run_op('C', w_join({{w_cells(3, 3), ENTER}, c.steps, {ENTER}}));
+    EXPECT_EQ(pat_dot(c.x1, c.y1), 1);
+    EXPECT_EQ(pat_dot(c.x1 + 3, c.y1 + 3), 1);
+    EXPECT_EQ(pat_state.cursor_x, c.x1 + 3);
+    EXPECT_EQ(pat_state.cursor_y, c.y1 + 3);
+    expect_clean_end();
+  }
 }
 
 TEST(block, edit_menu_runs_operations_and_shows_its_bar_again) {

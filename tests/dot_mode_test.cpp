@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/gr.h"
+#include "editor/cursor.h"
 #include "editor/grid.h"
 #include "editor/pattern.h"
 #include "input/events.h"

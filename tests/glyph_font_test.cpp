@@ -48,7 +48,7 @@ TEST(glyph_font, the_title_gives_each_code_point_and_its_printable_character) {
     EXPECT_STREQ(file_font_glyph_text(), c.text);
   }
   const GridCell cell = file_font_cell();
-  EXPECT_TRUE(grid_same_cell(cell, {8, 16, -1})) << "a PSF font has no baseline";
+  EXPECT_TRUE(cell == (GridCell{8, 16, -1})) << "a PSF font has no baseline";
   // The codes of a charset without a Unicode table are no characters.
   const std::string own = dir + "/../OWN";
   std::filesystem::create_directory(own);
@@ -82,7 +82,7 @@ TEST(glyph_font, a_pattern_outside_a_font_has_no_cell_and_no_glyph) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     name_pattern(c.file);
-    EXPECT_TRUE(grid_same_cell(file_font_cell(), c.cell));
+    EXPECT_TRUE(file_font_cell() == c.cell);
     EXPECT_STREQ(file_font_glyph_text(), c.text);
   }
   name_pattern("");

@@ -8,6 +8,7 @@
 
 #include "display/gr.h"
 #include "display/pointer.h"
+#include "editor/cursor.h"
 #include "editor/pattern.h"
 #include "machine/machine.h"
 #include "support/editor.h"
@@ -113,8 +114,8 @@ TEST(grid, lines_around_cells) {
     ms_pointer_hide();
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + " at size " + std::to_string(size));
-      int16_t sx, sy;
-      grid_cell_to_screen(c.x, c.y, &sx, &sy);
+      // The cell's centre dot.
+      const int sx = GRID_LEFT + 2 + CELL_PITCH * c.x, sy = GRID_TOP + 2 + CELL_PITCH * c.y;
       EXPECT_EQ(test_dot_color(sx - 2, sy), test_color_shown(c.left));
       EXPECT_EQ(test_dot_color(sx, sy - 2), test_color_shown(c.top));
       EXPECT_EQ(test_dot_color(sx + 2, sy), test_color_shown(c.right));

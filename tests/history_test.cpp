@@ -1,5 +1,6 @@
 // The edit history on its own: what makes a step, undo and redo of dots, size and name, redo
 // dropped by a new change, the limits, and the saved state across undo and redo.
+#include "editor/cursor.h"
 #include "editor/history.h"
 
 #include <gtest/gtest.h>

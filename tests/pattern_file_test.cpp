@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/cursor.h"
 #include "editor/grid.h"
 #include "editor/pattern.h"
 #include "dos/dos.h"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/safe_write.h"
+#include "base/safe_write_seam.h"
 #include "support/faults.h"
 #include "support/files.h"
 
@@ -171,7 +172,7 @@ TEST(safe_dir, killed_at_any_step_of_a_replace_leaves_the_old_or_the_new_directo
     static const char* stop_at;
     stop_at = step;
     std::string said = in_child({}, [&] {
-      safe_step_hook = [](const char* now) {
+      safe_write_seam.step = [](const char* now) {
         if (std::strcmp(now, stop_at) == 0) raise(SIGKILL);
       };
       std::string culprit;
@@ -269,7 +270,7 @@ TEST(safe_dir, a_signal_while_writing_ends_the_program_with_nothing_left) {
   pid_t pid = fork();
   if (pid == 0) {
     signal(SIGTERM, SIG_DFL);
-    safe_step_hook = [](const char* now) {
+    safe_write_seam.step = [](const char* now) {
       if (std::strcmp(now, "directory: a file written") == 0) raise(SIGTERM);
     };
     std::string culprit;

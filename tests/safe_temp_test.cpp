@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/safe_write.h"
+#include "base/safe_write_seam.h"
 #include "support/faults.h"
 #include "support/files.h"
 
@@ -231,7 +232,7 @@ TEST(safe_temp, a_writer_in_another_pid_namespace_keeps_its_live_temporary) {
     }
     static int ready_fd, go_fd;
     ready_fd = ready[1], go_fd = go[0];
-    safe_step_hook = [](const char* step) {
+    safe_write_seam.step = [](const char* step) {
       static bool held = false;
       if (held || std::strcmp(step, "directory: a file written") != 0) return;
       held = true;

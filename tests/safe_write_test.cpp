@@ -4,6 +4,7 @@
 // place, a file that must not be replaced, a signal that comes while the bytes go out, extended
 // attributes and ACLs, and a link in a sticky directory.
 #include "base/safe_write.h"
+#include "base/safe_write_seam.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -44,12 +45,12 @@ const Kind kinds[] = {
 
 struct KindScope {
   explicit KindScope(const Kind& k) {
-    safe_unnamed_temporaries = k.unnamed;
-    safe_reserve_hook = k.reserve ? nullptr : no_reservation;
+    safe_write_seam.unnamed_temporaries = k.unnamed;
+    safe_write_seam.reserve = k.reserve ? nullptr : no_reservation;
   }
   ~KindScope() {
-    safe_unnamed_temporaries = true;
-    safe_reserve_hook = nullptr;
+    safe_write_seam.unnamed_temporaries = true;
+    safe_write_seam.reserve = nullptr;
   }
 };
 
@@ -108,9 +109,9 @@ TEST(safe_write, a_signal_while_writing_waits_for_the_end_of_the_write) {
     pid_t pid = fork();
     if (pid == 0) {
       signal(SIGTERM, SIG_DFL);
-      safe_unnamed_temporaries = unnamed;
+      safe_write_seam.unnamed_temporaries = unnamed;
       if (chdir(dir.c_str()) != 0) _exit(2);
-      safe_step_hook = [](const char*) { raise(SIGTERM); };
+      safe_write_seam.step = [](const char*) { raise(SIGTERM); };
       safe_write_file("OLD", "new text", true);  // the signal is taken at its end
       _exit(4);
     }
@@ -133,7 +134,7 @@ TEST(safe_write, killed_while_writing_an_unnamed_temporary_leaves_nothing) {
     pid_t pid = fork();
     if (pid == 0) {
       if (chdir(dir.c_str()) != 0) _exit(2);
-      safe_step_hook = [](const char* step) {
+      safe_write_seam.step = [](const char* step) {
         if (std::string(step) == "rename: temporary written") raise(SIGKILL);
       };
       safe_write_file("OLD", "new", true);
@@ -198,14 +199,14 @@ TEST(safe_write, in_place_stopped_or_failing_at_any_step_leaves_the_old_or_the_n
         stop_at = step;
         stop_by_kill = kill;
         std::string said = in_child({}, [&] {
-          safe_step_hook = [](const char* now) {
+          safe_write_seam.step = [](const char* now) {
             if (std::string(now) != stop_at) return;
             if (stop_by_kill) raise(SIGKILL);
             errno = EIO;
           };
           SafeResult r = safe_write_file((dir + "/OLD").c_str(), new_text, true);
           int e = errno;
-          safe_step_hook = nullptr;
+          safe_write_seam.step = nullptr;
           return r == SAFE_DONE ? std::string("done") : r == SAFE_WRITE_FAILED && e == EIO ? "failed" : "other";
         });
         const std::string after = read_file(dir + "/OLD");

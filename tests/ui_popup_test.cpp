@@ -10,6 +10,7 @@
 #include "base/alloc_seam.h"
 #include "app/app.h"
 #include "display/gr.h"
+#include "editor/cursor.h"
 #include "editor/grid.h"
 #include "editor/pattern.h"
 #include "input/events.h"

@@ -22,6 +22,7 @@
 
 #include "base/png_codec.h"
 #include "base/safe_write.h"
+#include "base/safe_write_seam.h"
 #include "converter/font.h"
 #include "converter/formats.h"
 #include "converter/sheet.h"
@@ -617,7 +618,7 @@ TEST_F(ConvertSheet, killed_at_any_step_the_directory_holds_all_old_or_all_new_p
     const pid_t pid = fork();
     if (pid == 0) {
       signal(SIGTERM, SIG_DFL);
-      safe_step_hook = [](const char* now) {
+      safe_write_seam.step = [](const char* now) {
         if (std::strcmp(now, stop_at) == 0) raise(signal_there);
       };
       std::vector<std::string> names;

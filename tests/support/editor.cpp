@@ -5,6 +5,7 @@
 #include "display/gr.h"
 #include "display/pointer.h"
 #include "editor/block.h"
+#include "editor/cursor.h"
 #include "editor/grid.h"
 #include "editor/history.h"
 #include "editor/pattern.h"
@@ -28,7 +29,7 @@ void test_start_view(int16_t xsize, int16_t ysize) {
 
 void test_start_editor() {
   test_start_view(2, 2);
-  ed_range_active = 0;
+  ed_block_reset();
   mouse_driver_install(true);
   ms_set_speed(8);
   ASSERT_EQ(ms_init(), 0);

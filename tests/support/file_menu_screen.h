@@ -18,6 +18,7 @@
 #include "base/alloc_seam.h"
 #include "display/gr.h"
 #include "display/pointer.h"
+#include "editor/cursor.h"
 #include "editor/document.h"
 #include "editor/grid.h"
 #include "editor/history.h"

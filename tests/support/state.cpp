@@ -4,12 +4,14 @@
 
 #include "app/app.h"
 #include "base/alloc_seam.h"
+#include "base/safe_write_seam.h"
 #include "support/watch.h"
 
 void test_reset_program() {
   watch_stop();
   app_reset_state();
   mem_alloc_seam = nullptr;
+  safe_write_seam = {};
 }
 
 namespace {
