@@ -135,6 +135,7 @@ int app_main(int argc, char** argv) {
   grid_set_after_draw(file_sample_draw);
   file_after_load = file_font_take_width;
   file_load_folder = file_font_load_folder;
+  file_list_chars = file_font_list_chars;
   if (cfg_read() == 0) return APP_EXIT_FAILURE;
   if (pat_alloc() == 0) {
     std::fputs("Memory allocation error\n", stdout);

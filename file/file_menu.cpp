@@ -1,9 +1,11 @@
 #include "file/file_menu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "display/gr.h"
 #include "editor/cursor.h"
@@ -28,6 +30,7 @@ int16_t file_match_count = 0;
 void (*file_after_save)() = nullptr;
 void (*file_after_load)() = nullptr;
 std::string (*file_load_folder)() = nullptr;
+std::string (*file_list_chars)(const std::string&, const char* const*, int16_t) = nullptr;
 
 constexpr int FILE_MATCH_BLOCK_BYTES = 4000;
 constexpr int FILE_MATCH_NAME_BYTES = 13;
@@ -62,16 +65,38 @@ int16_t file_find_matches(const char* pattern, char* block) {
   return file_match_count;
 }
 
+// The list's lines in a glyph directory: each name, then two blanks and its glyph's character
+// in a column of their own ("0041.VEK  A"); a name whose glyph has none stands alone. Empty
+// outside a font, where the list shows the names alone.
+static std::vector<std::string> file_list_lines(const std::string& dir) {
+  const std::string chars = file_list_chars ? file_list_chars(dir, file_match_table, file_match_count) : "";
+  if (chars.size() != static_cast<size_t>(file_match_count)) return {};
+  size_t width = 0;
+  for (int16_t i = 0; i < file_match_count; ++i) width = std::max(width, std::strlen(file_match_table[i]));
+  if (width + 3 > static_cast<size_t>(UI_POPUP_MAX_LABEL)) return {};
+  std::vector<std::string> lines(static_cast<size_t>(file_match_count));
+  for (int16_t i = 0; i < file_match_count; ++i) {
+    std::string& line = lines[static_cast<size_t>(i)];
+    line = file_match_table[i];
+    if (chars[static_cast<size_t>(i)]) line += std::string(width + 2 - line.size(), ' ') + chars[static_cast<size_t>(i)];
+  }
+  return lines;
+}
+
 // Offers the names that match *name; on a choice *name becomes the typed drive and directory
 // followed by the chosen name. 1 chosen, 0 none found or none chosen, -101 no memory.
 static int16_t file_choose_match(std::string* name) {
   char* block = static_cast<char*>(mem_alloc(FILE_MATCH_BLOCK_BYTES));
   if (!block) return UI_NO_MEMORY;
   int16_t chosen = -1;
+  const std::string dir = name->substr(0, file_last_element(*name));
   if (file_find_matches(name->c_str(), block) > 0) {
-    chosen = ui_popup_menu(file_match_count, file_match_table, UI_POPUP_MAX_ROWS, 0, 20, nullptr);
+    const std::vector<std::string> lines = file_list_lines(dir);
+    std::vector<const char*> labels(file_match_table, file_match_table + file_match_count);
+    for (size_t i = 0; i < lines.size(); ++i) labels[i] = lines[i].c_str();
+    chosen = ui_popup_menu(file_match_count, labels.data(), UI_POPUP_MAX_ROWS, 0, 20, nullptr);
   }
-  if (chosen >= 0) *name = name->substr(0, file_last_element(*name)) + file_match_table[chosen];
+  if (chosen >= 0) *name = dir + file_match_table[chosen];
   std::free(block);
   return chosen >= 0;
 }

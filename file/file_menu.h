@@ -50,5 +50,9 @@ extern void (*file_after_load)();
 // The directory Load's field and list start in ("LAT15/", with its separator), "" or none for the
 // current one.
 extern std::string (*file_load_folder)();
+// In a glyph directory, the character of each of Load's listed names (count of them, in dir, the
+// typed drive and directory part): one byte each, 0 where the glyph has none the list can show;
+// "" where dir holds no font or no listed glyph has a character. None by default.
+extern std::string (*file_list_chars)(const std::string& dir, const char* const* names, int16_t count);
 void file_shell();
 int16_t file_find_matches(const char* pattern, char* block);

@@ -362,6 +362,24 @@ bool file_font_first_glyph(const std::string& dir, std::string* name) {
   return true;
 }
 
+std::string file_font_list_chars(const std::string& dir, const char* const* names, int16_t count) {
+  font_read_dir(dir);
+  font.read = false;  // read for this list only: the pattern's own name is read again
+  // A charset's own codes (no Unicode table known for it) are no characters to show.
+  if (!font.in_font || font.facts.own_codes) return {};
+  std::string chars(static_cast<size_t>(count > 0 ? count : 0), '\0');
+  bool any = false;
+  for (int16_t i = 0; i < count; ++i) {
+    const auto at = font.index.find(font_upper(names[i]));
+    if (at == font.index.end()) continue;
+    const std::vector<uint32_t> codes = font_codes(at->second);
+    if (codes.empty() || codes[0] <= 0x20 || codes[0] >= 0x7F) continue;
+    chars[static_cast<size_t>(i)] = static_cast<char>(codes[0]);
+    any = true;
+  }
+  return any ? chars : std::string();
+}
+
 std::string file_font_load_folder() { return font_in_font() ? font_upper(font.dir) : std::string(); }
 
 void file_font_forget() { font.read = false; }

@@ -52,6 +52,11 @@ void file_font_read_cell(long at, std::vector<uint8_t>* dots);
 // Opens the glyph at that place as PgDn does: the question first when the open glyph has unsaved
 // changes, one step of the history, the grid drawn again. False when nothing was loaded.
 bool file_font_open(long at);
+// The characters of Load's list for the names (count of them) found in dir, a directory part as
+// typed ("LAT15/", "" for here): each name's glyph's first code point where the program's own
+// font has it (printable ASCII), else 0; "" when dir holds no font, or no glyph of the names has
+// such a character.
+std::string file_font_list_chars(const std::string& dir, const char* const* names, int16_t count);
 // In a font, its directory as Load starts in it, in upper case as DOS gives names ("LAT15/");
 // "" outside a font.
 std::string file_font_load_folder();

@@ -144,6 +144,43 @@ TEST(e2e_font, load_starts_in_the_fonts_directory) {
   EXPECT_EQ(preview_column(dir + "/listed.png"), 1) << "the list is the font's, in name order";
 }
 
+// The right edge of the list's outer frame on its top line (y 21): the first of x = 40.. that is
+// no frame colour after a frame dot, -1 for none.
+int list_frame_right(const std::string& path) {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;
+  EXPECT_TRUE(image_read(path.c_str(), &width, &height, &rgb)) << path;
+  int right = -1;
+  for (int x = 40; x < width && !rgb.empty(); ++x)
+    if (rgb[21 * width + x] != 0) right = x;
+  return right;
+}
+
+TEST(e2e_font, the_load_list_shows_each_glyphs_character_beside_its_name) {
+  // Characters the program's font has, and glyphs it has none for: a blank, a letter beyond
+  // ASCII, a file that is no glyph of the font.
+  const std::string dir = make_test_dir("e2e_font_list_chars");
+  for (const char* d : {"/FONT", "/PLAIN"}) {
+    fs::create_directory(dir + d);
+    int column = 0;  // the list's order is the names'
+    for (const char* f : {"0020", "0041", "007E", "00E9", "NOTES"})
+      write_file(dir + d + "/" + f + ".VEK", glyph_file(column++));
+  }
+  write_file(dir + "/FONT/FONT.TXT", "format bdf\ncell 8 16\nglyph 00E9 U+00E9\nglyph 0020 U+0020\nglyph 007E U+007E\n");
+  RunResult r = run_program(dir, "key F L Enter\nsnap list.png\nkey Down Down Down Enter Esc\nsnap chosen.png\nkey F Q Y\n",
+                            {"FONT/0041.VEK"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(screen_matches(reference_image("font_load_chars"), dir + "/list.png"));
+  // "0041.VEK   A" is the longest line: 12 characters, the frame 8 * 15 - 4 dots from the left.
+  EXPECT_EQ(list_frame_right(dir + "/list.png"), 116);
+  EXPECT_EQ(preview_column(dir + "/chosen.png"), 3) << "the fourth line loads 00E9.VEK by its name";
+
+  // The same files outside a font: the names alone, the longest ("NOTES.VEK") 9 characters.
+  r = run_program(dir, "key F L Backspace Backspace Backspace Backspace Backspace\ntype plain/*\nkey Enter\nsnap plain.png\nkey Esc Esc\nkey F Q Y\n", {"PLAIN/0041.VEK"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(list_frame_right(dir + "/plain.png"), 8 * 12 - 4);
+}
+
 TEST(e2e_font, the_sample_line_follows_the_dots_and_keeps_its_text_between_runs) {
   const std::string dir = make_font("e2e_font_sample");
   const std::string config = "XDG_CONFIG_HOME=" + dir + "/config";

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "file/file_menu.h"
 #include "support/files.h"
@@ -85,6 +86,71 @@ TEST(glyph_font, a_pattern_outside_a_font_has_no_cell_and_no_glyph) {
     EXPECT_TRUE(file_font_cell() == c.cell);
     EXPECT_STREQ(file_font_glyph_text(), c.text);
   }
+  name_pattern("");
+}
+
+// Load's list in a glyph directory: each name's character where the program's own font has it,
+// read for the directory typed, without losing the font of the pattern's own name.
+TEST(glyph_font, the_load_list_gets_each_glyphs_character_the_screen_can_show) {
+  const std::string dir = make_test_dir("glyph_font_list");
+  std::filesystem::create_directory(dir + "/FONT");
+  write_file(dir + "/FONT/FONT.TXT",
+             "format bdf\ncell 6 12\nglyph 0041 U+0041 U+0391\nglyph 0001 U+0001\nglyph 0020 U+0020\n"
+             "glyph 00E9 U+00E9\nglyph 007E U+007E\nglyph 0300 U+0041+U+0300\nglyph G0007\nglyph 007F U+007F\n");
+  const struct {
+    const char* file;
+    char ch;
+  } cases[] = {
+      {"0041.VEK", 'A'},   // the first code point
+      {"0001.VEK", 0},     // a control character
+      {"0020.VEK", 0},     // a blank
+      {"00E9.VEK", 0},     // beyond the program's font
+      {"007E.VEK", '~'},   // its last printable character
+      {"007F.VEK", 0},
+      {"0300.VEK", 0},     // sequences only
+      {"G0007.VEK", 0},    // no code point
+      {"0042.VEK", 'B'},   // not in the facts: named by its code point
+      {"NOTES.VEK", 0},    // no glyph's name
+      {"ABSENT.VEK", 0},   // no file of the font
+  };
+  std::vector<const char*> names;
+  std::string want;
+  for (const auto& c : cases) {
+    if (std::strcmp(c.file, "ABSENT.VEK") != 0) write_file(dir + "/FONT/" + c.file, "{ X.VEK  1 X 2 }\n");
+    names.push_back(c.file);
+    want += c.ch;
+  }
+  const int16_t count = static_cast<int16_t>(names.size());
+  std::filesystem::create_directory(dir + "/OWN");
+  write_file(dir + "/OWN/FONT.TXT", "format bdf\ncell 8 8\ncharset SunOLcursor-1 own-codes\nglyph 0041 C+0041\n");
+  write_file(dir + "/OWN/0041.VEK", "{ X.VEK  1 X 2 }\n");
+  std::filesystem::create_directory(dir + "/BLANKS");
+  write_file(dir + "/BLANKS/FONT.TXT", "format bdf\ncell 8 8\nglyph 0020 U+0020\n");
+  write_file(dir + "/BLANKS/0020.VEK", "{ X.VEK  1 X 2 }\n");
+  write_file(dir + "/0041.VEK", "{ X.VEK  1 X 2 }\n");
+
+  name_pattern(dir + "/FONT/0041.VEK");
+  const struct {
+    const char* dir;
+    std::string chars;
+  } dirs[] = {
+      {"FONT/", want},
+      {"font/", want},  // typed in any letter case
+      {"OWN/", ""},     // a charset's own codes are no characters
+      {"BLANKS/", ""},  // no glyph with a character: the names alone
+      {"", ""},         // no font here
+      {"NONE/", ""},    // no such directory
+  };
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  for (const auto& d : dirs) {
+    SCOPED_TRACE(d.dir);
+    EXPECT_EQ(file_font_list_chars(d.dir, names.data(), count), d.chars);
+    // The pattern's own font is the one the grid and the title show still.
+    EXPECT_TRUE(file_font_cell() == (GridCell{6, 12, -1}));
+    EXPECT_STREQ(file_font_glyph_text(), "U+0041 A U+0391 \xCE\x91");
+  }
+  std::filesystem::current_path(was);
   name_pattern("");
 }
 
