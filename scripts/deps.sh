@@ -12,9 +12,10 @@ fonts="console-setup-linux xfonts-base xfonts-terminus xfonts-75dpi xfonts-unifo
 fonts="$fonts python3-fonttools python3-freetype fontconfig pango1.0-tools"
 # An AVR compiler and its C library, to compile a font's C header with PROGMEM against <avr/pgmspace.h>.
 avr="gcc-avr avr-libc binutils-avr"
-# Making the Debian package (dpkg-shlibdeps), and checking it.
+# Making the Debian package (dpkg-shlibdeps), and checking it: its desktop entries, and its file
+# type as a file manager finds it (File::MimeInfo's mimetype, which xdg-mime asks).
 package="dpkg-dev file"
-checks="lintian appstream fakeroot desktop-file-utils xdg-utils shared-mime-info"
+checks="lintian appstream fakeroot desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl"
 case "${1:-build}" in
   deb)  want="$want $package" ;;
   test) want="$want python3 xvfb xdotool imagemagick x11-apps openbox groff-base man-db passwd $fonts $avr $package $checks" ;;
