@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "app/app.h"
 #include "app/config.h"
@@ -97,12 +96,10 @@ static int app_close_save() {
   const UiWholeScreen whole;
   const uint8_t color = gr_color;
   constexpr int16_t bar_bottom = 19;
-  // The saved rectangle: its 6 bytes of size, then each plane's rows.
-  std::vector<uint8_t> under(6 + static_cast<size_t>(machine.planes) * (gr_max_x + 1) / 8 *
-                                     (bar_bottom + 1));
-  gr_save_rect(0, 0, gr_max_x, bar_bottom, under.data());
+  GrSavedRect under;
+  gr_save_rect(0, 0, gr_max_x, bar_bottom, &under);
   const int16_t saved = file_save_on_close();
-  gr_restore_rect(0, 0, under.data());
+  gr_restore_rect(0, 0, under);
   gr_set_color(color);
   return saved;
 }

@@ -2,8 +2,6 @@
 // the screen under a pop-up saved and put back, a line of text; and a full redraw (clear + lines).
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
 #include "display/gr.h"
 #include "machine/machine.h"
 
@@ -57,10 +55,10 @@ BENCHMARK(BM_full_redraw_of_the_editing_area);
 void BM_popup_save_and_restore(benchmark::State& state) {
   gr_init();
   draw_grid_lines(machine.max_xsize, largest_ysize());
-  std::vector<uint8_t> buf(20000);
+  GrSavedRect buf;
   for (auto _ : state) {
-    gr_save_rect(160, 40, 160 + 31 * 8 - 1, 40 + 109, buf.data());
-    gr_restore_rect(160, 40, buf.data());
+    gr_save_rect(160, 40, 160 + 31 * 8 - 1, 40 + 109, &buf);
+    gr_restore_rect(160, 40, buf);
   }
 }
 BENCHMARK(BM_popup_save_and_restore);

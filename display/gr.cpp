@@ -2,9 +2,11 @@
 // bitmap shifting and text cells. The backend (display/gr_backend.h) does the byte work.
 #include "display/gr.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
+#include "base/alloc.h"
 #include "display/gr_backend.h"
 #include "machine/beep.h"
 #include "machine/machine.h"
@@ -148,35 +150,51 @@ void gr_scroll_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t new_
   }
 }
 
-void gr_save_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* buf) {
-  if (!buf) return;
-  order(x1, x2);
-  order(y1, y2);
-  if (!on_screen(x1, y1, x2, y2)) return;
-  int a = x1 / 8, n = x2 / 8 - a + 1;
-  int width = 8 * n, height = y2 - y1 + 1;
-  buf[0] = static_cast<uint8_t>(width);
-  buf[1] = static_cast<uint8_t>(width >> 8);
-  buf[2] = static_cast<uint8_t>(height);
-  buf[3] = static_cast<uint8_t>(height >> 8);
-  buf[4] = static_cast<uint8_t>(machine.planes);
-  buf[5] = 0;
-  gr_be_save_begin();
-  for (int p = 0; p < machine.planes; ++p)
-    gr_be_save_plane(p, row_offset(y1) + a, n, height, buf + 6 + p * n * height);
+GrSavedRect::~GrSavedRect() { std::free(bytes); }
+
+bool gr_saved_rect_make(GrSavedRect* saved, int16_t width, int16_t height, int16_t planes) {
+  const size_t had = saved->size();
+  saved->width = width;
+  saved->height = height;
+  saved->planes = planes;
+  const size_t size = saved->size();
+  if (!saved->bytes || size != had) {
+    std::free(saved->bytes);
+    saved->bytes = size ? static_cast<uint8_t*>(mem_alloc(size)) : nullptr;
+  }
+  if (size && !saved->bytes) {
+    saved->width = saved->height = saved->planes = 0;
+    return false;
+  }
+  if (size) std::memset(saved->bytes, 0, size);
+  return true;
 }
 
-void gr_restore_rect(int16_t x, int16_t y, const uint8_t* buf) {
-  if (!buf) return;
+bool gr_save_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, GrSavedRect* saved) {
+  order(x1, x2);
+  order(y1, y2);
+  if (!on_screen(x1, y1, x2, y2)) return gr_saved_rect_make(saved, 0, 0, 0);
+  int a = x1 / 8, n = x2 / 8 - a + 1;
+  int height = y2 - y1 + 1;
+  if (!gr_saved_rect_make(saved, static_cast<int16_t>(8 * n), static_cast<int16_t>(height),
+                          static_cast<int16_t>(machine.planes)))
+    return false;
+  gr_be_save_begin();
+  for (int p = 0; p < machine.planes; ++p)
+    gr_be_save_plane(p, row_offset(y1) + a, n, height, saved->bytes + p * n * height);
+  return true;
+}
+
+void gr_restore_rect(int16_t x, int16_t y, const GrSavedRect& saved) {
+  if (!saved.bytes || saved.width <= 0 || saved.height <= 0) return;
   int left = x & ~7;
-  int width = buf[0] | buf[1] << 8;
-  int height = buf[2] | buf[3] << 8;
-  int planes = buf[4] < GR_MAX_PLANES ? buf[4] : GR_MAX_PLANES;
+  int width = saved.width, height = saved.height;
+  int planes = saved.planes < GR_MAX_PLANES ? saved.planes : GR_MAX_PLANES;
   if (!on_screen(left, y, left + width - 1, y + height - 1)) return;
-  int n = (width + 7) / 8;
+  int n = width / 8;
   gr_be_restore_begin();
   for (int p = 0; p < planes; ++p)
-    gr_be_restore_plane(p, row_offset(y) + left / 8, n, height, buf + 6 + p * n * height);
+    gr_be_restore_plane(p, row_offset(y) + left / 8, n, height, saved.bytes + p * n * height);
   gr_be_restore_end();
 }
 

@@ -228,51 +228,53 @@ TEST(gr, save_rect_writes_header_and_planes_only) {
   fresh_screen();
   draw_stripes();
   const int planes = test_planes_drawn();
-  std::vector<uint8_t> buf(200, 0xEE);
-  gr_save_rect(20, 19, 5, 10, buf.data());
-  const int size = 6 + planes * 10 * 3;  // 96 or 126
-  EXPECT_EQ(size, planes == 3 ? 96 : 126);
-  EXPECT_EQ(buf[0] | buf[1] << 8, 24);
-  EXPECT_EQ(buf[2] | buf[3] << 8, 10);
-  EXPECT_EQ(buf[4], planes);
-  EXPECT_EQ(buf[5], 0);
+  GrSavedRect saved;
+  ASSERT_TRUE(gr_save_rect(20, 19, 5, 10, &saved));
+  EXPECT_EQ(saved.width, 24);
+  EXPECT_EQ(saved.height, 10);
+  EXPECT_EQ(saved.planes, planes);
+  EXPECT_EQ(saved.size(), static_cast<size_t>(planes * 10 * 3));
   for (int p = 0; p < planes; ++p)
     for (int r = 0; r < 10; ++r)
       for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(buf[6 + p * 30 + r * 3 + i], test_plane_byte(p, (10 + r) * 80 + i)) << p << " " << r << " " << i;
-  for (size_t i = size; i < buf.size(); ++i) ASSERT_EQ(buf[i], 0xEE) << i;
+        ASSERT_EQ(saved.bytes[p * 30 + r * 3 + i], test_plane_byte(p, (10 + r) * 80 + i)) << p << " " << r << " " << i;
 
+  // Not wholly on the screen: the image is empty, also where it held one before.
   struct Off {
     const char* name;
     int16_t x1, y1, x2, y2;
-  } off[] = {{"left", -1, 0, 10, 10}, {"right", 600, 0, 640, 10}, {"above", 0, -1, 10, 10}, {"below", 0, 0, 10, 480}};
+  } off[] = {{"left", -1, 0, 10, 10},
+             {"right", 600, 0, 640, 10},
+             {"above", 0, -1, 10, 10},
+             {"below", 0, 0, 10, 480},
+             {"one row below", 0, 0, 10, static_cast<int16_t>(gr_max_y + 1)}};
   for (const Off& o : off) {
     SCOPED_TRACE(o.name);
-    std::vector<uint8_t> untouched(32, 0xEE);
-    gr_save_rect(o.x1, o.y1, o.x2, o.y2, untouched.data());
-    EXPECT_EQ(untouched, std::vector<uint8_t>(32, 0xEE));
+    GrSavedRect held;
+    ASSERT_TRUE(gr_save_rect(0, 0, 7, 7, &held));
+    ASSERT_TRUE(gr_save_rect(o.x1, o.y1, o.x2, o.y2, &held));
+    EXPECT_EQ(held.width, 0);
+    EXPECT_EQ(held.height, 0);
+    EXPECT_EQ(held.size(), 0u);
   }
-  std::vector<uint8_t> below(32, 0xEE);
-  gr_save_rect(0, 0, 10, static_cast<int16_t>(gr_max_y + 1), below.data());
-  EXPECT_EQ(below, std::vector<uint8_t>(32, 0xEE));
 }
 
 TEST(gr, save_and_restore_round_trip_and_placement) {
   fresh_screen();
   draw_stripes();
-  std::vector<uint8_t> buf(20000);
-  gr_save_rect(40, 30, 279, 139, buf.data());  // the size of a pop-up: 30 x 110
-  EXPECT_EQ(buf[0] | buf[1] << 8, 240);
+  GrSavedRect buf;
+  ASSERT_TRUE(gr_save_rect(40, 30, 279, 139, &buf));  // the size of a pop-up: 30 x 110
+  EXPECT_EQ(buf.width, 240);
   gr_fill_box(40, 30, 279, 139, 0, GR_PSET);
-  gr_restore_rect(40, 30, buf.data());
+  gr_restore_rect(40, 30, buf);
   EXPECT_TRUE(test_screen_is(stripes));
 
   // Restored at x = 13: the image goes to x = 8.
   fresh_screen();
   draw_stripes();
-  gr_save_rect(0, 0, 15, 15, buf.data());
+  ASSERT_TRUE(gr_save_rect(0, 0, 15, 15, &buf));
   fresh_screen();
-  gr_restore_rect(13, 100, buf.data());
+  gr_restore_rect(13, 100, buf);
   EXPECT_TRUE(test_screen_is([](int x, int y) {
     return in(x, 8, 23) && in(y, 100, 115) ? stripes(x - 8, y - 100) : 0;
   }));
@@ -285,9 +287,16 @@ TEST(gr, save_and_restore_round_trip_and_placement) {
   for (const Off& o : off) {
     SCOPED_TRACE(o.name);
     fresh_screen();
-    gr_restore_rect(o.x, o.y, buf.data());
+    gr_restore_rect(o.x, o.y, buf);
     EXPECT_TRUE(test_screen_is(blank));
   }
+  // An image never saved into, or saved off the screen, puts nothing back.
+  fresh_screen();
+  GrSavedRect never;
+  gr_restore_rect(0, 0, never);
+  ASSERT_TRUE(gr_save_rect(0, 0, 15, static_cast<int16_t>(gr_max_y + 1), &buf));
+  gr_restore_rect(0, 0, buf);
+  EXPECT_TRUE(test_screen_is(blank));
 }
 
 TEST(gr, scroll_moves_rows_both_ways_and_clears_behind) {

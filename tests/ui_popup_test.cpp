@@ -16,6 +16,7 @@
 #include "input/events.h"
 #include "input/mouse.h"
 #include "machine/beep.h"
+#include "machine/machine.h"
 #include "machine/mouse_driver.h"
 #include "support/ui_screen.h"
 #include "support/watch.h"
@@ -285,7 +286,8 @@ TEST_F(ui, popup_without_its_buffer_draws_nothing) {
   watch_stop();
   EXPECT_TRUE(same_shot(before, shot_screen()));
 
-  // Each opening asks for its own 20000 bytes.
+  // Each opening asks for its own image of the box (0..71 by 20..69): 9 byte columns by 50 rows a
+  // plane.
   mem_alloc_seam = counting_malloc;
   asked_times = 0;
   watch_start(steps({w_key(HK_ENTER), w_key(HK_ESC)}));
@@ -293,7 +295,7 @@ TEST_F(ui, popup_without_its_buffer_draws_nothing) {
   EXPECT_EQ(ui_popup_menu(4, app_main_labels, 4, 0, 20, app_main_hotkeys), UI_CANCEL);
   watch_stop();
   EXPECT_EQ(asked_times, 2);
-  EXPECT_EQ(asked_bytes, 20000u);
+  EXPECT_EQ(asked_bytes, static_cast<size_t>(9 * 50 * machine.planes));
 }
 
 TEST_F(ui, popup_with_a_label_over_28_characters_draws_nothing) {

@@ -1,9 +1,7 @@
-#include <cstdlib>
 #include <cstring>
 
 #include "display/gr.h"
 #include "input/events.h"
-#include "base/alloc.h"
 #include "base/chars.h"
 #include "ui/ui.h"
 
@@ -119,14 +117,9 @@ int16_t ui_popup_menu(int16_t count, const char* const* labels, int16_t rows, in
   p.count = count;
   p.labels = labels;
 
-  void* mem = mem_alloc(UI_POPUP_SAVE_BYTES);
-  if (!mem) return UI_NO_MEMORY;
-  uint8_t* buffer = static_cast<uint8_t*>(mem);
-  // An empty image, should the box not lie wholly on the screen and the save write nothing.
-  std::memset(buffer, 0, 6);
-
   UiWholeScreen whole;
-  gr_save_rect(p.x, p.y, p.x2, p.y2, buffer);
+  GrSavedRect under;
+  if (!gr_save_rect(p.x, p.y, p.x2, p.y2, &under)) return UI_NO_MEMORY;
   gr_fill_box(p.x, p.y, p.x2, p.y2, 0, GR_PSET);
   gr_frame(static_cast<int16_t>(p.x + 4), static_cast<int16_t>(p.y + 2), static_cast<int16_t>(p.x2 - 4),
            static_cast<int16_t>(p.y2 - 2), 9, GR_PSET);
@@ -177,8 +170,7 @@ int16_t ui_popup_menu(int16_t count, const char* const* labels, int16_t rows, in
     }
   }
 
-  gr_restore_rect(p.x, p.y, buffer);
-  std::free(mem);
+  gr_restore_rect(p.x, p.y, under);
   return result;
 }
 

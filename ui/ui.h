@@ -17,7 +17,6 @@ constexpr int16_t UI_NO_MEMORY = -101;
 constexpr int16_t UI_LINE_X2 = 511;
 constexpr int16_t UI_POPUP_MAX_ROWS = 10;
 constexpr int16_t UI_POPUP_MAX_LABEL = 28;
-constexpr int UI_POPUP_SAVE_BYTES = 20000;
 constexpr int16_t UI_FIELD_MAX = 64;
 constexpr uint8_t UI_CARET_CODE = 0x7F;
 

@@ -55,23 +55,21 @@ TEST(gr_pc98, colours_use_three_planes_and_never_the_fourth) {
 TEST(gr_pc98, save_rect_says_three_planes) {
   gr_init();
   gr_fill_box(0, 300, 639, 379, 5, GR_PSET);
-  std::vector<uint8_t> buf(19206 + 16, 0xEE);
-  gr_save_rect(0, 300, 639, 379, buf.data());
-  EXPECT_EQ(buf[0] | buf[1] << 8, 640);
-  EXPECT_EQ(buf[2] | buf[3] << 8, 80);
-  EXPECT_EQ(buf[4], 3);
-  EXPECT_EQ(buf[6], 0xFF);                  // blue
-  EXPECT_EQ(buf[6 + 6400], 0x00);           // green
-  EXPECT_EQ(buf[6 + 12800 + 6399], 0xFF);   // red, last byte: 19205
-  EXPECT_EQ(buf[19206], 0xEE);
+  GrSavedRect saved;
+  ASSERT_TRUE(gr_save_rect(0, 300, 639, 379, &saved));
+  EXPECT_EQ(saved.width, 640);
+  EXPECT_EQ(saved.height, 80);
+  EXPECT_EQ(saved.planes, 3);
+  ASSERT_EQ(saved.size(), 19200u);
+  EXPECT_EQ(saved.bytes[0], 0xFF);              // blue
+  EXPECT_EQ(saved.bytes[6400], 0x00);           // green
+  EXPECT_EQ(saved.bytes[12800 + 6399], 0xFF);   // red, last byte: 19199
 
   // A four-plane image also writes the E000h plane.
-  buf.assign(6 + 4 * 2, 0);
-  buf[0] = 8;
-  buf[2] = 2;
-  buf[4] = 4;
-  buf[6 + 6] = 0x81;
-  gr_restore_rect(0, 0, buf.data());
+  GrSavedRect four;
+  ASSERT_TRUE(gr_saved_rect_make(&four, 8, 2, 4));
+  four.bytes[6] = 0x81;
+  gr_restore_rect(0, 0, four);
   EXPECT_EQ(pc98_vram_read(PC98_SEG_PLANE4, 0), 0x81);
   EXPECT_EQ(test_dot_color(0, 0), 8);
   pc98_vram_write(PC98_SEG_PLANE4, 0, 0);  // the program never clears that plane: leave it as found

@@ -32,13 +32,13 @@ TEST(gr_vga, save_and_restore_sixteen_by_sixteen) {
   gr_init();
   for (int c = 0; c < 16; ++c) gr_hline(16, 31, static_cast<int16_t>(40 + c), static_cast<int16_t>(c), GR_PSET);
   gr_pset(20, 41, 9, GR_PSET);
-  std::vector<uint8_t> buf(134 + 8, 0xEE);
-  gr_save_rect(16, 40, 31, 55, buf.data());
-  EXPECT_EQ(buf[4], 4);
-  EXPECT_EQ(buf[133], 0xFF);  // plane 3, row 15, second byte: colour 15
-  EXPECT_EQ(buf[134], 0xEE);
+  GrSavedRect saved;
+  ASSERT_TRUE(gr_save_rect(16, 40, 31, 55, &saved));
+  EXPECT_EQ(saved.planes, 4);
+  ASSERT_EQ(saved.size(), 128u);
+  EXPECT_EQ(saved.bytes[127], 0xFF);  // plane 3, row 15, second byte: colour 15
   gr_fill_box(16, 40, 31, 55, 6, GR_PSET);
-  gr_restore_rect(16, 40, buf.data());
+  gr_restore_rect(16, 40, saved);
   EXPECT_TRUE(test_screen_is([](int x, int y) {
     if (x < 16 || x > 31 || y < 40 || y > 55) return 0;
     return x == 20 && y == 41 ? 9 : y - 40;
