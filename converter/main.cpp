@@ -135,109 +135,151 @@ int conv_dot_char(const char* option, const char* value, int* result, std::strin
   return 1;
 }
 
-// 1 parsed, 0 usage error (message given), -1 --help or --version shown.
-int conv_parse(int argc, char** argv, ConvOptions* opt, int* status) {
-  const char* files[2] = {nullptr, nullptr};
-  int nfiles = 0, options_done = 0;
-  for (int i = 1; i < argc; i++) {
-    const char* a = argv[i];
-    std::string problem;
-    if (!options_done && a[0] == '-' && a[1] != 0) {
-      if (std::strcmp(a, "--") == 0) {
-        options_done = 1;
-      } else if (std::strcmp(a, "--help") == 0) {
-        std::fputs(conv_usage_head, stdout);
-        for (int f = 0; f < conv_format_count; f++)
-          std::printf("  .%-9s %s\n", conv_formats[f].extension, conv_formats[f].usage);
-        std::fputs(conv_usage_options, stdout);
-        *status = 0;
-        return -1;
-      } else if (std::strcmp(a, "--version") == 0) {
-        std::printf("yarvo-convert %s\n", YARVO_VERSION);
-        *status = 0;
-        return -1;
-      } else if (std::strcmp(a, "-f") == 0) {
-        opt->force = 1;
-      } else if (std::strcmp(a, "--pc98") == 0) {
-        opt->pc98 = 1;
-      } else if (std::strcmp(a, "--plain") == 0) {
-        opt->plain = 1;
-      } else if (std::strcmp(a, "--strike") == 0) {
-        opt->strike = true;
-      } else if (std::strcmp(a, "--psf1") == 0 || std::strcmp(a, "--psf2") == 0) {
-        opt->psf_version = a[5] - '0';
-      } else if (std::strcmp(a, "--size") == 0) {
-        if (i + 1 >= argc || !conv_size(argv[i + 1], &opt->width, &opt->height)) {
-          *status = conv_usage_error("--size needs a width and height, as 8x16 (1 to 4096 each)");
-          return 0;
-        }
-        i++;
-      } else if (std::strcmp(a, "--new") == 0) {
-        if (i + 1 >= argc || !conv_size(argv[i + 1], &opt->new_width, &opt->new_height)) {
-          *status = conv_usage_error("--new needs the cell's width and height, as 8x16 (1 to 4096 each)");
-          return 0;
-        }
-        i++;
-      } else if (std::strcmp(a, "--baseline") == 0) {
-        int n = 0, taken = 0;
-        if (i + 1 >= argc || !(argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9') ||
-            std::sscanf(argv[i + 1], "%4d%n", &n, &taken) != 1 || argv[i + 1][taken] != 0) {
-          *status = conv_usage_error("--baseline needs the rows above the baseline, 0 to the cell's height");
-          return 0;
-        }
-        opt->baseline = n;
-        i++;
-      } else if (std::strcmp(a, "--layout") == 0) {
-        if (i + 1 >= argc || !conv_cheader_layout(argv[i + 1], &opt->cheader.layout)) {
-          *status = conv_usage_error("--layout needs rows, rows-lsb, pages, packed or gfx");
-          return 0;
-        }
-        opt->cheader_options = true;
-        i++;
-      } else if (std::strcmp(a, "--tight") == 0 || std::strcmp(a, "--progmem") == 0) {
-        (a[2] == 't' ? opt->cheader.tight : opt->cheader.progmem) = true;
-        opt->cheader_options = true;
-      } else if (std::strcmp(a, "--scale") == 0) {
-        int n = 0, taken = 0;
-        if (i + 1 >= argc || !(argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9') ||
-            std::sscanf(argv[i + 1], "%3d%n", &n, &taken) != 1 || argv[i + 1][taken] != 0 || n < 1 || n > SHEET_MAX_SCALE) {
-          *status = conv_usage_error("--scale needs a number of 1 to 64");
-          return 0;
-        }
-        opt->sheet.scale = n;
-        opt->sheet_options = true;
-        i++;
-      } else if (std::strcmp(a, "--range") == 0) {
-        if (i + 1 >= argc || !conv_range(argv[i + 1], &opt->sheet.first, &opt->sheet.last)) {
-          *status = conv_usage_error("--range needs two code points, as U+0000-U+00FF");
-          return 0;
-        }
-        opt->sheet.range = opt->cheader.range = true;
-        opt->cheader.first = opt->sheet.first;
-        opt->cheader.last = opt->sheet.last;
-        i++;
-      } else if (std::strcmp(a, "--on") == 0 || std::strcmp(a, "--off") == 0) {
-        if (i + 1 >= argc) {
-          *status = conv_usage_error(std::string(a) + " needs a character");
-          return 0;
-        }
-        int* target = a[3] == 'n' ? &opt->on_char : &opt->off_char;
-        if (!conv_dot_char(a, argv[++i], target, &problem)) {
-          *status = conv_usage_error(problem);
-          return 0;
-        }
-      } else {
-        *status = conv_usage_error(std::string("unknown option \"") + a + "\"");
-        return 0;
-      }
-      continue;
-    }
-    if (nfiles == 2) {
-      *status = conv_usage_error("more than two files given");
-      return 0;
-    }
-    files[nfiles++] = a;
-  }
+// What an option did: taken, refused (the problem says why) or a text shown (--help, --version).
+enum class ConvTook { taken, refused, shown };
+
+// Each option's work on its value (nullptr for an option without one, or where the value is
+// missing at the end of the line).
+using ConvOptionFn = ConvTook (*)(const char* name, const char* value, ConvOptions* opt, std::string* problem);
+
+ConvTook conv_opt_help(const char*, const char*, ConvOptions*, std::string*) {
+  std::fputs(conv_usage_head, stdout);
+  for (int f = 0; f < conv_format_count; f++)
+    std::printf("  .%-9s %s\n", conv_formats[f].extension, conv_formats[f].usage);
+  std::fputs(conv_usage_options, stdout);
+  return ConvTook::shown;
+}
+
+ConvTook conv_opt_version(const char*, const char*, ConvOptions*, std::string*) {
+  std::printf("yarvo-convert %s\n", YARVO_VERSION);
+  return ConvTook::shown;
+}
+
+ConvTook conv_opt_force(const char*, const char*, ConvOptions* opt, std::string*) {
+  opt->force = 1;
+  return ConvTook::taken;
+}
+
+ConvTook conv_opt_pc98(const char*, const char*, ConvOptions* opt, std::string*) {
+  opt->pc98 = 1;
+  return ConvTook::taken;
+}
+
+ConvTook conv_opt_plain(const char*, const char*, ConvOptions* opt, std::string*) {
+  opt->plain = 1;
+  return ConvTook::taken;
+}
+
+ConvTook conv_opt_strike(const char*, const char*, ConvOptions* opt, std::string*) {
+  opt->strike = true;
+  return ConvTook::taken;
+}
+
+// --psf1 and --psf2: the digit is the version.
+ConvTook conv_opt_psf(const char* name, const char*, ConvOptions* opt, std::string*) {
+  opt->psf_version = name[5] - '0';
+  return ConvTook::taken;
+}
+
+ConvTook conv_refused(std::string* problem, const std::string& text) {
+  *problem = text;
+  return ConvTook::refused;
+}
+
+ConvTook conv_opt_size(const char*, const char* value, ConvOptions* opt, std::string* problem) {
+  if (!value || !conv_size(value, &opt->width, &opt->height))
+    return conv_refused(problem, "--size needs a width and height, as 8x16 (1 to 4096 each)");
+  return ConvTook::taken;
+}
+
+ConvTook conv_opt_new(const char*, const char* value, ConvOptions* opt, std::string* problem) {
+  if (!value || !conv_size(value, &opt->new_width, &opt->new_height))
+    return conv_refused(problem, "--new needs the cell's width and height, as 8x16 (1 to 4096 each)");
+  return ConvTook::taken;
+}
+
+// A count of at most `digits` digits, the whole value.
+bool conv_count(const char* value, int digits, int* n) {
+  const char format[] = {'%', static_cast<char>('0' + digits), 'd', '%', 'n', 0};
+  int taken = 0;
+  return value && value[0] >= '0' && value[0] <= '9' && std::sscanf(value, format, n, &taken) == 1 &&
+         value[taken] == 0;
+}
+
+ConvTook conv_opt_baseline(const char*, const char* value, ConvOptions* opt, std::string* problem) {
+  int n = 0;
+  if (!conv_count(value, 4, &n))
+    return conv_refused(problem, "--baseline needs the rows above the baseline, 0 to the cell's height");
+  opt->baseline = n;
+  return ConvTook::taken;
+}
+
+ConvTook conv_opt_layout(const char*, const char* value, ConvOptions* opt, std::string* problem) {
+  if (!value || !conv_cheader_layout(value, &opt->cheader.layout))
+    return conv_refused(problem, "--layout needs rows, rows-lsb, pages, packed or gfx");
+  opt->cheader_options = true;
+  return ConvTook::taken;
+}
+
+// --tight and --progmem.
+ConvTook conv_opt_cheader_flag(const char* name, const char*, ConvOptions* opt, std::string*) {
+  (name[2] == 't' ? opt->cheader.tight : opt->cheader.progmem) = true;
+  opt->cheader_options = true;
+  return ConvTook::taken;
+}
+
+ConvTook conv_opt_scale(const char*, const char* value, ConvOptions* opt, std::string* problem) {
+  int n = 0;
+  if (!conv_count(value, 3, &n) || n < 1 || n > SHEET_MAX_SCALE)
+    return conv_refused(problem, "--scale needs a number of 1 to 64");
+  opt->sheet.scale = n;
+  opt->sheet_options = true;
+  return ConvTook::taken;
+}
+
+ConvTook conv_opt_range(const char*, const char* value, ConvOptions* opt, std::string* problem) {
+  if (!value || !conv_range(value, &opt->sheet.first, &opt->sheet.last))
+    return conv_refused(problem, "--range needs two code points, as U+0000-U+00FF");
+  opt->sheet.range = opt->cheader.range = true;
+  opt->cheader.first = opt->sheet.first;
+  opt->cheader.last = opt->sheet.last;
+  return ConvTook::taken;
+}
+
+// --on and --off.
+ConvTook conv_opt_dot(const char* name, const char* value, ConvOptions* opt, std::string* problem) {
+  if (!value) return conv_refused(problem, std::string(name) + " needs a character");
+  int* target = name[3] == 'n' ? &opt->on_char : &opt->off_char;
+  return conv_dot_char(name, value, target, problem) ? ConvTook::taken : ConvTook::refused;
+}
+
+struct ConvOption {
+  const char* name;
+  bool takes_value;  // the next argument is its value
+  ConvOptionFn apply;
+};
+
+constexpr ConvOption conv_options[] = {
+    {"--help", false, conv_opt_help},         {"--version", false, conv_opt_version},
+    {"-f", false, conv_opt_force},            {"--pc98", false, conv_opt_pc98},
+    {"--plain", false, conv_opt_plain},       {"--strike", false, conv_opt_strike},
+    {"--psf1", false, conv_opt_psf},          {"--psf2", false, conv_opt_psf},
+    {"--size", true, conv_opt_size},          {"--new", true, conv_opt_new},
+    {"--baseline", true, conv_opt_baseline},  {"--layout", true, conv_opt_layout},
+    {"--tight", false, conv_opt_cheader_flag}, {"--progmem", false, conv_opt_cheader_flag},
+    {"--scale", true, conv_opt_scale},        {"--range", true, conv_opt_range},
+    {"--on", true, conv_opt_dot},             {"--off", true, conv_opt_dot},
+};
+
+const ConvOption* conv_find_option(const char* name) {
+  for (const ConvOption& o : conv_options)
+    if (std::strcmp(o.name, name) == 0) return &o;
+  return nullptr;
+}
+
+// The files the options leave, against what the options ask of them: --new makes one directory,
+// everything else reads IN and writes OUT. 1 fine, 0 usage error (message given).
+int conv_take_files(const char* const* files, int nfiles, ConvOptions* opt, int* status) {
   if (opt->new_width > 0) {
     if (nfiles != 1) {
       *status = conv_usage_error("--new makes one directory: yarvo-convert --new WxH DIR/");
@@ -269,6 +311,45 @@ int conv_parse(int argc, char** argv, ConvOptions* opt, int* status) {
   opt->in = files[0];
   opt->out = files[1];
   return 1;
+}
+
+// 1 parsed, 0 usage error (message given), -1 --help or --version shown.
+int conv_parse(int argc, char** argv, ConvOptions* opt, int* status) {
+  const char* files[2] = {nullptr, nullptr};
+  int nfiles = 0, options_done = 0;
+  for (int i = 1; i < argc; i++) {
+    const char* a = argv[i];
+    if (options_done || a[0] != '-' || a[1] == 0) {
+      if (nfiles == 2) {
+        *status = conv_usage_error("more than two files given");
+        return 0;
+      }
+      files[nfiles++] = a;
+      continue;
+    }
+    if (std::strcmp(a, "--") == 0) {
+      options_done = 1;
+      continue;
+    }
+    const ConvOption* option = conv_find_option(a);
+    if (!option) {
+      *status = conv_usage_error(std::string("unknown option \"") + a + "\"");
+      return 0;
+    }
+    const char* value = option->takes_value && i + 1 < argc ? argv[i + 1] : nullptr;
+    std::string problem;
+    const ConvTook took = option->apply(a, value, opt, &problem);
+    if (took == ConvTook::shown) {
+      *status = 0;
+      return -1;
+    }
+    if (took == ConvTook::refused) {
+      *status = conv_usage_error(problem);
+      return 0;
+    }
+    if (option->takes_value) i++;
+  }
+  return conv_take_files(files, nfiles, opt, status);
 }
 
 int conv_read(const ConvFormat& format, const char* path, const ImageLimits& limits, Image* img,
