@@ -155,20 +155,12 @@ int font_psf_read(const std::string& d, const ImageLimits& limits, Font* font, C
   return 1;
 }
 
-int font_psf_write(const Font& font, int version, std::string* out, ConvError* error) {
-  if (version == 0) version = font.kind == FONT_PSF1 ? 1 : 2;
-  const bool table = font.kind == FONT_PSF1 || font.kind == FONT_PSF2 ? font.psf_table : true;
-  const size_t count = font.glyphs.size();
+namespace {
+
+// One width for every glyph: a glyph of another is refused, never made the cell's width.
+int psf_check_widths(const Font& font, ConvError* error) {
   char text[160];
-  if (count == 0) {
-    error->what = "no glyphs to write";
-    return 0;
-  }
-  if (font.own_codes && table)
-    return conv_fail(error, "its codes are " + font.charset +
-                                "'s own, with no Unicode table known for them, and a PSF's table holds Unicode");
-  // One width for every glyph: a glyph of another is refused, never made the cell's width.
-  for (size_t i = 0; i < count; i++) {
+  for (size_t i = 0; i < font.glyphs.size(); i++) {
     const int advance = font_glyph_advance(font, font.glyphs[i]);
     if (advance == font.width) continue;
     std::snprintf(text, sizeof text, "glyph %s is %d dots wide, not the cell's %d: every glyph of a PSF font has the cell's width",
@@ -176,49 +168,63 @@ int font_psf_write(const Font& font, int version, std::string* out, ConvError* e
     error->what = text;
     return 0;
   }
-  const int row_bytes = (font.width + 7) / 8;
-  size_t slots = count;
-  out->clear();
-  if (version == 1) {
-    if (font.width != 8 || count > 512) {
-      std::snprintf(text, sizeof text, "PSF1 holds at most 512 glyphs 8 dots wide, not %zu of %d", count, font.width);
-      error->what = text;
-      return 0;
-    }
-    for (const FontGlyph& g : font.glyphs) {
-      for (uint32_t c : g.codes)
+  return 1;
+}
+
+// PSF1's four bytes, after what it cannot hold is refused: 8 dots wide, 256 or 512 glyphs, code
+// points of 16 bits. *slots becomes the glyphs it holds, the unused ones blank.
+int psf1_put_header(const Font& font, bool table, std::string* out, size_t* slots, ConvError* error) {
+  const size_t count = font.glyphs.size();
+  if (font.width != 8 || count > 512) {
+    char text[160];
+    std::snprintf(text, sizeof text, "PSF1 holds at most 512 glyphs 8 dots wide, not %zu of %d", count, font.width);
+    error->what = text;
+    return 0;
+  }
+  for (const FontGlyph& g : font.glyphs) {
+    for (uint32_t c : g.codes)
+      if (c > 0xFFFD) {
+        error->what = "PSF1 cannot hold code point " + font_hex(c);
+        return 0;
+      }
+    for (const auto& s : g.seqs)
+      for (uint32_t c : s)
         if (c > 0xFFFD) {
           error->what = "PSF1 cannot hold code point " + font_hex(c);
           return 0;
         }
-      for (const auto& s : g.seqs)
-        for (uint32_t c : s)
-          if (c > 0xFFFD) {
-            error->what = "PSF1 cannot hold code point " + font_hex(c);
-            return 0;
-          }
-    }
-    slots = count > 256 ? 512 : 256;
-    int mode = font.kind == FONT_PSF1 ? font.psf_mode : 0;
-    mode = (mode & ~0x03) | (slots == 512 ? 1 : 0) | (table ? 2 : 0);
-    for (const FontGlyph& g : font.glyphs)
-      if (!g.seqs.empty()) mode |= 4;
-    if (!table) mode &= ~0x04;
-    *out += '\x36';
-    *out += '\x04';
-    *out += static_cast<char>(mode);
-    *out += static_cast<char>(font.height);
-  } else {
-    psf_put32(out, 0x864AB572);
-    psf_put32(out, font.kind == FONT_PSF2 ? font.psf_version : 0);
-    psf_put32(out, 32);
-    const uint32_t flags = font.kind == FONT_PSF2 ? font.psf_flags : 0;
-    psf_put32(out, (flags & ~1u) | (table ? 1 : 0));
-    psf_put32(out, static_cast<uint32_t>(count));
-    psf_put32(out, static_cast<uint32_t>(row_bytes * font.height));
-    psf_put32(out, static_cast<uint32_t>(font.height));
-    psf_put32(out, static_cast<uint32_t>(font.width));
   }
+  *slots = count > 256 ? 512 : 256;
+  int mode = font.kind == FONT_PSF1 ? font.psf_mode : 0;
+  mode = (mode & ~0x03) | (*slots == 512 ? 1 : 0) | (table ? 2 : 0);
+  for (const FontGlyph& g : font.glyphs)
+    if (!g.seqs.empty()) mode |= 4;
+  if (!table) mode &= ~0x04;
+  *out += '\x36';
+  *out += '\x04';
+  *out += static_cast<char>(mode);
+  *out += static_cast<char>(font.height);
+  return 1;
+}
+
+// PSF2's 32-byte header; a PSF2 font keeps its version and flags other than the table's.
+void psf2_put_header(const Font& font, bool table, std::string* out) {
+  const int row_bytes = (font.width + 7) / 8;
+  psf_put32(out, 0x864AB572);
+  psf_put32(out, font.kind == FONT_PSF2 ? font.psf_version : 0);
+  psf_put32(out, 32);
+  const uint32_t flags = font.kind == FONT_PSF2 ? font.psf_flags : 0;
+  psf_put32(out, (flags & ~1u) | (table ? 1 : 0));
+  psf_put32(out, static_cast<uint32_t>(font.glyphs.size()));
+  psf_put32(out, static_cast<uint32_t>(row_bytes * font.height));
+  psf_put32(out, static_cast<uint32_t>(font.height));
+  psf_put32(out, static_cast<uint32_t>(font.width));
+}
+
+// Each slot's rows, the bits past the width as the font had them; slots past the glyphs blank.
+void psf_put_bitmaps(const Font& font, size_t slots, std::string* out) {
+  const size_t count = font.glyphs.size();
+  const int row_bytes = (font.width + 7) / 8;
   for (size_t i = 0; i < slots; i++) {
     for (int y = 0; y < font.height; y++)
       for (int b = 0; b < row_bytes; b++) {
@@ -232,28 +238,58 @@ int font_psf_write(const Font& font, int version, std::string* out, ConvError* e
         *out += static_cast<char>(byte);
       }
   }
-  if (!table) return 1;
+}
+
+// One entry of the Unicode table: PSF1 in 16-bit words (FFFFh ends a glyph's, FFFEh starts a
+// sequence), PSF2 in UTF-8 (FFh and FEh).
+void psf_put_entry(int version, uint32_t v, std::string* out) {
+  if (version == 1) {
+    if (v == PSF_END) v = 0xFFFF;
+    if (v == PSF_SEQ) v = 0xFFFE;
+    *out += static_cast<char>(v & 0xFF);
+    *out += static_cast<char>(v >> 8);
+  } else if (v == PSF_END || v == PSF_SEQ) {
+    *out += static_cast<char>(v == PSF_END ? 0xFF : 0xFE);
+  } else {
+    utf8_put(v, out);
+  }
+}
+
+// Each slot's code points, then its sequences, then its end.
+void psf_put_table(const Font& font, int version, size_t slots, std::string* out) {
   for (size_t i = 0; i < slots; i++) {
-    auto put = [&](uint32_t v) {
-      if (version == 1) {
-        if (v == PSF_END) v = 0xFFFF;
-        if (v == PSF_SEQ) v = 0xFFFE;
-        *out += static_cast<char>(v & 0xFF);
-        *out += static_cast<char>(v >> 8);
-      } else if (v == PSF_END || v == PSF_SEQ) {
-        *out += static_cast<char>(v == PSF_END ? 0xFF : 0xFE);
-      } else {
-        utf8_put(v, out);
-      }
-    };
-    if (i < count) {
-      for (uint32_t c : font.glyphs[i].codes) put(c);
+    if (i < font.glyphs.size()) {
+      for (uint32_t c : font.glyphs[i].codes) psf_put_entry(version, c, out);
       for (const auto& s : font.glyphs[i].seqs) {
-        put(PSF_SEQ);
-        for (uint32_t c : s) put(c);
+        psf_put_entry(version, PSF_SEQ, out);
+        for (uint32_t c : s) psf_put_entry(version, c, out);
       }
     }
-    put(PSF_END);
+    psf_put_entry(version, PSF_END, out);
   }
+}
+
+}  // namespace
+
+int font_psf_write(const Font& font, int version, std::string* out, ConvError* error) {
+  if (version == 0) version = font.kind == FONT_PSF1 ? 1 : 2;
+  const bool table = font.kind == FONT_PSF1 || font.kind == FONT_PSF2 ? font.psf_table : true;
+  if (font.glyphs.empty()) {
+    error->what = "no glyphs to write";
+    return 0;
+  }
+  if (font.own_codes && table)
+    return conv_fail(error, "its codes are " + font.charset +
+                                "'s own, with no Unicode table known for them, and a PSF's table holds Unicode");
+  if (!psf_check_widths(font, error)) return 0;
+  size_t slots = font.glyphs.size();
+  out->clear();
+  if (version == 1) {
+    if (!psf1_put_header(font, table, out, &slots, error)) return 0;
+  } else {
+    psf2_put_header(font, table, out);
+  }
+  psf_put_bitmaps(font, slots, out);
+  if (table) psf_put_table(font, version, slots, out);
   return 1;
 }
