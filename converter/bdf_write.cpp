@@ -95,6 +95,91 @@ int bdf_encoding(const Font& font, const Charset& cs, const FontGlyph& g, std::s
   return 1;
 }
 
+// The point size and horizontal resolution that SWIDTH is made of, from the header's SIZE; a header
+// without one gets the cell's height at 72 dots an inch.
+void bdf_size(const Font& font, std::vector<std::string>* header, long* point, long* resx) {
+  *point = font.height * 10;
+  *resx = BDF_RESOLUTION;
+  bool have_size = false;
+  for (const std::string& h : *header)
+    if (bdf_is(h, "SIZE")) {
+      long v[3];
+      have_size = true;
+      if (bdf_numbers(h, 3, v) && v[0] > 0 && v[1] > 0) *point = v[0] * 10, *resx = v[1];
+    }
+  if (!have_size) header->push_back("SIZE " + std::to_string(font.height) + " 72 72");
+}
+
+// Everything before the first STARTCHAR.
+void bdf_put_head(const Font& font, const std::vector<std::string>& header, const std::vector<std::string>& props,
+                  int descent, std::string* out) {
+  *out = header[0] + "\nFONT " + (font.name.empty() ? "yarvo" : font.name) + "\n";
+  for (size_t i = 1; i < header.size(); i++) *out += header[i] + "\n";
+  *out += "FONTBOUNDINGBOX " + std::to_string(font.width) + " " + std::to_string(font.height) + " " +
+          std::to_string(font.bdf_xoff) + " " + std::to_string(-descent) + "\n";
+  *out += "STARTPROPERTIES " + std::to_string(props.size()) + "\n";
+  for (const std::string& p : props) *out += p + "\n";
+  *out += "ENDPROPERTIES\nCHARS " + std::to_string(font.glyphs.size()) + "\n";
+}
+
+// BBX and the rows of the box in hex, the dots outside the cell clear.
+void bdf_put_bitmap(const Font& font, const FontGlyph& g, int ascent, std::string* out) {
+  char text[64];
+  long box[4];
+  bdf_box(font, g, ascent, box);
+  std::snprintf(text, sizeof text, "BBX %ld %ld %ld %ld\nBITMAP\n", box[0], box[1], box[2], box[3]);
+  *out += text;
+  const long left = box[2] - font.bdf_xoff, row0 = ascent - (box[3] + box[1]);
+  for (long r = 0; r < box[1]; r++) {
+    const long y = row0 + r;
+    for (long b = 0; b < (box[0] + 7) / 8; b++) {
+      unsigned byte = 0;
+      for (long x = b * 8; x < b * 8 + 8 && x < box[0]; x++) {
+        const long cx = left + x;
+        if (y >= 0 && y < font.height && cx >= 0 && cx < font.width)
+          byte |= img_dot(g.img, static_cast<int>(cx), static_cast<int>(y)) << (7 - x % 8);
+      }
+      *out += "0123456789ABCDEF"[byte >> 4];
+      *out += "0123456789ABCDEF"[byte & 15];
+    }
+    *out += "\n";
+  }
+}
+
+// What one glyph's lines are made of besides the glyph.
+struct BdfGlyphLines {
+  const Charset* cs;
+  int ascent;
+  long point, resx;  // of SIZE
+};
+
+// One glyph from STARTCHAR to ENDCHAR.
+void bdf_put_glyph(const Font& font, const FontGlyph& g, const std::string& name, const std::string& encoding,
+                   const std::string& tag, const BdfGlyphLines& at, std::string* out) {
+  *out += "STARTCHAR " + name + "\nENCODING " + encoding + "\n";
+  // The glyph's own width where it has one, else DWIDTH as the font gave it, else the cell's.
+  const long dwidth = font_glyph_advance(font, g);
+  const bool kept = g.width < 0 && !g.bdf_dwidth.empty();
+  // Made from DWIDTH where the font gave none, within what a reader takes.
+  const long swidth =
+      std::clamp((dwidth * 72000 + at.point * at.resx / 20) / (at.point * at.resx / 10), -1000000L, 1000000L);
+  *out += "SWIDTH " + (kept && !g.bdf_swidth.empty() ? g.bdf_swidth : std::to_string(swidth) + " 0") + "\n";
+  *out += "DWIDTH " + (kept ? g.bdf_dwidth : std::to_string(dwidth) + " 0") + "\n";
+  // The width is DWIDTH's.
+  FontFactsGlyph words = g;
+  words.width = -1;
+  // The first code point is the ENCODING's where that code stands for it (not where the glyph
+  // has none, -1, or one its charset has no character for).
+  long e[2];
+  uint32_t first;
+  const bool encoded = g.has_code && bdf_numbers("ENCODING " + encoding, 1, e, LONG_MAX) && e[0] >= 0 &&
+                       charset_to_unicode(*at.cs, e[0], &first) && first == g.codes[0];
+  const std::string also = font_facts_words(words, encoded ? 1 : 0, font);
+  if (!also.empty()) *out += BDF_ALSO_LINE + tag + also + "\n";
+  bdf_put_bitmap(font, g, at.ascent, out);
+  *out += "ENDCHAR\n";
+}
+
 }  // namespace
 
 int font_bdf_write(const Font& font, std::string* out, ConvError* error) {
@@ -107,25 +192,11 @@ int font_bdf_write(const Font& font, std::string* out, ConvError* error) {
   std::vector<std::string> header = font.bdf_header, props = font.bdf_properties;
   if (header.empty() || !bdf_is(header[0], "STARTFONT")) header.insert(header.begin(), "STARTFONT 2.1");
   if (font.kind != FONT_BDF) bdf_made_properties(font, &header, &props);
-  long point = font.height * 10, resx = BDF_RESOLUTION;
-  bool have_size = false;
-  for (const std::string& h : header)
-    if (bdf_is(h, "SIZE")) {
-      long v[3];
-      have_size = true;
-      if (bdf_numbers(h, 3, v) && v[0] > 0 && v[1] > 0) point = v[0] * 10, resx = v[1];
-    }
-  if (!have_size) header.push_back("SIZE " + std::to_string(font.height) + " 72 72");
   const Charset cs = charset_of(font.charset);
+  BdfGlyphLines at = {&cs, ascent, 0, 0};
+  bdf_size(font, &header, &at.point, &at.resx);
 
-  *out = header[0] + "\nFONT " + (font.name.empty() ? "yarvo" : font.name) + "\n";
-  for (size_t i = 1; i < header.size(); i++) *out += header[i] + "\n";
-  *out += "FONTBOUNDINGBOX " + std::to_string(font.width) + " " + std::to_string(font.height) + " " +
-          std::to_string(font.bdf_xoff) + " " + std::to_string(-descent) + "\n";
-  *out += "STARTPROPERTIES " + std::to_string(props.size()) + "\n";
-  for (const std::string& p : props) *out += p + "\n";
-  *out += "ENDPROPERTIES\nCHARS " + std::to_string(font.glyphs.size()) + "\n";
-  char text[64];
+  bdf_put_head(font, header, props, descent, out);
   std::vector<std::string> names(font.glyphs.size()), encodings(font.glyphs.size());
   for (size_t i = 0; i < font.glyphs.size(); i++) {
     const FontGlyph& g = font.glyphs[i];
@@ -133,48 +204,8 @@ int font_bdf_write(const Font& font, std::string* out, ConvError* error) {
     if (!bdf_encoding(font, cs, g, &encodings[i], error)) return 0;
   }
   const std::vector<std::string> tags = bdf_also_tags(names, encodings);
-  for (size_t i = 0; i < font.glyphs.size(); i++) {
-    const FontGlyph& g = font.glyphs[i];
-    *out += "STARTCHAR " + names[i] + "\nENCODING " + encodings[i] + "\n";
-    // The glyph's own width where it has one, else DWIDTH as the font gave it, else the cell's.
-    const long dwidth = font_glyph_advance(font, g);
-    const bool kept = g.width < 0 && !g.bdf_dwidth.empty();
-    // Made from DWIDTH where the font gave none, within what a reader takes.
-    const long swidth = std::clamp((dwidth * 72000 + point * resx / 20) / (point * resx / 10), -1000000L, 1000000L);
-    *out += "SWIDTH " + (kept && !g.bdf_swidth.empty() ? g.bdf_swidth : std::to_string(swidth) + " 0") + "\n";
-    *out += "DWIDTH " + (kept ? g.bdf_dwidth : std::to_string(dwidth) + " 0") + "\n";
-    // The width is DWIDTH's.
-    FontFactsGlyph words = g;
-    words.width = -1;
-    // The first code point is the ENCODING's where that code stands for it (not where the glyph
-    // has none, -1, or one its charset has no character for).
-    long e[2];
-    uint32_t first;
-    const bool encoded = g.has_code && bdf_numbers("ENCODING " + encodings[i], 1, e, LONG_MAX) && e[0] >= 0 &&
-                         charset_to_unicode(cs, e[0], &first) && first == g.codes[0];
-    const std::string also = font_facts_words(words, encoded ? 1 : 0, font);
-    if (!also.empty()) *out += BDF_ALSO_LINE + tags[i] + also + "\n";
-    long box[4];
-    bdf_box(font, g, ascent, box);
-    std::snprintf(text, sizeof text, "BBX %ld %ld %ld %ld\nBITMAP\n", box[0], box[1], box[2], box[3]);
-    *out += text;
-    const long left = box[2] - font.bdf_xoff, row0 = ascent - (box[3] + box[1]);
-    for (long r = 0; r < box[1]; r++) {
-      const long y = row0 + r;
-      for (long b = 0; b < (box[0] + 7) / 8; b++) {
-        unsigned byte = 0;
-        for (long x = b * 8; x < b * 8 + 8 && x < box[0]; x++) {
-          const long cx = left + x;
-          if (y >= 0 && y < font.height && cx >= 0 && cx < font.width)
-            byte |= img_dot(g.img, static_cast<int>(cx), static_cast<int>(y)) << (7 - x % 8);
-        }
-        *out += "0123456789ABCDEF"[byte >> 4];
-        *out += "0123456789ABCDEF"[byte & 15];
-      }
-      *out += "\n";
-    }
-    *out += "ENDCHAR\n";
-  }
+  for (size_t i = 0; i < font.glyphs.size(); i++)
+    bdf_put_glyph(font, font.glyphs[i], names[i], encodings[i], tags[i], at, out);
   *out += "ENDFONT\n";
   return 1;
 }
