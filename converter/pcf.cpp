@@ -145,14 +145,28 @@ std::string pcf_quoted(const std::string& text) {
   return out + "\"";
 }
 
-}  // namespace
+// What the tables of a PCF say, gathered before its glyphs are made.
+struct PcfParts {
+  std::map<uint32_t, PcfTable> tables;
+  std::vector<PcfProperty> props;
+  std::vector<PcfMetrics> metrics;
+  int left = 0, ascent = 0, descent = 0;  // the cell: its left edge and its rows about the baseline
+  int width = 0, height = 0;
+  std::vector<uint32_t> offsets;  // each glyph's bitmap in the bitmaps table's glyph bytes
+  size_t pad = 1, unit = 1;       // a row's padding and the unit its bytes are swapped in
+  size_t bitmaps_at = 0, bitmaps_size = 0;
+  std::vector<std::pair<long, size_t>> order;  // code (-1 for none) and glyph, in the font's order
+  long default_char = -1;
+  std::vector<int32_t> swidths;
+  std::vector<std::string> names;
+  long font_ascent = 0, font_descent = 0;  // the accelerators' values, else the cell's
+};
 
-int font_pcf_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error) {
-  if (data.size() < 8 || data.compare(0, 4, "\1fcp") != 0) return conv_fail(error, "not a PCF font (no \\x01fcp)");
+// The table of contents: each table's format and bytes, the format word checked against its entry.
+int pcf_read_toc(const std::string& data, std::map<uint32_t, PcfTable>* tables, ConvError* error) {
   PcfReader toc{data, 4, data.size(), false};
   const uint32_t count = toc.u32();
   if (count > 64 || count * 16 > data.size() - 8) return conv_fail(error, "a bad table of contents");
-  std::map<uint32_t, PcfTable> tables;
   for (uint32_t i = 0; i < count; i++) {
     const uint32_t type = toc.u32(), format = toc.u32(), size = toc.u32(), offset = toc.u32();
     // bdftopcf gives the last table more bytes than it writes: the file's end ends it.
@@ -161,24 +175,23 @@ int font_pcf_read(const std::string& data, const ImageLimits& limits, Font* font
     const size_t end = size > data.size() - offset ? data.size() : static_cast<size_t>(offset) + size;
     PcfReader head{data, offset, end, false};
     if (head.u32() != format) return conv_fail(error, "a table whose format is not the one its entry gives");
-    tables[type] = {format, offset, end, true};
+    (*tables)[type] = {format, offset, end, true};
   }
-  const PcfTable& metrics_t = tables[PCF_METRICS];
-  const PcfTable& bitmaps_t = tables[PCF_BITMAPS];
-  if (!metrics_t.found || !bitmaps_t.found) return conv_fail(error, "no metrics or bitmaps table");
+  return 1;
+}
 
-  std::vector<PcfProperty> props;
-  if (tables[PCF_PROPERTIES].found && !pcf_properties(data, tables[PCF_PROPERTIES], &props, error)) return 0;
-
-  // The glyphs' metrics.
-  PcfReader mr = pcf_open(data, metrics_t);
-  const bool compressed = (metrics_t.format & PCF_FORMAT_MASK) == PCF_COMPRESSED_METRICS;
+// The glyphs' metrics and the cell that holds every glyph's box.
+int pcf_read_metrics(const std::string& data, const ImageLimits& limits, PcfParts* pcf, ConvError* error) {
+  const PcfTable& t = pcf->tables[PCF_METRICS];
+  PcfReader mr = pcf_open(data, t);
+  const bool compressed = (t.format & PCF_FORMAT_MASK) == PCF_COMPRESSED_METRICS;
   const long glyphs = compressed ? mr.u16() : mr.i32();
   if (!mr.ok || glyphs <= 0) return conv_fail(error, "a font without glyphs");
   if (glyphs > FONT_MAX_GLYPHS) return conv_fail(error, "more glyphs than can be taken");
-  if (static_cast<size_t>(glyphs) > (metrics_t.end - mr.pos) / (compressed ? 5 : 12))
+  if (static_cast<size_t>(glyphs) > (t.end - mr.pos) / (compressed ? 5 : 12))
     return conv_fail(error, "a metrics table shorter than its glyphs");
-  std::vector<PcfMetrics> metrics(static_cast<size_t>(glyphs));
+  std::vector<PcfMetrics>& metrics = pcf->metrics;
+  metrics.resize(static_cast<size_t>(glyphs));
   int left = 0, right = 0, ascent = 0, descent = 0;
   for (size_t i = 0; i < metrics.size(); i++) {
     PcfMetrics& m = metrics[i] = pcf_metrics(&mr, compressed);
@@ -201,146 +214,205 @@ int font_pcf_read(const std::string& data, const ImageLimits& limits, Font* font
                   height, limits.width, limits.height);
     return conv_fail(error, text);
   }
+  pcf->left = left, pcf->ascent = ascent, pcf->descent = descent;
+  pcf->width = width, pcf->height = height;
+  pcf->font_ascent = ascent, pcf->font_descent = descent;
+  return 1;
+}
 
-  // Where each glyph's bitmap starts, and the bytes of the padding the format says.
-  PcfReader br = pcf_open(data, bitmaps_t);
+// Where each glyph's bitmap starts, and the bytes of the padding the format says.
+int pcf_read_offsets(const std::string& data, PcfParts* pcf, ConvError* error) {
+  const PcfTable& t = pcf->tables[PCF_BITMAPS];
+  PcfReader br = pcf_open(data, t);
   const int32_t bitmap_count = br.i32();
-  if (!br.ok || bitmap_count != glyphs) return conv_fail(error, "a bitmaps table of another number of glyphs");
-  std::vector<uint32_t> offsets(metrics.size());
-  for (uint32_t& o : offsets) o = br.u32();
+  if (!br.ok || bitmap_count != static_cast<long>(pcf->metrics.size()))
+    return conv_fail(error, "a bitmaps table of another number of glyphs");
+  pcf->offsets.resize(pcf->metrics.size());
+  for (uint32_t& o : pcf->offsets) o = br.u32();
   uint32_t sizes[4];
   for (uint32_t& s : sizes) s = br.u32();
   if (!br.ok) return conv_fail(error, "a bitmaps table shorter than its glyphs");
-  const size_t pad = size_t{1} << (bitmaps_t.format & 3);
-  const size_t bitmaps_at = br.pos, bitmaps_size = sizes[bitmaps_t.format & 3];
-  if (bitmaps_size > bitmaps_t.end - bitmaps_at) return conv_fail(error, "a bitmaps table shorter than its glyphs");
-  const size_t unit = size_t{1} << (bitmaps_t.format >> 4 & 3);
+  pcf->pad = size_t{1} << (t.format & 3);
+  pcf->bitmaps_at = br.pos, pcf->bitmaps_size = sizes[t.format & 3];
+  if (pcf->bitmaps_size > t.end - pcf->bitmaps_at) return conv_fail(error, "a bitmaps table shorter than its glyphs");
+  pcf->unit = size_t{1} << (t.format >> 4 & 3);
+  return 1;
+}
 
-  // The glyphs in the order of their codes, each code its own glyph as in the BDF of the font;
-  // the glyphs no code names after them, so that none is lost.
-  std::vector<std::pair<long, size_t>> order;
-  std::vector<bool> encoded(metrics.size());
-  long default_char = -1;
-  if (tables[PCF_BDF_ENCODINGS].found) {
-    PcfReader er = pcf_open(data, tables[PCF_BDF_ENCODINGS]);
+// The glyphs in the order of their codes, each code its own glyph as in the BDF of the font;
+// the glyphs no code names after them, so that none is lost.
+int pcf_read_order(const std::string& data, PcfParts* pcf, ConvError* error) {
+  const size_t glyphs = pcf->metrics.size();
+  std::vector<bool> encoded(glyphs);
+  if (pcf->tables[PCF_BDF_ENCODINGS].found) {
+    PcfReader er = pcf_open(data, pcf->tables[PCF_BDF_ENCODINGS]);
     const int min2 = er.i16(), max2 = er.i16(), min1 = er.i16(), max1 = er.i16();
     const uint16_t def = er.u16();
     if (!er.ok || min2 < 0 || max2 > 255 || min1 < 0 || max1 > 255 || min2 > max2 || min1 > max1)
       return conv_fail(error, "a bad encodings table");
-    if (def != PCF_NO_GLYPH) default_char = def;
+    if (def != PCF_NO_GLYPH) pcf->default_char = def;
     for (int b1 = min1; b1 <= max1; b1++)
       for (int b2 = min2; b2 <= max2; b2++) {
         const uint16_t index = er.u16();
         if (!er.ok) return conv_fail(error, "an encodings table shorter than its codes");
         if (index == PCF_NO_GLYPH) continue;
-        if (index >= metrics.size()) return conv_fail(error, "an encoding of a glyph that is not there");
-        if (order.size() >= static_cast<size_t>(FONT_MAX_GLYPHS)) return conv_fail(error, "more glyphs than can be taken");
-        order.emplace_back(b1 << 8 | b2, index);
+        if (index >= glyphs) return conv_fail(error, "an encoding of a glyph that is not there");
+        if (pcf->order.size() >= static_cast<size_t>(FONT_MAX_GLYPHS))
+          return conv_fail(error, "more glyphs than can be taken");
+        pcf->order.emplace_back(b1 << 8 | b2, index);
         encoded[index] = true;
       }
   }
-  for (size_t i = 0; i < metrics.size(); i++)
-    if (!encoded[i]) order.emplace_back(-1, i);
-  if (!font_fits(order.size(), width, height)) return conv_fail(error, "more glyphs than can be taken");
-  std::vector<int32_t> swidths;
-  if (tables[PCF_SWIDTHS].found) {
-    PcfReader sr = pcf_open(data, tables[PCF_SWIDTHS]);
-    if (sr.i32() != glyphs) return conv_fail(error, "a scalable widths table of another number of glyphs");
-    swidths.resize(metrics.size());
-    for (int32_t& s : swidths)
-      if ((s = sr.i32()) < -FONT_BDF_NUMBER_MAX || s > FONT_BDF_NUMBER_MAX)
-        return conv_fail(error, "a scalable width beyond " + std::to_string(FONT_BDF_NUMBER_MAX));
-    if (!sr.ok) return conv_fail(error, "a scalable widths table shorter than its glyphs");
-  }
-  std::vector<std::string> names;
-  if (tables[PCF_GLYPH_NAMES].found) {
-    const PcfTable& t = tables[PCF_GLYPH_NAMES];
-    PcfReader nr = pcf_open(data, t);
-    if (nr.i32() != glyphs) return conv_fail(error, "a glyph names table of another number of glyphs");
-    std::vector<uint32_t> at(metrics.size());
-    for (uint32_t& a : at) a = nr.u32();
-    const int32_t size = nr.i32();
-    if (!nr.ok || size < 0 || static_cast<size_t>(size) > t.end - nr.pos)
-      return conv_fail(error, "a glyph names table shorter than its names");
-    names.resize(metrics.size());
-    for (size_t i = 0; i < at.size(); i++) {
-      if (!pcf_string(data, nr.pos, static_cast<size_t>(size), at[i], &names[i]))
-        return conv_fail(error, "a glyph name outside its table");
-      for (const char c : names[i])
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return conv_fail(error, "a glyph name holding a control character");
-    }
-  }
-  // The font's ascent and descent as its accelerators give them.
-  long font_ascent = ascent, font_descent = descent;
-  const PcfTable& accel = tables[PCF_BDF_ACCELERATORS].found ? tables[PCF_BDF_ACCELERATORS] : tables[PCF_ACCELERATORS];
-  if (accel.found) {
-    PcfReader ar = pcf_open(data, accel);
-    ar.skip(8);
-    font_ascent = ar.i32();
-    font_descent = ar.i32();
-    if (!ar.ok) return conv_fail(error, "an accelerators table shorter than its values");
-  }
+  for (size_t i = 0; i < glyphs; i++)
+    if (!encoded[i]) pcf->order.emplace_back(-1, i);
+  if (!font_fits(pcf->order.size(), pcf->width, pcf->height)) return conv_fail(error, "more glyphs than can be taken");
+  return 1;
+}
 
-  Font f;
-  f.sink = font->sink;
-  f.kind = FONT_BDF;
-  f.width = width;
-  f.height = height;
-  f.bdf_xoff = left;
-  f.bdf_yoff = -descent;
-  f.ascent = ascent < 0 ? 0 : ascent > height ? height : ascent;
-  f.bdf_yoff_own = ascent != f.ascent;
-  long point = height * 10, resx = 75, resy = 75;
+// The scalable widths, where the font has them.
+int pcf_read_swidths(const std::string& data, PcfParts* pcf, ConvError* error) {
+  if (!pcf->tables[PCF_SWIDTHS].found) return 1;
+  PcfReader sr = pcf_open(data, pcf->tables[PCF_SWIDTHS]);
+  if (sr.i32() != static_cast<long>(pcf->metrics.size()))
+    return conv_fail(error, "a scalable widths table of another number of glyphs");
+  pcf->swidths.resize(pcf->metrics.size());
+  for (int32_t& s : pcf->swidths)
+    if ((s = sr.i32()) < -FONT_BDF_NUMBER_MAX || s > FONT_BDF_NUMBER_MAX)
+      return conv_fail(error, "a scalable width beyond " + std::to_string(FONT_BDF_NUMBER_MAX));
+  if (!sr.ok) return conv_fail(error, "a scalable widths table shorter than its glyphs");
+  return 1;
+}
+
+// The glyphs' names, where the font has them.
+int pcf_read_names(const std::string& data, PcfParts* pcf, ConvError* error) {
+  if (!pcf->tables[PCF_GLYPH_NAMES].found) return 1;
+  const PcfTable& t = pcf->tables[PCF_GLYPH_NAMES];
+  PcfReader nr = pcf_open(data, t);
+  if (nr.i32() != static_cast<long>(pcf->metrics.size()))
+    return conv_fail(error, "a glyph names table of another number of glyphs");
+  std::vector<uint32_t> at(pcf->metrics.size());
+  for (uint32_t& a : at) a = nr.u32();
+  const int32_t size = nr.i32();
+  if (!nr.ok || size < 0 || static_cast<size_t>(size) > t.end - nr.pos)
+    return conv_fail(error, "a glyph names table shorter than its names");
+  std::vector<std::string>& names = pcf->names;
+  names.resize(pcf->metrics.size());
+  for (size_t i = 0; i < at.size(); i++) {
+    if (!pcf_string(data, nr.pos, static_cast<size_t>(size), at[i], &names[i]))
+      return conv_fail(error, "a glyph name outside its table");
+    for (const char c : names[i])
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return conv_fail(error, "a glyph name holding a control character");
+  }
+  return 1;
+}
+
+// The font's ascent and descent as its accelerators give them.
+int pcf_read_accelerators(const std::string& data, PcfParts* pcf, ConvError* error) {
+  const PcfTable& accel =
+      pcf->tables[PCF_BDF_ACCELERATORS].found ? pcf->tables[PCF_BDF_ACCELERATORS] : pcf->tables[PCF_ACCELERATORS];
+  if (!accel.found) return 1;
+  PcfReader ar = pcf_open(data, accel);
+  ar.skip(8);
+  pcf->font_ascent = ar.i32();
+  pcf->font_descent = ar.i32();
+  if (!ar.ok) return conv_fail(error, "an accelerators table shorter than its values");
+  return 1;
+}
+
+// The point size and resolutions SWIDTH is made of where the font has none.
+struct PcfSize {
+  long point, resx, resy;
+};
+
+// The font's cell, header and properties as its BDF would give them.
+PcfSize pcf_facts(const PcfParts& pcf, Font* f) {
+  f->kind = FONT_BDF;
+  f->width = pcf.width;
+  f->height = pcf.height;
+  f->bdf_xoff = pcf.left;
+  f->bdf_yoff = -pcf.descent;
+  f->ascent = pcf.ascent < 0 ? 0 : pcf.ascent > pcf.height ? pcf.height : pcf.ascent;
+  f->bdf_yoff_own = pcf.ascent != f->ascent;
+  PcfSize size = {pcf.height * 10L, 75, 75};
   bool have[3] = {};
-  for (const PcfProperty& p : props) {
-    if (p.name == "FONT" && p.is_string) f.name = p.text;
+  for (const PcfProperty& p : pcf.props) {
+    if (p.name == "FONT" && p.is_string) f->name = p.text;
     if (p.name == "FONT" || p.name == "RESOLUTION") continue;
-    if (p.name == "POINT_SIZE" && !p.is_string) point = p.value;
-    if (p.name == "RESOLUTION_X" && !p.is_string) resx = p.value;
-    if (p.name == "RESOLUTION_Y" && !p.is_string) resy = p.value;
+    if (p.name == "POINT_SIZE" && !p.is_string) size.point = p.value;
+    if (p.name == "RESOLUTION_X" && !p.is_string) size.resx = p.value;
+    if (p.name == "RESOLUTION_Y" && !p.is_string) size.resy = p.value;
     have[0] |= p.name == "DEFAULT_CHAR";
     have[1] |= p.name == "FONT_DESCENT";
     have[2] |= p.name == "FONT_ASCENT";
-    f.bdf_properties.push_back(p.name + " " + (p.is_string ? pcf_quoted(p.text) : std::to_string(p.value)));
+    f->bdf_properties.push_back(p.name + " " + (p.is_string ? pcf_quoted(p.text) : std::to_string(p.value)));
   }
-  if (!have[0] && default_char >= 0) f.bdf_properties.push_back("DEFAULT_CHAR " + std::to_string(default_char));
-  if (!have[1]) f.bdf_properties.push_back("FONT_DESCENT " + std::to_string(font_descent));
-  if (!have[2]) f.bdf_properties.push_back("FONT_ASCENT " + std::to_string(font_ascent));
-  f.bdf_header = {"STARTFONT 2.1", "SIZE " + std::to_string(point / 10) + " " + std::to_string(resx) + " " +
-                                       std::to_string(resy)};
+  if (!have[0] && pcf.default_char >= 0) f->bdf_properties.push_back("DEFAULT_CHAR " + std::to_string(pcf.default_char));
+  if (!have[1]) f->bdf_properties.push_back("FONT_DESCENT " + std::to_string(pcf.font_descent));
+  if (!have[2]) f->bdf_properties.push_back("FONT_ASCENT " + std::to_string(pcf.font_ascent));
+  f->bdf_header = {"STARTFONT 2.1", "SIZE " + std::to_string(size.point / 10) + " " + std::to_string(size.resx) + " " +
+                                        std::to_string(size.resy)};
+  return size;
+}
+
+// Glyph i of the font under code (-1 for none), its dots placed in the cell.
+int pcf_glyph(const std::string& data, const PcfParts& pcf, const Charset& cs, const PcfSize& size, long code,
+              size_t i, FontGlyph* out, ConvError* error) {
+  const PcfMetrics& m = pcf.metrics[i];
+  FontGlyph g;
+  const int w = m.right - m.left, h = m.ascent + m.descent;
+  const size_t stride = (static_cast<size_t>(w) + pcf.pad * 8 - 1) / (pcf.pad * 8) * pcf.pad;
+  const size_t need = stride * static_cast<size_t>(h);
+  // Bytes swapped in groups reach to the end of the group.
+  const size_t reach = need == 0 ? 0 : (pcf.offsets[i] + need + pcf.unit - 1) / pcf.unit * pcf.unit;
+  if (pcf.offsets[i] > pcf.bitmaps_size || reach > pcf.bitmaps_size)
+    return conv_fail(error, "a glyph's bitmap beyond its table");
+  const PcfTable& bitmaps_t = pcf.tables.at(PCF_BITMAPS);
+  img_init(&g.img, pcf.width, pcf.height);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++)
+      if (pcf_dot(data, bitmaps_t, pcf.bitmaps_at, pcf.bitmaps_at + pcf.offsets[i], stride, x, y))
+        img_set(&g.img, m.left - pcf.left + x, pcf.ascent - m.ascent + y, 1);
+  g.bdf_name = !pcf.names.empty() ? pcf.names[i] : "char" + std::to_string(code);
+  g.bdf_encoding = std::to_string(code);
+  uint32_t unicode;
+  if (code >= 0 && charset_to_unicode(cs, code, &unicode)) g.codes = {unicode};
+  g.has_code = !g.codes.empty();
+  const long scale = size.point * size.resx / 10;
+  const long sw = !pcf.swidths.empty() ? pcf.swidths[i] : (m.width * 72000L + size.point * size.resx / 20) / (scale > 0 ? scale : 1);
+  g.bdf_swidth = std::to_string(sw) + " 0";
+  g.bdf_dwidth = std::to_string(m.width) + " 0";
+  g.bdf_bbx = std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(m.left) + " " +
+              std::to_string(-m.descent);
+  g.bdf_sum = bdf_dots_sum(g.img);
+  *out = std::move(g);
+  return 1;
+}
+
+}  // namespace
+
+int font_pcf_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error) {
+  if (data.size() < 8 || data.compare(0, 4, "\1fcp") != 0) return conv_fail(error, "not a PCF font (no \\x01fcp)");
+  PcfParts pcf;
+  if (!pcf_read_toc(data, &pcf.tables, error)) return 0;
+  if (!pcf.tables[PCF_METRICS].found || !pcf.tables[PCF_BITMAPS].found)
+    return conv_fail(error, "no metrics or bitmaps table");
+  if (pcf.tables[PCF_PROPERTIES].found && !pcf_properties(data, pcf.tables[PCF_PROPERTIES], &pcf.props, error))
+    return 0;
+  if (!pcf_read_metrics(data, limits, &pcf, error) || !pcf_read_offsets(data, &pcf, error) ||
+      !pcf_read_order(data, &pcf, error) || !pcf_read_swidths(data, &pcf, error) ||
+      !pcf_read_names(data, &pcf, error) || !pcf_read_accelerators(data, &pcf, error))
+    return 0;
+
+  Font f;
+  f.sink = font->sink;
+  const PcfSize size = pcf_facts(pcf, &f);
   f.charset = bdf_charset(f);
   const Charset cs = charset_of(f.charset);
   f.own_codes = cs.kind == CHARSET_OWN;
-
-  if (!f.sink) f.glyphs.reserve(order.size());
-  for (size_t n = 0; n < order.size(); n++) {
-    const long code = order[n].first;
-    const size_t i = order[n].second;
-    const PcfMetrics& m = metrics[i];
+  if (!f.sink) f.glyphs.reserve(pcf.order.size());
+  for (const auto& [code, i] : pcf.order) {
     FontGlyph g;
-    const int w = m.right - m.left, h = m.ascent + m.descent;
-    const size_t stride = (static_cast<size_t>(w) + pad * 8 - 1) / (pad * 8) * pad;
-    const size_t need = stride * static_cast<size_t>(h);
-    // Bytes swapped in groups reach to the end of the group.
-    const size_t reach = need == 0 ? 0 : (offsets[i] + need + unit - 1) / unit * unit;
-    if (offsets[i] > bitmaps_size || reach > bitmaps_size) return conv_fail(error, "a glyph's bitmap beyond its table");
-    img_init(&g.img, width, height);
-    for (int y = 0; y < h; y++)
-      for (int x = 0; x < w; x++)
-        if (pcf_dot(data, bitmaps_t, bitmaps_at, bitmaps_at + offsets[i], stride, x, y))
-          img_set(&g.img, m.left - left + x, ascent - m.ascent + y, 1);
-    g.bdf_name = !names.empty() ? names[i] : "char" + std::to_string(code);
-    g.bdf_encoding = std::to_string(code);
-    uint32_t unicode;
-    if (code >= 0 && charset_to_unicode(cs, code, &unicode)) g.codes = {unicode};
-    g.has_code = !g.codes.empty();
-    const long sw = !swidths.empty() ? swidths[i] : (m.width * 72000L + point * resx / 20) / (point * resx / 10 > 0 ? point * resx / 10 : 1);
-    g.bdf_swidth = std::to_string(sw) + " 0";
-    g.bdf_dwidth = std::to_string(m.width) + " 0";
-    g.bdf_bbx = std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(m.left) + " " +
-                std::to_string(-m.descent);
-    g.bdf_sum = bdf_dots_sum(g.img);
-    if (!font_add(&f, std::move(g), error)) return 0;
+    if (!pcf_glyph(data, pcf, cs, size, code, i, &g, error) || !font_add(&f, std::move(g), error)) return 0;
   }
   *font = std::move(f);
   return 1;
