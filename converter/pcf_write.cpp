@@ -186,6 +186,166 @@ std::string pcf_properties(const std::vector<PcfProperty>& props) {
   return out + strings;
 }
 
+// One glyph of the font read back from its BDF: its code, widths, box and name.
+int pcf_glyph(const Font& f, const FontGlyph& g, PcfGlyph* p, ConvError* error) {
+  long e[2], box[4], w[2];
+  if (bdf_numbers("ENCODING " + g.bdf_encoding, 1, e)) p->code = e[0];
+  else if (bdf_numbers("ENCODING " + g.bdf_encoding, 2, e)) p->code = e[0] >= 0 ? e[0] : e[1];
+  if (p->code > 0xFFFF)
+    return conv_fail(error, "glyph " + g.bdf_name + ": its code " + std::to_string(p->code) +
+                                " is larger than a PCF holds (65535)");
+  bdf_numbers("BBX " + g.bdf_bbx, 4, box);
+  p->swidth = bdf_numbers("SWIDTH " + g.bdf_swidth, 2, w) ? w[0] : 0;
+  const long dwidth = bdf_numbers("DWIDTH " + g.bdf_dwidth, 2, w) ? w[0] : f.width;
+  const long metrics[5] = {box[2], box[2] + box[0], dwidth, box[1] + box[3], -box[3]};
+  for (const long v : metrics)
+    if (v < INT16_MIN || v > INT16_MAX)
+      return conv_fail(error, "glyph " + g.bdf_name + ": a box or width larger than a PCF holds");
+  p->m = {static_cast<int>(metrics[0]), static_cast<int>(metrics[1]), static_cast<int>(metrics[2]),
+          static_cast<int>(metrics[3]), static_cast<int>(metrics[4]), 0};
+  p->name = g.bdf_name;
+  return 1;
+}
+
+// The glyphs, those with a code in its order; *x_height the one the tool gives a font without one:
+// the ascent of the glyph named "x", else the least ascent of any.
+int pcf_glyphs(const Font& f, std::vector<PcfGlyph>* glyphs, int* x_height, ConvError* error) {
+  std::map<long, size_t> by_code;
+  bool have_x = false;
+  for (const FontGlyph& g : f.glyphs) {
+    PcfGlyph p;
+    if (!pcf_glyph(f, g, &p, error)) return 0;
+    p.source = glyphs->size();
+    if (!have_x && (glyphs->empty() || p.m.ascent < *x_height)) *x_height = p.m.ascent;
+    if (!have_x && p.name == "x") *x_height = p.m.ascent, have_x = true;
+    if (p.code >= 0) {
+      const auto [at, fresh] = by_code.emplace(p.code, glyphs->size());
+      if (!fresh) (*glyphs)[at->second].code = -1, at->second = glyphs->size();
+    }
+    glyphs->push_back(std::move(p));
+  }
+  std::stable_sort(glyphs->begin(), glyphs->end(), [](const PcfGlyph& a, const PcfGlyph& b) {
+    return (a.code < 0 ? LONG_MAX : a.code) < (b.code < 0 ? LONG_MAX : b.code);
+  });
+  return 1;
+}
+
+// Each glyph's rows; a font whose glyphs could stand in one cell of its advance is padded to it.
+// *lo and *hi are the glyphs' bounds before.
+void pcf_place(const Font& f, int top, long font_ascent, long font_descent, std::vector<PcfGlyph>* glyphs,
+               PcfMetrics* lo, PcfMetrics* hi) {
+  pcf_bounds(*glyphs, false, lo, hi);
+  const bool terminal = lo->left >= 0 && hi->right <= hi->width && lo->width == hi->width &&
+                        hi->ascent <= font_ascent && hi->descent <= font_descent &&
+                        (hi->left != 0 || lo->right != lo->width || lo->ascent != font_ascent ||
+                         lo->descent != font_descent) &&
+                        !(hi->ascent == 0 && hi->descent == 0);
+  for (PcfGlyph& g : *glyphs) {
+    if (terminal) g.m = {0, g.m.width, g.m.width, static_cast<int>(font_ascent), static_cast<int>(font_descent), 0};
+    pcf_bits(f, f.glyphs[g.source], top, &g);
+  }
+}
+
+// The properties as the tool keeps them, and those it adds.
+std::vector<PcfProperty> pcf_kept_properties(const Font& f, const std::vector<PcfProperty>& props, int x_height,
+                                             const PcfMetrics& lo, const PcfMetrics& hi) {
+  std::vector<PcfProperty> kept;
+  for (const PcfProperty& p : props)
+    if (p.name != "FONT_ASCENT" && p.name != "FONT_DESCENT" && p.name != "DEFAULT_CHAR") kept.push_back(p);
+  long size[3] = {f.height, 75, 75};
+  for (const std::string& h : f.bdf_header)
+    if (bdf_is(h, "SIZE")) bdf_numbers(h, 3, size);
+  const PcfProperty added[] = {
+      {"POINT_SIZE", false, "", size[0] * 10},
+      {"FONT", true, f.name, 0},
+      {"WEIGHT", false, "", PCF_WEIGHT},
+      {"RESOLUTION", false, "", static_cast<long>(size[2] * 100 / 72.27)},
+      {"RESOLUTION_X", false, "", size[1]},
+      {"RESOLUTION_Y", false, "", size[2]},
+      {"X_HEIGHT", false, "", x_height},
+      {"QUAD_WIDTH", false, "", (lo.width + hi.width) / 2},
+  };
+  for (const PcfProperty& p : added)
+    if (!pcf_has(props, p.name.c_str())) kept.push_back(p);
+  return kept;
+}
+
+// The bitmaps table: each glyph's offset, the bitmaps' size at each padding, the rows.
+std::string pcf_bitmaps_table(const std::vector<PcfGlyph>& glyphs) {
+  std::string t;
+  put32_lsb(&t, PCF_FORMAT);
+  put32(&t, static_cast<uint32_t>(glyphs.size()));
+  size_t at = 0;
+  for (const PcfGlyph& g : glyphs) put32(&t, static_cast<uint32_t>(at)), at += g.bits.size();
+  // The bitmaps' size at each padding of 1, 2, 4 and 8 bytes.
+  for (size_t pad = 1; pad <= 8; pad *= 2) {
+    size_t total = 0;
+    for (const PcfGlyph& g : glyphs) {
+      const size_t w = static_cast<size_t>(g.m.right - g.m.left), h = static_cast<size_t>(g.m.ascent + g.m.descent);
+      total += (w + pad * 8 - 1) / (pad * 8) * pad * h;
+    }
+    put32(&t, static_cast<uint32_t>(total));
+  }
+  for (const PcfGlyph& g : glyphs) t += g.bits;
+  return t;
+}
+
+// The encodings table: the glyph of each code between the least and greatest, by its two bytes.
+std::string pcf_encodings_table(const std::vector<PcfGlyph>& glyphs, long default_char) {
+  int min2 = 255, max2 = 0, min1 = 255, max1 = 0;
+  for (const PcfGlyph& g : glyphs)
+    if (g.code >= 0) {
+      min2 = std::min(min2, static_cast<int>(g.code & 0xFF)), max2 = std::max(max2, static_cast<int>(g.code & 0xFF));
+      min1 = std::min(min1, static_cast<int>(g.code >> 8)), max1 = std::max(max1, static_cast<int>(g.code >> 8));
+    }
+  if (min2 > max2) min2 = max2 = min1 = max1 = 0;
+  std::vector<uint16_t> index(static_cast<size_t>((max2 - min2 + 1) * (max1 - min1 + 1)), PCF_NO_GLYPH);
+  for (size_t i = 0; i < glyphs.size(); i++)
+    if (glyphs[i].code >= 0)
+      index[static_cast<size_t>(((glyphs[i].code >> 8) - min1) * (max2 - min2 + 1) + ((glyphs[i].code & 0xFF) - min2))] =
+          static_cast<uint16_t>(i);
+  std::string t;
+  put32_lsb(&t, PCF_FORMAT);
+  for (const int v : {min2, max2, min1, max1}) put16(&t, static_cast<uint32_t>(v));
+  put16(&t, static_cast<uint32_t>(default_char));
+  for (const uint16_t i : index) put16(&t, i);
+  return t;
+}
+
+std::string pcf_swidths_table(const std::vector<PcfGlyph>& glyphs) {
+  std::string t;
+  put32_lsb(&t, PCF_FORMAT);
+  put32(&t, static_cast<uint32_t>(glyphs.size()));
+  for (const PcfGlyph& g : glyphs) put32(&t, static_cast<uint32_t>(g.swidth));
+  return t;
+}
+
+std::string pcf_names_table(const std::vector<PcfGlyph>& glyphs) {
+  std::string t, strings;
+  put32_lsb(&t, PCF_FORMAT);
+  put32(&t, static_cast<uint32_t>(glyphs.size()));
+  for (const PcfGlyph& g : glyphs) put32(&t, static_cast<uint32_t>(strings.size())), strings += g.name + '\0';
+  put32(&t, static_cast<uint32_t>(strings.size()));
+  return t + strings;
+}
+
+// The file: its table of contents, then the tables, each padded to four bytes.
+std::string pcf_file(std::vector<std::pair<uint32_t, std::string>>* tables) {
+  std::string out = "\1fcp";
+  put32_lsb(&out, static_cast<uint32_t>(tables->size()));
+  size_t offset = 8 + 16 * tables->size();
+  for (auto& [type, t] : *tables) {
+    t.append((4 - (t.size() & 3)) & 3, '\0');
+    put32_lsb(&out, type);
+    put32_lsb(&out, static_cast<uint8_t>(t[0]) | static_cast<uint8_t>(t[1]) << 8);
+    put32_lsb(&out, static_cast<uint32_t>(t.size()));
+    put32_lsb(&out, static_cast<uint32_t>(offset));
+    offset += t.size();
+  }
+  for (const auto& [type, t] : *tables) out += t;
+  return out;
+}
+
 }  // namespace
 
 int font_pcf_write(const Font& font, std::string* bytes, ConvError* error) {
@@ -205,155 +365,26 @@ int font_pcf_write(const Font& font, std::string* bytes, ConvError* error) {
   const long font_descent = pcf_value(props, "FONT_DESCENT", f.height - top);
   const long default_char = pcf_value(props, "DEFAULT_CHAR", 0);
 
-  // The glyphs, those with a code in its order.
   std::vector<PcfGlyph> glyphs;
-  std::map<long, size_t> by_code;
   int x_height = 0;
-  bool have_x = false;
-  for (const FontGlyph& g : f.glyphs) {
-    PcfGlyph p;
-    long e[2], box[4], w[2];
-    if (bdf_numbers("ENCODING " + g.bdf_encoding, 1, e)) p.code = e[0];
-    else if (bdf_numbers("ENCODING " + g.bdf_encoding, 2, e)) p.code = e[0] >= 0 ? e[0] : e[1];
-    if (p.code > 0xFFFF)
-      return conv_fail(error, "glyph " + g.bdf_name + ": its code " + std::to_string(p.code) +
-                                  " is larger than a PCF holds (65535)");
-    bdf_numbers("BBX " + g.bdf_bbx, 4, box);
-    p.swidth = bdf_numbers("SWIDTH " + g.bdf_swidth, 2, w) ? w[0] : 0;
-    const long dwidth = bdf_numbers("DWIDTH " + g.bdf_dwidth, 2, w) ? w[0] : f.width;
-    const long metrics[5] = {box[2], box[2] + box[0], dwidth, box[1] + box[3], -box[3]};
-    for (const long v : metrics)
-      if (v < INT16_MIN || v > INT16_MAX)
-        return conv_fail(error, "glyph " + g.bdf_name + ": a box or width larger than a PCF holds");
-    p.m = {static_cast<int>(metrics[0]), static_cast<int>(metrics[1]), static_cast<int>(metrics[2]),
-           static_cast<int>(metrics[3]), static_cast<int>(metrics[4]), 0};
-    p.name = g.bdf_name;
-    p.source = glyphs.size();
-    // The x-height the tool gives a font without one: the ascent of the glyph named "x", else the
-    // least ascent of any.
-    if (!have_x && (glyphs.empty() || p.m.ascent < x_height)) x_height = p.m.ascent;
-    if (!have_x && p.name == "x") x_height = p.m.ascent, have_x = true;
-    if (p.code >= 0) {
-      const auto [at, fresh] = by_code.emplace(p.code, glyphs.size());
-      if (!fresh) glyphs[at->second].code = -1, at->second = glyphs.size();
-    }
-    glyphs.push_back(std::move(p));
-  }
-  std::stable_sort(glyphs.begin(), glyphs.end(), [](const PcfGlyph& a, const PcfGlyph& b) {
-    return (a.code < 0 ? LONG_MAX : a.code) < (b.code < 0 ? LONG_MAX : b.code);
-  });
-  // A font whose glyphs could stand in one cell of its advance is padded to it.
+  if (!pcf_glyphs(f, &glyphs, &x_height, error)) return 0;
   PcfMetrics lo, hi;
-  pcf_bounds(glyphs, false, &lo, &hi);
-  const bool terminal = lo.left >= 0 && hi.right <= hi.width && lo.width == hi.width && hi.ascent <= font_ascent &&
-                        hi.descent <= font_descent &&
-                        (hi.left != 0 || lo.right != lo.width || lo.ascent != font_ascent || lo.descent != font_descent) &&
-                        !(hi.ascent == 0 && hi.descent == 0);
-  for (size_t i = 0; i < glyphs.size(); i++) {
-    if (terminal)
-      glyphs[i].m = {0, glyphs[i].m.width, glyphs[i].m.width, static_cast<int>(font_ascent),
-                     static_cast<int>(font_descent), 0};
-    pcf_bits(f, f.glyphs[glyphs[i].source], top, &glyphs[i]);
-  }
+  pcf_place(f, top, font_ascent, font_descent, &glyphs, &lo, &hi);
 
-  // The properties as the tool keeps them, and those it adds.
-  std::vector<PcfProperty> kept;
-  for (const PcfProperty& p : props)
-    if (p.name != "FONT_ASCENT" && p.name != "FONT_DESCENT" && p.name != "DEFAULT_CHAR") kept.push_back(p);
-  long size[3] = {f.height, 75, 75};
-  for (const std::string& h : f.bdf_header)
-    if (bdf_is(h, "SIZE")) bdf_numbers(h, 3, size);
-  PcfMetrics all_lo, all_hi;
-  pcf_bounds(glyphs, false, &all_lo, &all_hi);
-  const PcfProperty added[] = {
-      {"POINT_SIZE", false, "", size[0] * 10},
-      {"FONT", true, f.name, 0},
-      {"WEIGHT", false, "", PCF_WEIGHT},
-      {"RESOLUTION", false, "", static_cast<long>(size[2] * 100 / 72.27)},
-      {"RESOLUTION_X", false, "", size[1]},
-      {"RESOLUTION_Y", false, "", size[2]},
-      {"X_HEIGHT", false, "", x_height},
-      {"QUAD_WIDTH", false, "", (lo.width + hi.width) / 2},
-  };
-  for (const PcfProperty& p : added)
-    if (!pcf_has(props, p.name.c_str())) kept.push_back(p);
-
-  // The tables.
   bool compressed = true, ink_compressed = true;
   for (const PcfGlyph& g : glyphs) compressed &= pcf_compressible(g.m), ink_compressed &= pcf_compressible(g.ink);
-  std::vector<std::pair<uint32_t, std::string>> tables;
-  tables.emplace_back(PCF_PROPERTIES, pcf_properties(kept));
   const std::string accel = pcf_accelerators(glyphs, font_ascent, font_descent);
-  tables.emplace_back(PCF_ACCELERATORS, accel);
-  tables.emplace_back(PCF_METRICS, pcf_metrics_table(glyphs, false, compressed));
-  {
-    std::string t;
-    put32_lsb(&t, PCF_FORMAT);
-    put32(&t, static_cast<uint32_t>(glyphs.size()));
-    size_t at = 0;
-    for (const PcfGlyph& g : glyphs) put32(&t, static_cast<uint32_t>(at)), at += g.bits.size();
-    // The bitmaps' size at each padding of 1, 2, 4 and 8 bytes.
-    for (size_t pad = 1; pad <= 8; pad *= 2) {
-      size_t total = 0;
-      for (const PcfGlyph& g : glyphs) {
-        const size_t w = static_cast<size_t>(g.m.right - g.m.left), h = static_cast<size_t>(g.m.ascent + g.m.descent);
-        total += (w + pad * 8 - 1) / (pad * 8) * pad * h;
-      }
-      put32(&t, static_cast<uint32_t>(total));
-    }
-    for (const PcfGlyph& g : glyphs) t += g.bits;
-    tables.emplace_back(PCF_BITMAPS, t);
-  }
-  tables.emplace_back(PCF_INK_METRICS, pcf_metrics_table(glyphs, true, ink_compressed));
-  {
-    int min2 = 255, max2 = 0, min1 = 255, max1 = 0;
-    for (const PcfGlyph& g : glyphs)
-      if (g.code >= 0) {
-        min2 = std::min(min2, static_cast<int>(g.code & 0xFF)), max2 = std::max(max2, static_cast<int>(g.code & 0xFF));
-        min1 = std::min(min1, static_cast<int>(g.code >> 8)), max1 = std::max(max1, static_cast<int>(g.code >> 8));
-      }
-    if (min2 > max2) min2 = max2 = min1 = max1 = 0;
-    std::vector<uint16_t> index(static_cast<size_t>((max2 - min2 + 1) * (max1 - min1 + 1)), PCF_NO_GLYPH);
-    for (size_t i = 0; i < glyphs.size(); i++)
-      if (glyphs[i].code >= 0)
-        index[static_cast<size_t>(((glyphs[i].code >> 8) - min1) * (max2 - min2 + 1) + ((glyphs[i].code & 0xFF) - min2))] =
-            static_cast<uint16_t>(i);
-    std::string t;
-    put32_lsb(&t, PCF_FORMAT);
-    for (const int v : {min2, max2, min1, max1}) put16(&t, static_cast<uint32_t>(v));
-    put16(&t, static_cast<uint32_t>(default_char));
-    for (const uint16_t i : index) put16(&t, i);
-    tables.emplace_back(PCF_BDF_ENCODINGS, t);
-  }
-  {
-    std::string t;
-    put32_lsb(&t, PCF_FORMAT);
-    put32(&t, static_cast<uint32_t>(glyphs.size()));
-    for (const PcfGlyph& g : glyphs) put32(&t, static_cast<uint32_t>(g.swidth));
-    tables.emplace_back(PCF_SWIDTHS, t);
-  }
-  {
-    std::string t, strings;
-    put32_lsb(&t, PCF_FORMAT);
-    put32(&t, static_cast<uint32_t>(glyphs.size()));
-    for (const PcfGlyph& g : glyphs) put32(&t, static_cast<uint32_t>(strings.size())), strings += g.name + '\0';
-    put32(&t, static_cast<uint32_t>(strings.size()));
-    tables.emplace_back(PCF_GLYPH_NAMES, t + strings);
-  }
-  tables.emplace_back(PCF_BDF_ACCELERATORS, accel);
-
-  std::string out = "\1fcp";
-  put32_lsb(&out, static_cast<uint32_t>(tables.size()));
-  size_t offset = 8 + 16 * tables.size();
-  for (auto& [type, t] : tables) {
-    t.append((4 - (t.size() & 3)) & 3, '\0');
-    put32_lsb(&out, type);
-    put32_lsb(&out, static_cast<uint8_t>(t[0]) | static_cast<uint8_t>(t[1]) << 8);
-    put32_lsb(&out, static_cast<uint32_t>(t.size()));
-    put32_lsb(&out, static_cast<uint32_t>(offset));
-    offset += t.size();
-  }
-  for (const auto& [type, t] : tables) out += t;
-  *bytes = std::move(out);
+  std::vector<std::pair<uint32_t, std::string>> tables = {
+      {PCF_PROPERTIES, pcf_properties(pcf_kept_properties(f, props, x_height, lo, hi))},
+      {PCF_ACCELERATORS, accel},
+      {PCF_METRICS, pcf_metrics_table(glyphs, false, compressed)},
+      {PCF_BITMAPS, pcf_bitmaps_table(glyphs)},
+      {PCF_INK_METRICS, pcf_metrics_table(glyphs, true, ink_compressed)},
+      {PCF_BDF_ENCODINGS, pcf_encodings_table(glyphs, default_char)},
+      {PCF_SWIDTHS, pcf_swidths_table(glyphs)},
+      {PCF_GLYPH_NAMES, pcf_names_table(glyphs)},
+      {PCF_BDF_ACCELERATORS, accel},
+  };
+  *bytes = pcf_file(&tables);
   return 1;
 }
