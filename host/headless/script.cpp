@@ -122,6 +122,170 @@ static bool snap_name_ok(const std::string& name) {
   return same_word(ext, ".png") || same_word(ext, ".ppm");
 }
 
+// A line taken apart: its command word, what follows the one blank after it (the text of a type
+// line keeps its blanks), the words of that, and the step the line's actions start from.
+struct ScriptLine {
+  std::string command;
+  std::string rest;
+  std::vector<std::string> words;
+  ScriptAction step;
+};
+
+// Each command's actions from its line. 1 done, 0 with the reason.
+using ScriptCommandFn = int (*)(const ScriptLine& l, std::vector<ScriptAction>* steps, std::string* reason);
+
+static int parse_key_line(const ScriptLine& l, std::vector<ScriptAction>* steps, std::string* reason) {
+  if (l.words.empty()) {
+    *reason = "key needs at least one key";
+    return 0;
+  }
+  for (const std::string& w : l.words) {
+    ScriptAction k = l.step;
+    k.op = SCRIPT_KEY;
+    if (!parse_key(w, &k, reason)) return 0;
+    steps->push_back(k);
+  }
+  return 1;
+}
+
+static int parse_type_line(const ScriptLine& l, std::vector<ScriptAction>* steps, std::string* reason) {
+  if (l.rest.empty()) {
+    *reason = "type needs some text";
+    return 0;
+  }
+  for (char c : l.rest) {
+    ScriptAction k = l.step;
+    k.op = SCRIPT_KEY;
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == ' ') {
+      k.key = HK_SPACE;
+    } else if (c == '\t') {
+      k.key = HK_TAB;
+    } else if (u >= 0x21 && u <= 0x7E) {
+      k.key = HK_CHAR;
+      k.ch = c;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%02Xh", u);
+      *reason = std::string("character ") + hex + " cannot be typed";
+      return 0;
+    }
+    steps->push_back(k);
+  }
+  return 1;
+}
+
+// As type, but UTF-8: a character beyond the keys' single bytes goes as the host's text input.
+static int parse_text_line(const ScriptLine& l, std::vector<ScriptAction>* steps, std::string* reason) {
+  const std::string& rest = l.rest;
+  if (rest.empty()) {
+    *reason = "text needs some text";
+    return 0;
+  }
+  for (size_t i = 0; i < rest.size(); i++) {
+    const unsigned char u = static_cast<unsigned char>(rest[i]);
+    ScriptAction k = l.step;
+    if (u < 0x80) {
+      k.op = SCRIPT_KEY;
+      k.key = u == ' ' ? HK_SPACE : u == '\t' ? HK_TAB : HK_CHAR;
+      k.ch = static_cast<char>(u);
+      if (u < 0x20 && u != '\t') {
+        *reason = "text holds a control character";
+        return 0;
+      }
+      steps->push_back(k);
+      continue;
+    }
+    const int more = u >= 0xF0 && u <= 0xF4 ? 3 : u >= 0xE0 ? 2 : u >= 0xC2 ? 1 : -1;
+    uint32_t code = u & (0x3F >> (more > 0 ? more : 1));
+    int n = 1;
+    for (; more > 0 && n <= more && i + n < rest.size() && (static_cast<unsigned char>(rest[i + n]) & 0xC0) == 0x80; n++)
+      code = code << 6 | (static_cast<unsigned char>(rest[i + n]) & 0x3F);
+    if (more < 0 || n <= more || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
+        code < (more == 1 ? 0x80u : more == 2 ? 0x800u : 0x10000u)) {
+      *reason = "text is no UTF-8";
+      return 0;
+    }
+    k.op = SCRIPT_TEXT;
+    k.code = code;
+    steps->push_back(k);
+    i += static_cast<size_t>(more);
+  }
+  return 1;
+}
+
+// hold takes a modifier; release a modifier or a button.
+static int parse_hold_line(const ScriptLine& l, std::vector<ScriptAction>* steps, std::string* reason) {
+  ScriptAction step = l.step;
+  bool hold = same_word(l.command, "hold");
+  step.op = hold ? SCRIPT_HOLD : SCRIPT_LET_GO;
+  bool ok = l.words.size() == 1 && parse_modifier(l.words[0], &step.modifier);
+  if (!ok && !hold && l.words.size() == 1 && parse_button(l.words[0], &step.button)) {
+    step.op = SCRIPT_RELEASE;
+    ok = true;
+  }
+  if (!ok) {
+    *reason = hold ? "hold needs shift or ctrl" : "release needs shift, ctrl, left or right";
+    return 0;
+  }
+  steps->push_back(step);
+  return 1;
+}
+
+// press, and click: a press and its release.
+static int parse_press_line(const ScriptLine& l, std::vector<ScriptAction>* steps, std::string* reason) {
+  ScriptAction step = l.step;
+  if (l.words.size() != 1 || !parse_button(l.words[0], &step.button)) {
+    *reason = l.command + " needs left or right";
+    return 0;
+  }
+  step.op = SCRIPT_PRESS;
+  steps->push_back(step);
+  if (same_word(l.command, "click")) {
+    step.op = SCRIPT_RELEASE;
+    steps->push_back(step);
+  }
+  return 1;
+}
+
+static int parse_mouse_line(const ScriptLine& l, std::vector<ScriptAction>* steps, std::string* reason) {
+  ScriptAction step = l.step;
+  if (l.words.size() != 2 || !parse_travel(l.words[0], &step.dx) || !parse_travel(l.words[1], &step.dy)) {
+    *reason = "mouse needs two whole numbers DX DY (-32768 to 32767)";
+    return 0;
+  }
+  step.op = SCRIPT_MOUSE;
+  steps->push_back(step);
+  return 1;
+}
+
+static int parse_snap_line(const ScriptLine& l, std::vector<ScriptAction>* steps, std::string* reason) {
+  ScriptAction step = l.step;
+  step.file = trim(l.rest);
+  if (step.file.empty()) {
+    *reason = "snap needs a file name";
+    return 0;
+  }
+  if (!snap_name_ok(step.file)) {
+    *reason = "snap writes .png or .ppm files only";
+    return 0;
+  }
+  step.op = SCRIPT_SNAP;
+  steps->push_back(step);
+  return 1;
+}
+
+struct ScriptCommand {
+  const char* name;  // in any letter case
+  ScriptCommandFn parse;
+};
+
+static constexpr ScriptCommand script_commands[] = {
+    {"key", parse_key_line},     {"type", parse_type_line},   {"text", parse_text_line},
+    {"hold", parse_hold_line},   {"release", parse_hold_line}, {"press", parse_press_line},
+    {"click", parse_press_line}, {"mouse", parse_mouse_line}, {"snap", parse_snap_line},
+};
+
 // One line that is not blank and no comment. 1 done, 0 with the reason.
 static int parse_line(const std::string& text, int line, std::vector<ScriptAction>* steps,
                       std::string* reason) {
@@ -129,142 +293,14 @@ static int parse_line(const std::string& text, int line, std::vector<ScriptActio
   while (b < text.size() && is_blank(text[b])) b++;
   size_t e = b;
   while (e < text.size() && !is_blank(text[e])) e++;
-  std::string command = text.substr(b, e - b);
-  // What follows the one blank after the command word (the text of a type line keeps its blanks).
-  std::string rest = e < text.size() ? text.substr(e + 1) : std::string();
-  std::vector<std::string> words = split_words(rest);
-
-  ScriptAction step;
-  step.line = line;
-
-  if (same_word(command, "key")) {
-    if (words.empty()) {
-      *reason = "key needs at least one key";
-      return 0;
-    }
-    for (const std::string& w : words) {
-      ScriptAction k = step;
-      k.op = SCRIPT_KEY;
-      if (!parse_key(w, &k, reason)) return 0;
-      steps->push_back(k);
-    }
-    return 1;
-  }
-  if (same_word(command, "type")) {
-    if (rest.empty()) {
-      *reason = "type needs some text";
-      return 0;
-    }
-    for (char c : rest) {
-      ScriptAction k = step;
-      k.op = SCRIPT_KEY;
-      unsigned char u = static_cast<unsigned char>(c);
-      if (c == ' ') {
-        k.key = HK_SPACE;
-      } else if (c == '\t') {
-        k.key = HK_TAB;
-      } else if (u >= 0x21 && u <= 0x7E) {
-        k.key = HK_CHAR;
-        k.ch = c;
-      } else {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "%02Xh", u);
-        *reason = std::string("character ") + hex + " cannot be typed";
-        return 0;
-      }
-      steps->push_back(k);
-    }
-    return 1;
-  }
-  // As type, but UTF-8: a character beyond the keys' single bytes goes as the host's text input.
-  if (same_word(command, "text")) {
-    if (rest.empty()) {
-      *reason = "text needs some text";
-      return 0;
-    }
-    for (size_t i = 0; i < rest.size(); i++) {
-      const unsigned char u = static_cast<unsigned char>(rest[i]);
-      ScriptAction k = step;
-      if (u < 0x80) {
-        k.op = SCRIPT_KEY;
-        k.key = u == ' ' ? HK_SPACE : u == '\t' ? HK_TAB : HK_CHAR;
-        k.ch = static_cast<char>(u);
-        if (u < 0x20 && u != '\t') {
-          *reason = "text holds a control character";
-          return 0;
-        }
-        steps->push_back(k);
-        continue;
-      }
-      const int more = u >= 0xF0 && u <= 0xF4 ? 3 : u >= 0xE0 ? 2 : u >= 0xC2 ? 1 : -1;
-      uint32_t code = u & (0x3F >> (more > 0 ? more : 1));
-      int n = 1;
-      for (; more > 0 && n <= more && i + n < rest.size() && (static_cast<unsigned char>(rest[i + n]) & 0xC0) == 0x80; n++)
-        code = code << 6 | (static_cast<unsigned char>(rest[i + n]) & 0x3F);
-      if (more < 0 || n <= more || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
-          code < (more == 1 ? 0x80u : more == 2 ? 0x800u : 0x10000u)) {
-        *reason = "text is no UTF-8";
-        return 0;
-      }
-      k.op = SCRIPT_TEXT;
-      k.code = code;
-      steps->push_back(k);
-      i += static_cast<size_t>(more);
-    }
-    return 1;
-  }
-  if (same_word(command, "hold") || same_word(command, "release")) {
-    bool hold = same_word(command, "hold");
-    step.op = hold ? SCRIPT_HOLD : SCRIPT_LET_GO;
-    bool ok = words.size() == 1 && parse_modifier(words[0], &step.modifier);
-    if (!ok && !hold && words.size() == 1 && parse_button(words[0], &step.button)) {
-      step.op = SCRIPT_RELEASE;
-      ok = true;
-    }
-    if (!ok) {
-      *reason = hold ? "hold needs shift or ctrl" : "release needs shift, ctrl, left or right";
-      return 0;
-    }
-    steps->push_back(step);
-    return 1;
-  }
-  if (same_word(command, "press") || same_word(command, "click")) {
-    if (words.size() != 1 || !parse_button(words[0], &step.button)) {
-      *reason = command + " needs left or right";
-      return 0;
-    }
-    step.op = SCRIPT_PRESS;
-    steps->push_back(step);
-    if (same_word(command, "click")) {
-      step.op = SCRIPT_RELEASE;
-      steps->push_back(step);
-    }
-    return 1;
-  }
-  if (same_word(command, "mouse")) {
-    if (words.size() != 2 || !parse_travel(words[0], &step.dx) || !parse_travel(words[1], &step.dy)) {
-      *reason = "mouse needs two whole numbers DX DY (-32768 to 32767)";
-      return 0;
-    }
-    step.op = SCRIPT_MOUSE;
-    steps->push_back(step);
-    return 1;
-  }
-  if (same_word(command, "snap")) {
-    step.file = trim(rest);
-    if (step.file.empty()) {
-      *reason = "snap needs a file name";
-      return 0;
-    }
-    if (!snap_name_ok(step.file)) {
-      *reason = "snap writes .png or .ppm files only";
-      return 0;
-    }
-    step.op = SCRIPT_SNAP;
-    steps->push_back(step);
-    return 1;
-  }
-  *reason = "unknown command \"" + command + "\"";
+  ScriptLine l;
+  l.command = text.substr(b, e - b);
+  l.rest = e < text.size() ? text.substr(e + 1) : std::string();
+  l.words = split_words(l.rest);
+  l.step.line = line;
+  for (const ScriptCommand& c : script_commands)
+    if (same_word(l.command, c.name)) return c.parse(l, steps, reason);
+  *reason = "unknown command \"" + l.command + "\"";
   return 0;
 }
 
