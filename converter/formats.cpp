@@ -54,12 +54,12 @@ int pcf_write(const Font& font, const ConvWriteOptions&, std::string* bytes, Con
   return font_pcf_write(font, bytes, error);
 }
 
-int otb_write(const Font& font, const ConvWriteOptions&, std::string* bytes, ConvError* error) {
-  return font_otb_write(font, bytes, error);
+int otb_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, ConvError* error) {
+  return font_otb_write(font, bytes, error, opt.notice);
 }
 
 int ttf_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, ConvError* error) {
-  return font_ttf_write(font, opt.strike, bytes, error);
+  return font_ttf_write(font, opt.strike, bytes, error, opt.notice);
 }
 
 int fnt_write(const Font& font, const ConvWriteOptions&, std::string* bytes, ConvError* error) {

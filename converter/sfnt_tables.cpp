@@ -176,8 +176,10 @@ std::string sfnt_table_maxp(const SfntFont& s, const SfntOutlines* outlines) {
 }
 
 // Every code point of the font to its glyph, the first glyph that gives one keeping it.
+// A font of a charset's own codes has no Unicode code points to map: its glyphs stay unmapped.
 std::map<uint32_t, unsigned> sfnt_code_map(const Font& font) {
   std::map<uint32_t, unsigned> map;
+  if (font.own_codes) return map;
   for (size_t i = 0; i < font.glyphs.size(); i++)
     for (uint32_t c : font.glyphs[i].codes) map.emplace(c, static_cast<unsigned>(i + 1));
   return map;
@@ -517,20 +519,48 @@ int sfnt_prepare(const Font& font, bool strike, SfntFont* s, ConvError* error) {
   return 1;
 }
 
+// The properties the files keep: in the name table, OS/2, the metrics and the strike's size.
+constexpr const char* SFNT_KEPT_PROPERTIES[] = {"FAMILY_NAME", "WEIGHT_NAME", "SLANT",       "COPYRIGHT", "X_HEIGHT",
+                                                "CAP_HEIGHT",  "PIXEL_SIZE",  "FONT_ASCENT", "FONT_DESCENT"};
+// The header lines made again of the glyphs and the pixel size.
+constexpr const char* SFNT_MADE_HEADER[] = {"STARTFONT", "SIZE", "FONTBOUNDINGBOX"};
+
 std::string sfnt_notice(const Font& font) {
-  size_t sequences = 0, taken = 0;
+  size_t sequences = 0, taken = 0, own = 0;
   std::set<uint32_t> given;
   for (const FontGlyph& g : font.glyphs) {
     sequences += g.seqs.size();
-    for (uint32_t c : g.codes) taken += !given.insert(c).second;
+    own += font.own_codes && !g.codes.empty();
+    if (!font.own_codes)
+      for (uint32_t c : g.codes) taken += !given.insert(c).second;
   }
+  size_t properties = 0, header = 0;
+  for (const std::string& p : font.bdf_properties)
+    properties += std::none_of(std::begin(SFNT_KEPT_PROPERTIES), std::end(SFNT_KEPT_PROPERTIES),
+                               [&](const char* key) { return bdf_is(p, key); });
+  for (const std::string& h : font.bdf_header)
+    header += std::none_of(std::begin(SFNT_MADE_HEADER), std::end(SFNT_MADE_HEADER),
+                           [&](const char* key) { return bdf_is(h, key); });
+  // One clause for each kind of loss, with why the file cannot hold it.
   std::string said;
-  auto add = [&](size_t n, const char* one, const char* many) {
-    if (n) said += (said.empty() ? "" : ", ") + std::to_string(n) + (n == 1 ? one : many);
+  auto clause = [&](const std::string& what, const char* why) {
+    if (!what.empty()) said += (said.empty() ? "" : "; ") + what + " (" + why + ")";
   };
-  add(sequences, " sequence left out", " sequences left out");
-  add(taken, " code point of two glyphs given to the first alone", " code points of two glyphs given to the first alone");
-  return said.empty() ? "" : said + " (a cmap maps each code point to one glyph)";
+  auto count = [](std::string* to, size_t n, const std::string& one, const std::string& many) {
+    if (n) *to += (to->empty() ? "" : ", ") + std::to_string(n) + (n == 1 ? one : many);
+  };
+  std::string cmap, codes, facts;
+  count(&cmap, sequences, " sequence left out", " sequences left out");
+  count(&cmap, taken, " code point of two glyphs given to the first alone",
+        " code points of two glyphs given to the first alone");
+  clause(cmap, "a cmap maps each code point to one glyph");
+  count(&codes, own, " glyph without a place in the cmap", " glyphs without a place in the cmap");
+  clause(codes, ("their codes are " + font.charset + "'s own, which a cmap of Unicode code points cannot name").c_str());
+  count(&facts, properties, " BDF property", " BDF properties");
+  count(&facts, header, " BDF header line", " BDF header lines");
+  if (!facts.empty()) facts += " left out";
+  clause(facts, "an OpenType font keeps of them the family, style, copyright, metrics and pixel size");
+  return said;
 }
 
 void sfnt_common_tables(const Font& font, const SfntFont& s, const SfntOutlines* outlines,

@@ -133,10 +133,13 @@ class ConvertSfnt : public Convert {
     return path;
   }
   // yarvo-convert run, and its success checked.
+  // Done, and at most one line said of what the file written could not hold of its source.
   void convert(const std::vector<std::string>& args) {
     const RunResult r = run(args);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    if (r.err.empty()) return;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_EQ(r.err.rfind("yarvo-convert: " + args.back() + ": ", 0), 0u) << r.err;
   }
   // sfnt_check.py on a font of the work directory: every difference it finds is a failure.
   void check(const std::string& mode, const std::string& font, const std::string& kind = "") {
@@ -361,6 +364,46 @@ TEST(convert_sfnt, what_a_cmap_cannot_hold_is_said_in_one_line) {
   EXPECT_EQ(notice, said);
   ASSERT_EQ(font_ttf_write(f, false, &bytes, &error, &notice), 1) << error.what;
   EXPECT_EQ(notice, said);
+}
+
+// On the command line the writers' notice is one line on standard error, the file written and the
+// exit status 0; a font the files hold whole says nothing. A font of a charset's own codes gets
+// no code point that would stand for another character: its glyphs stay in the file, unmapped.
+TEST_F(ConvertSfnt, what_an_otb_or_ttf_cannot_hold_of_a_font_is_said_on_the_command_line) {
+  const std::string misc = "/usr/share/fonts/X11/misc/";
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{"-f", misc + "olcursor.pcf.gz", "cursor.otb"},
+       "yarvo-convert: cursor.otb: 26 glyphs without a place in the cmap (their codes are SunOLcursor-1's own, which a "
+       "cmap of Unicode code points cannot name); 15 BDF properties left out (an OpenType font keeps of them the "
+       "family, style, copyright, metrics and pixel size)\n"},
+      {{"-f", "/usr/share/consolefonts/Lat15-Fixed16.psf.gz", "a.ttf"},
+       "yarvo-convert: a.ttf: 1 code point of two glyphs given to the first alone (a cmap maps each code point to one "
+       "glyph)\n"},
+      {{"-f", "shapes.bdf", "a.otb"}, ""},
+      {{"-f", "with-comment.bdf", "a.ttf"},
+       "yarvo-convert: a.ttf: 1 BDF property, 1 BDF header line left out (an OpenType font keeps of them the family, "
+       "style, copyright, metrics and pixel size)\n"},
+      {{"-f", "cursor.otb", "back.otb"}, ""},
+  };
+  std::string commented = kShapes;
+  commented.insert(commented.find("SIZE"), "COMMENT made by hand\n");
+  commented.replace(commented.find("STARTPROPERTIES 2"), 17, "STARTPROPERTIES 3\nFOUNDRY \"Yarvo\"");
+  put("shapes.bdf", kShapes);
+  put("with-comment.bdf", commented);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const RunResult r = run(c.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, c.said);
+    EXPECT_TRUE(fs::exists(dir_ / c.args.back()));
+  }
+  // The cursor font's glyphs are all there, none of them at a code point.
+  const Font back = read_font((dir_ / "back.otb").string()), source = read_font(misc + "olcursor.pcf.gz");
+  EXPECT_EQ(back.glyphs.size(), source.glyphs.size());
+  for (const FontGlyph& g : back.glyphs) EXPECT_TRUE(g.codes.empty());
 }
 
 TEST(convert_outline, each_area_and_hole_is_one_closed_outline_turning_at_its_corners) {
