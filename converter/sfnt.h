@@ -8,9 +8,11 @@
 // is a whole fraction of a dot (units per em = units per dot x pixel size), so every dot edge
 // falls on a whole unit and the advances scale to whole dots. Glyph 0 is an empty .notdef made
 // here; the font's glyphs follow in the font's order, each code point and alias of a glyph in the
-// cmap (a code point two glyphs give goes to the first); the sequences of code points a PSF table
-// gives have no place there: the writers say so in *notice, when given, in one line (empty when
-// the file holds every code point as the font has it). What the files cannot hold otherwise is
+// cmap (a code point two glyphs give goes to the first; a font of a charset's own codes, which are
+// no Unicode code points, has its glyphs unmapped); the sequences of code points a PSF table gives
+// have no place there, nor the BDF properties and header lines beyond the family, style,
+// copyright, metrics and pixel size: the writers say what they left out in *notice, when given, in
+// one line (empty when the file holds the font whole). What the files cannot hold otherwise is
 // refused with a one-line reason.
 #include <cstdint>
 #include <string>
