@@ -385,3 +385,151 @@ int font_fon_read_size(const std::string& data, const ImageLimits& limits, int w
                               (width ? ", none of " + std::to_string(width) + " x " + std::to_string(height) + " dots"
                                      : ": --size WxH chooses one"));
 }
+
+namespace {
+
+// The DOS program an MZ header starts, for a FON run under DOS: it says so and ends.
+const char fon_stub[] =
+    "\x0E\x1F\xBA\x0E\x00\xB4\x09\xCD\x21\xB8\x01\x4C\xCD\x21"
+    "This program cannot be run in DOS mode.\r\r\n$";
+
+// A name as the NE tables hold it: a length byte, then at most 255 bytes.
+void fon_pascal(std::string* out, const std::string& text) {
+  const std::string t = text.substr(0, 255);
+  *out += static_cast<char>(t.size());
+  *out += t;
+}
+
+void fon_set16(std::string* out, size_t at, long v) {
+  (*out)[at] = static_cast<char>(v & 0xFF);
+  (*out)[at + 1] = static_cast<char>(v >> 8 & 0xFF);
+}
+
+}  // namespace
+
+int font_fon_write(const std::vector<std::string>& fnts, std::string* bytes, ConvError* error) {
+  if (fnts.empty()) return conv_fail(error, "no fonts to write");
+  if (fnts.size() > 0x7FFE) return conv_fail(error, "more fonts than a FON holds");
+  for (const std::string& fnt : fnts)
+    if (fnt.size() < FNT_V2_HEADER) return conv_fail(error, "a FNT shorter than its header");
+  // The module's name: the first font's face in capitals and digits alone, as a module is named.
+  const std::string& first = fnts[0];
+  const size_t face_at = fnt_u32(first, 105);
+  std::string face = face_at < first.size() ? first.substr(face_at, first.find('\0', face_at) - face_at) : "";
+  std::string module;
+  for (const char c : face)
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) module += c;
+    else if (c >= 'a' && c <= 'z') module += static_cast<char>(c - 'a' + 'A');
+  if (module.empty()) module = "FONT";
+  module.resize(std::min<size_t>(module.size(), 8));
+  for (char& c : face)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  const long hres = fnt_u16(first, 72), vres = fnt_u16(first, 70);
+  const std::string description = "FONTRES " + std::to_string(hres ? 100 * vres / hres : 100) + "," +
+                                  std::to_string(hres) + "," + std::to_string(vres) + " : " +
+                                  (face.empty() ? "Yarvo" : face) + " " + std::to_string(fnt_u16(first, 68));
+
+  // The font directory: for each font its number, its header up to the face's offset with four
+  // bytes of nothing after it, no device name and its face name.
+  std::string dir;
+  put16(&dir, static_cast<long>(fnts.size()));
+  for (size_t i = 0; i < fnts.size(); i++) {
+    put16(&dir, static_cast<long>(i + 1));
+    dir += fnts[i].substr(0, 109);
+    put32(&dir, 0);
+    const size_t at = fnt_u32(fnts[i], 105);
+    dir += '\0';
+    dir += (at < fnts[i].size() ? fnts[i].substr(at, fnts[i].find('\0', at) - at) : std::string()) + '\0';
+  }
+
+  // The NE header's tables, at 0x80 after the MZ header and its program: resources, resident
+  // names, module references (none), imported names (none), entries (none).
+  constexpr size_t MZ = 0x40, NE = 0x80, NE_HEADER = 0x40;
+  std::string res;
+  put16(&res, 0);  // the shift, set below
+  const size_t fontdir_entry = res.size() + 8;
+  for (const auto& [type, count] : {std::pair<long, size_t>{0x8007, 1}, {0x8008, fnts.size()}}) {
+    put16(&res, type);
+    put16(&res, static_cast<long>(count));
+    put32(&res, 0);
+    for (size_t i = 0; i < count; i++) {
+      put16(&res, 0), put16(&res, 0);  // offset and length, set below
+      put16(&res, type == 0x8007 ? 0x0C50 : 0x1C30);  // moveable, preload (the directory), discardable
+      put16(&res, type == 0x8007 ? 0 : 0x8001 + static_cast<long>(i));  // the directory's by name, below
+      put32(&res, 0);
+    }
+  }
+  put16(&res, 0);
+  fon_set16(&res, fontdir_entry + 6, static_cast<long>(res.size()));
+  fon_pascal(&res, "FONTDIR");
+  res += '\0';
+  std::string resident;
+  fon_pascal(&resident, module);
+  put16(&resident, 0);
+  resident += '\0';
+  const std::string imported(1, '\0'), entries(2, '\0');
+  std::string nonresident;
+  fon_pascal(&nonresident, description);
+  put16(&nonresident, 0);
+  nonresident += '\0';
+  const size_t res_at = NE_HEADER, resident_at = res_at + res.size(), modref_at = resident_at + resident.size();
+  const size_t imported_at = modref_at, entries_at = imported_at + imported.size();
+  const size_t nonresident_at = NE + entries_at + entries.size(), tables_end = nonresident_at + nonresident.size();
+
+  // The resources after the tables, each at a multiple of the alignment and padded to one: the
+  // shift is the least that reaches the end of the file in 16 bits.
+  std::vector<const std::string*> parts = {&dir};
+  for (const std::string& fnt : fnts) parts.push_back(&fnt);
+  const auto end_at = [&](int shift) {
+    const size_t align = static_cast<size_t>(1) << shift;
+    size_t end = (tables_end + align - 1) / align * align;
+    for (const std::string* p : parts) end += (p->size() + align - 1) / align * align;
+    return end;
+  };
+  int shift = 4;
+  while (shift < 16 && end_at(shift) >> shift > 0xFFFF) shift++;
+  if (end_at(shift) >> shift > 0xFFFF) return conv_fail(error, "more bytes of fonts than a FON reaches");
+  const size_t align = static_cast<size_t>(1) << shift;
+  fon_set16(&res, 0, shift);
+  std::string body((tables_end + align - 1) / align * align - tables_end, '\0');
+  for (size_t i = 0; i < parts.size(); i++) {
+    const size_t entry = i == 0 ? 10 : 30 + 12 * (i - 1);  // its NAMEINFO in the resource table
+    fon_set16(&res, entry, static_cast<long>((tables_end + body.size()) >> shift));
+    fon_set16(&res, entry + 2, static_cast<long>((parts[i]->size() + align - 1) >> shift));
+    body += *parts[i];
+    body.resize((tables_end + body.size() + align - 1) / align * align - tables_end, '\0');
+  }
+
+  std::string out(MZ, '\0');
+  out[0] = 'M', out[1] = 'Z';
+  const size_t image = NE;  // the DOS image: the MZ header and its program
+  fon_set16(&out, 2, static_cast<long>(image % 512));
+  fon_set16(&out, 4, static_cast<long>((image + 511) / 512));
+  fon_set16(&out, 8, MZ / 16);  // the header's paragraphs
+  fon_set16(&out, 0x0A, 0), fon_set16(&out, 0x0C, 0xFFFF);
+  fon_set16(&out, 0x10, 0xB8);  // SP
+  fon_set16(&out, 0x18, MZ);    // the relocations' place: an executable for Windows has it at 0x40
+  fon_set16(&out, 0x3C, NE);
+  out += std::string(fon_stub, sizeof fon_stub - 1);
+  out.resize(NE, '\0');
+  std::string ne(NE_HEADER, '\0');
+  ne[0] = 'N', ne[1] = 'E';
+  ne[2] = 5, ne[3] = 10;  // the linker's version
+  fon_set16(&ne, 0x04, static_cast<long>(entries_at));
+  fon_set16(&ne, 0x06, static_cast<long>(entries.size()));
+  fon_set16(&ne, 0x0C, 0x8000);  // a library module
+  fon_set16(&ne, 0x20, static_cast<long>(nonresident.size()));
+  fon_set16(&ne, 0x22, static_cast<long>(res_at));  // no segments: their table as long as nothing
+  fon_set16(&ne, 0x24, static_cast<long>(res_at));
+  fon_set16(&ne, 0x26, static_cast<long>(resident_at));
+  fon_set16(&ne, 0x28, static_cast<long>(modref_at));
+  fon_set16(&ne, 0x2A, static_cast<long>(imported_at));
+  fon_set16(&ne, 0x2C, static_cast<long>(nonresident_at & 0xFFFF));
+  fon_set16(&ne, 0x2E, static_cast<long>(nonresident_at >> 16));
+  fon_set16(&ne, 0x32, shift);
+  ne[0x36] = 2;                  // Windows
+  fon_set16(&ne, 0x3E, 0x0300);  // Windows 3.0
+  out += ne + res + resident + imported + entries + nonresident + body;
+  *bytes = std::move(out);
+  return 1;
+}

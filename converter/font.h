@@ -92,10 +92,13 @@ int font_pcf_read(const std::string& data, const ImageLimits& limits, Font* font
 int font_pcf_write(const Font& font, std::string* bytes, ConvError* error);
 
 // Windows raster fonts (fnt.cpp): FNT of version 2 or 3 read and written (version 3 unless the font
-// was a version 2), FON read: its one FNT, or the one of a cell --size chooses.
+// was a version 2), FON read: its one FNT, or the one of a cell --size chooses, and written.
 int font_fnt_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error);
 int font_fnt_write(const Font& font, std::string* bytes, ConvError* error);
 int font_fon_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error);
+// A FON (the NE container of Windows) holding the FNTs given, in their order, with the directory
+// of them Windows reads first; its module named after the first one's face.
+int font_fon_write(const std::vector<std::string>& fnts, std::string* bytes, ConvError* error);
 // A FON's font of the cell width x height (0 x 0: its only font); its fonts' cells named when none is.
 int font_fon_read_size(const std::string& data, const ImageLimits& limits, int width, int height, Font* font,
                        ConvError* error);

@@ -130,7 +130,7 @@ ConvFontResult conv_font_run(const ConvFontJob& job) {
     return font_usage("--strike embeds the bitmaps in a TrueType font that is written (OUT .ttf)");
   const std::string out_name = job.out;
   if (font_in && !font_out && !font_is_dir(job.out))
-    return font_usage(out_name + ": a font is taken apart into a directory (DIR/), written as .bdf, .pcf, .psf, .hex, .otb, .ttf, .fnt or .h, or "
+    return font_usage(out_name + ": a font is taken apart into a directory (DIR/), written as .bdf, .pcf, .psf, .hex, .otb, .ttf, .fnt, .fon or .h, or "
                        "shown on a sheet (.png)");
   if (font_out && out_name.size() > 3 && out_name.compare(out_name.size() - 3, 3, ".gz") == 0)
     return font_usage(out_name + ": cannot write gzip files");

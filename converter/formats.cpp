@@ -66,6 +66,11 @@ int fnt_write(const Font& font, const ConvWriteOptions&, std::string* bytes, Con
   return font_fnt_write(font, bytes, error);
 }
 
+int fon_write(const Font& font, const ConvWriteOptions&, std::string* bytes, ConvError* error) {
+  std::string fnt;
+  return font_fnt_write(font, &fnt, error) && font_fon_write({fnt}, bytes, error);
+}
+
 int sheet_font_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, ConvError* error) {
   return sheet_write(font, opt.sheet, bytes, error);
 }
@@ -83,7 +88,8 @@ const ConvFormat conv_formats[] = {
     {"bdf", nullptr, nullptr, font_bdf_read, bdf_write, "a whole BDF font (also .bdf.gz to read)"},
     {"pcf", nullptr, nullptr, font_pcf_read, pcf_write, "a whole PCF font, the X server's (also .pcf.gz to read)"},
     {"fnt", nullptr, nullptr, font_fnt_read, fnt_write, "a whole Windows raster font, FNT of version 2 or 3"},
-    {"fon", nullptr, nullptr, font_fon_read, nullptr, "a Windows font file (FON) of raster fonts, --size choosing one of several (IN only)"},
+    {"fon", nullptr, nullptr, font_fon_read, fon_write,
+     "a Windows font file (FON) of raster fonts, --size choosing one of several"},
     {"psf", nullptr, nullptr, font_psf_read, psf_write, "a whole PSF font (also .psf.gz to read)"},
     {"hex", nullptr, nullptr, font_unihex_read, unihex_write,
      "a whole font in Unifont's .hex, 8 x 16 or 16 x 16 (also .hex.gz to read)"},

@@ -19,10 +19,10 @@ constexpr ImageLimits kVga = {121, 101};
 const char* const kPython = "/usr/bin/python3";
 
 // Every glyph as FreeType renders it in monochrome at the font's own size: "CODE ADVANCE x,y ..."
-// from the origin, y up from the baseline.
+// from the origin, y up from the baseline; of the face given after the file, else the first.
 const char kFreeType[] =
     "import sys, freetype\n"
-    "face = freetype.Face(sys.argv[1])\n"
+    "face = freetype.Face(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 0)\n"
     "face.select_size(0)\n"
     "face.set_charmap(face.charmaps[0])\n"
     "code, gi = face.get_first_char()\n"
@@ -96,13 +96,17 @@ TEST_F(Convert, freetype_draws_the_fnt_and_the_fon_with_the_dots_the_font_had) {
     RunResult r = run({"-f", font, "font.fnt"});
     ASSERT_EQ(r.status, 0) << r.err;
     put("font.fon", fon_of({file("font.fnt")}));
-    Font fnt, fon, source;
+    r = run({"-f", font, "written.fon"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Font fnt, fon, written, source;
     ConvError error;
     ASSERT_EQ(font_fnt_read(file("font.fnt"), kVga, &fnt, &error), 1) << error.what;
     ASSERT_EQ(font_fon_read(file("font.fon"), kVga, &fon, &error), 1) << error.what;
+    ASSERT_EQ(font_fon_read(file("written.fon"), kVga, &written, &error), 1) << error.what;
     const std::string drawn = drawing(fnt);
     EXPECT_EQ(drawing(fon), drawn);
-    for (const char* file : {"font.fnt", "font.fon"}) {
+    EXPECT_EQ(drawing(written), drawn);
+    for (const char* file : {"font.fnt", "font.fon", "written.fon"}) {
       r = run_in(kPython, dir_, {"ft.py", file});
       EXPECT_EQ(r.status, 0) << r.err;
       EXPECT_EQ(r.out, drawn) << file;
@@ -145,6 +149,50 @@ TEST_F(Convert, freetype_draws_the_fnt_and_the_fon_with_the_dots_the_font_had) {
     const RunResult r = run({"-f", "--size", size, "both.fon", "chosen.fnt"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(file("chosen.fnt"), fnt);
+  }
+  // The converter's FON of both: FreeType finds each as a face of its own, with its dots.
+  std::string both;
+  ConvError error;
+  ASSERT_EQ(font_fon_write({file("6x13.fnt"), prop}, &both, &error), 1) << error.what;
+  put("written.fon", both);
+  const std::string fnts[] = {file("6x13.fnt"), prop};
+  for (int face = 0; face < 2; face++) {
+    SCOPED_TRACE(face);
+    Font f;
+    ASSERT_EQ(font_fnt_read(fnts[face], kVga, &f, &error), 1) << error.what;
+    const RunResult r = run_in(kPython, dir_, {"ft.py", "written.fon", std::to_string(face)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, drawing(f));
+  }
+  const RunResult faces = run_in(kPython, dir_, {"-c", "import freetype; print(freetype.Face('written.fon').num_faces)"});
+  EXPECT_EQ(faces.out, "2\n") << faces.err;
+}
+
+// A FON as Windows and other programs look into it: an MZ header whose DOS program only says it
+// cannot run, an NE header of a library for Windows 3.0, the font directory and each font as
+// resources, the module's name and its description ("FONTRES aspect,x,y : face points"). file(1)
+// and FontForge, which Yarvo did not write, take it for a Windows font.
+TEST_F(Convert, a_fon_written_is_a_windows_font_library_that_other_tools_know) {
+  RunResult r = run({"/usr/share/fonts/X11/misc/ter-u16b_iso-8859-1.pcf.gz", "ter.fon"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string fon = file("ter.fon");
+  ASSERT_GT(fon.size(), 0x100u);
+  EXPECT_EQ(fon.substr(0, 2), "MZ");
+  EXPECT_NE(fon.find("This program cannot be run in DOS mode."), std::string::npos);
+  const size_t ne = static_cast<uint8_t>(fon[0x3C]) | static_cast<uint8_t>(fon[0x3D]) << 8;
+  EXPECT_EQ(fon.substr(ne, 2), "NE");
+  EXPECT_EQ(fon[ne + 0x36], 2) << "Windows";
+  EXPECT_NE(fon.find("\x07""FONTDIR"), std::string::npos);
+  EXPECT_NE(fon.find("\x08""TERMINUS"), std::string::npos) << "the module, in the resident names";
+  EXPECT_NE(fon.find("FONTRES 100,72,72 : Terminus 16"), std::string::npos);
+  if (have_tool("file")) {
+    const std::string said = output_of("file -b '" + (dir_ / "ter.fon").string() + "'");
+    EXPECT_NE(said.find("NE for MS Windows"), std::string::npos) << said;
+  }
+  if (have_tool("fontforge")) {
+    const std::string said = output_of("cd '" + dir_.string() + "' && fontforge -quiet -lang=ff -c "
+                                       "'Open($1); Print($familyname, \" \", $fontname)' ter.fon 2>/dev/null");
+    EXPECT_EQ(said, "Terminus TerminusBold\n");
   }
 }
 

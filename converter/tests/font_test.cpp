@@ -477,7 +477,7 @@ TEST_F(ConvertFont, refusals_name_the_file_and_write_nothing) {
        "yarvo-convert: p.pbm: the set dot at x 9, y 0 lies outside 8 x 8 dots (--size 8x8)\n"},
       {"gzip out", {"good", "x.psf.gz"}, 2, "yarvo-convert: x.psf.gz: cannot write gzip files" + usage},
       {"font to an image", {"font.psf", "x.pbm"}, 2,
-       "yarvo-convert: x.pbm: a font is taken apart into a directory (DIR/), written as .bdf, .pcf, .psf, .hex, .otb, .ttf, .fnt or .h, "
+       "yarvo-convert: x.pbm: a font is taken apart into a directory (DIR/), written as .bdf, .pcf, .psf, .hex, .otb, .ttf, .fnt, .fon or .h, "
        "or shown on a sheet (.png)" + usage},
       {"size when taking apart", {"--size", "8x8", "font.psf", "new/"}, 2,
        "yarvo-convert: --size is for images, C headers and fonts that are put together" + usage},
