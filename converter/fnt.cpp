@@ -340,8 +340,7 @@ int font_fon_read(const std::string& data, const ImageLimits& limits, Font* font
   return font_fon_read_size(data, limits, 0, 0, font, error);
 }
 
-int font_fon_read_size(const std::string& data, const ImageLimits& limits, int width, int height, Font* font,
-                       ConvError* error) {
+int font_fon_fonts(const std::string& data, std::vector<std::string>* fnts, ConvError* error) {
   if (data.size() < 0x40 || data.compare(0, 2, "MZ") != 0) return conv_fail(error, "not a Windows font file (no MZ)");
   const size_t ne = fnt_u32(data, 0x3C);
   if (ne > data.size() || data.size() - ne < 0x40 || data.compare(ne, 2, "NE") != 0)
@@ -352,7 +351,8 @@ int font_fon_read_size(const std::string& data, const ImageLimits& limits, int w
   const int shift = fnt_u16(data, at);
   if (shift > 16) return conv_fail(error, "a bad resource table");
   at += 2;
-  std::vector<std::string> fonts;
+  std::vector<std::string>& fonts = *fnts;
+  fonts.clear();
   while (at + 8 <= end) {
     const int type = fnt_u16(data, at), count = fnt_u16(data, at + 2);
     if (type == 0) break;
@@ -368,6 +368,13 @@ int font_fon_read_size(const std::string& data, const ImageLimits& limits, int w
     }
   }
   if (fonts.empty()) return conv_fail(error, "a Windows executable without fonts");
+  return 1;
+}
+
+int font_fon_read_size(const std::string& data, const ImageLimits& limits, int width, int height, Font* font,
+                       ConvError* error) {
+  std::vector<std::string> fonts;
+  if (!font_fon_fonts(data, &fonts, error)) return 0;
   if (fonts.size() == 1 && width == 0) return font_fnt_read(fonts[0], limits, font, error);
   // The font of the cell asked for, each read whole (its cell is its widest glyph by its height).
   std::string sizes;

@@ -99,6 +99,8 @@ int font_fon_read(const std::string& data, const ImageLimits& limits, Font* font
 // A FON (the NE container of Windows) holding the FNTs given, in their order, with the directory
 // of them Windows reads first; its module named after the first one's face.
 int font_fon_write(const std::vector<std::string>& fnts, std::string* bytes, ConvError* error);
+// The FNTs a FON holds, in its order (at least one). 1, or 0 with why there are none to be had.
+int font_fon_fonts(const std::string& data, std::vector<std::string>* fnts, ConvError* error);
 // A FON's font of the cell width x height (0 x 0: its only font); its fonts' cells named when none is.
 int font_fon_read_size(const std::string& data, const ImageLimits& limits, int width, int height, Font* font,
                        ConvError* error);

@@ -1,7 +1,10 @@
 #include "converter/font_convert.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -52,6 +55,82 @@ int font_read_file(const ConvFontJob& job, const ConvFormat& format, Font* font,
   for (FontGlyph& g : kept)
     if (!sink->take(sink->ctx, *font, std::move(g), error)) return 0;
   return 1;
+}
+
+// The glyph directory of the index-th of count fonts of a FON: its place, as many digits as the
+// last one's, its face (a character of no portable file name made "_") and its cell, so that the
+// names keep the FON's order: "01-Terminus-8x16".
+std::string font_fon_dir_name(size_t index, size_t count, const Font& font) {
+  std::string place = std::to_string(index + 1);
+  place.insert(0, std::to_string(count).size() - place.size(), '0');
+  std::string face = font.name.substr(0, 64);
+  for (char& c : face)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') c = '_';
+  if (face.empty() || face[0] == '.') face.insert(0, "font");
+  return place + "-" + face + "-" + std::to_string(font.width) + "x" + std::to_string(font.height);
+}
+
+// A FON of several fonts taken apart, without --size: one glyph directory a font in the
+// directory, all or nothing. CONV_FONT_NONE for a FON of one font, which is taken apart as any.
+ConvFontResult font_fon_apart(const ConvFontJob& job) {
+  std::string data;
+  ConvError error;
+  std::vector<std::string> fnts;
+  if (!conv_read_file(job.in, &data, &error) || !font_fon_fonts(data, &fnts, &error)) return font_failed(job.in, error);
+  if (fnts.size() == 1) return {CONV_FONT_NONE, {}};
+  std::vector<Font> fonts(fnts.size());
+  for (size_t i = 0; i < fnts.size(); i++)
+    if (!font_fnt_read(fnts[i], job.limits, &fonts[i], &error))
+      return font_failed(job.in, {"", "font " + std::to_string(i + 1) + " of " + std::to_string(fnts.size()) + ": " +
+                                          error.what});
+  ConvOutputSet* set = conv_output_set_begin(job.out, job.force, &error);
+  if (!set) return font_failed(job.out, error);
+  for (size_t i = 0; i < fonts.size(); i++)
+    if (!font_dir_write(conv_output_set_path(set, font_fon_dir_name(i, fonts.size(), fonts[i])), fonts[i], false, &error)) {
+      conv_output_set_shown(set, &error);
+      conv_output_set_end(set, false, &error);
+      return font_failed(job.out, error);
+    }
+  if (!conv_output_set_end(set, true, &error)) return font_failed(job.out, error);
+  return {CONV_FONT_DONE, {}};
+}
+
+// The glyph directories in a directory that is none itself, by name: the fonts a FON is made of.
+std::vector<std::string> font_glyph_dirs(const std::string& dir) {
+  std::vector<std::string> dirs;
+  FontFacts facts;
+  std::string why;
+  if (font_facts_find(dir, &facts, &why) != FACTS_NONE) return dirs;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return dirs;
+  while (dirent* e = readdir(d)) {
+    const std::string path = dir + (dir.back() == '/' ? "" : "/") + e->d_name;
+    if (e->d_name[0] != '.' && conv_is_directory(path.c_str()) && font_facts_find(path, &facts, &why) != FACTS_NONE)
+      dirs.push_back(path);
+  }
+  closedir(d);
+  std::sort(dirs.begin(), dirs.end());
+  return dirs;
+}
+
+// A FON of each glyph directory in the directory, in the order of their names.
+ConvFontResult font_fon_of_dirs(const ConvFontJob& job, const std::vector<std::string>& dirs) {
+  if (job.width > 0) return font_usage("--size gives the cell of one font, and " + std::string(job.in) + " holds " +
+                                       std::to_string(dirs.size()) + " glyph directories");
+  std::vector<std::string> fnts;
+  ConvError error;
+  for (const std::string& dir : dirs) {
+    Font font;
+    std::string fnt;
+    if (!font_dir_read(dir, job.limits, 0, 0, &font, &error)) return font_failed(dir.c_str(), error);
+    if (font.name.empty()) font.name = font_name_of_path(dir.c_str());
+    if (!font_fnt_write(font, &fnt, &error)) return font_failed(dir.c_str(), error);
+    fnts.push_back(std::move(fnt));
+  }
+  std::string bytes;
+  if (!font_fon_write(fnts, &bytes, &error) || !conv_output_write(job.out, job.force, bytes, &error))
+    return font_failed(job.out, error);
+  return {CONV_FONT_DONE, {}};
 }
 
 // A sheet or a C header of a --range: the glyphs outside it are dropped as they are read. A kept
@@ -139,6 +218,10 @@ ConvFontResult conv_font_run(const ConvFontJob& job) {
   ConvError error;
   if (font_out && !conv_output_check(job.out, job.force, &error)) return font_failed(job.out, error);
   Font font;
+  if (font_in && !font_out && font_is_fon(in) && job.width == 0) {
+    const ConvFontResult apart = font_fon_apart(job);
+    if (apart.outcome != CONV_FONT_NONE) return apart;
+  }
   if (font_in && !font_out) {
     FontDirStream* stream = font_dir_begin(job.out, job.force);
     FontSink sink = font_dir_sink(stream);
@@ -166,6 +249,9 @@ ConvFontResult conv_font_run(const ConvFontJob& job) {
           return font_failed(job.in, {"", "glyph " + names[i] + ": " + error.what});
       font.width = job.width, font.height = job.height;
     }
+  } else if (const std::vector<std::string> dirs = font_is_fon(out) ? font_glyph_dirs(job.in) : std::vector<std::string>();
+             !dirs.empty()) {
+    return font_fon_of_dirs(job, dirs);
   } else if (!font_dir_read(job.in, job.limits, job.width, job.height, &font, &error)) {
     return font_failed(job.in, error);
   }

@@ -1,16 +1,25 @@
 #include "converter/output.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "converter/formats.h"
 #include "base/read_file.h"
+#include "base/safe_attrs.h"
+#include "base/safe_guard.h"
+#include "base/safe_io.h"
+#include "base/safe_temp.h"
 #include "base/safe_write.h"
 
 namespace {
@@ -105,4 +114,180 @@ int conv_output_dir_end(ConvOutputDir* out, bool done, ConvError* error) {
   error->where = culprit;
   errno = saved;
   return out_refused(r, error);
+}
+
+struct ConvOutputSet {
+  std::string shown;   // dir as the user named it
+  std::string dir;     // the same without a trailing "/"
+  std::string parent;  // where it stands (as the kernel reached it)
+  std::string name;    // its name there
+  int parent_fd = -1;
+  int old_fd = -1;     // the old directory, -1: none
+  struct stat old = {};
+  std::vector<std::string> old_subdirs;  // its glyph directories, to be removed once replaced
+  int temp_fd = -1;
+  std::string temp_name;
+  std::vector<std::string> made;  // the directories written into the fresh one so far
+  SafeGuard guard;
+};
+
+namespace {
+
+// The names of the entries of an open directory, without "." and "..", sorted.
+std::vector<std::string> set_entries(int fd) {
+  std::vector<std::string> names;
+  const int copy = dup(fd);
+  DIR* d = copy >= 0 ? fdopendir(copy) : nullptr;
+  if (!d) {
+    if (copy >= 0) close(copy);
+    return names;
+  }
+  rewinddir(d);
+  while (dirent* e = readdir(d))
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Whether the entry of the old directory is a glyph directory that -f may take away: a directory
+// (no link) holding its facts file and only ordinary files that names.
+bool set_glyph_dir(const ConvOutputSet* s, const std::string& entry) {
+  struct stat st;
+  if (fstatat(s->old_fd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) return false;
+  const std::string path = s->dir + "/" + entry;
+  FontFacts facts;
+  std::string why;
+  if (font_facts_find(path, &facts, &why) != FACTS_READ) return false;
+  std::set<std::string> named = {FONT_FACTS_FILE};
+  for (const FontFactsGlyph& g : facts.glyphs) {
+    std::string file = g.file + ".VEK";
+    for (char& c : file) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    named.insert(file);
+  }
+  const int fd = openat(s->old_fd, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ours = true;
+  for (std::string name : set_entries(fd)) {
+    struct stat f;
+    ours = ours && fstatat(fd, name.c_str(), &f, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(f.st_mode);
+    if (name != FONT_FACTS_FILE)
+      for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    ours = ours && named.count(name) > 0;
+  }
+  close(fd);
+  return ours;
+}
+
+int set_fail(ConvOutputSet* s, ConvError* error, const std::string& where, const std::string& what) {
+  error->where = where;
+  error->what = what;
+  conv_output_set_end(s, false, error);
+  return 0;
+}
+
+}  // namespace
+
+ConvOutputSet* conv_output_set_begin(const char* dir, int overwrite, ConvError* error) {
+  ConvOutputSet* s = new ConvOutputSet;
+  s->shown = *dir ? dir : ".";
+  s->dir = s->shown;
+  while (s->dir.size() > 1 && s->dir.back() == '/') s->dir.pop_back();
+  if (safe_planted_link(s->dir))
+    return set_fail(s, error, s->shown, "is a link of another user in a shared directory (never followed)"), nullptr;
+  std::string where = s->dir;
+  struct stat st;
+  if (lstat(s->dir.c_str(), &st) == 0) {
+    if (stat(s->dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      return set_fail(s, error, s->shown, "is not a directory"), nullptr;
+    s->old_fd = open(s->dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (s->old_fd < 0 || fstat(s->old_fd, &s->old) != 0)
+      return set_fail(s, error, s->shown, out_reason("cannot open")), nullptr;
+    where = safe_fd_path(s->old_fd);
+    for (const std::string& entry : set_entries(s->old_fd)) {
+      if (!overwrite) return set_fail(s, error, s->shown, "already exists (-f replaces it)"), nullptr;
+      if (!set_glyph_dir(s, entry))
+        return set_fail(s, error, s->dir + "/" + entry,
+                        "is no glyph directory, and would be lost (-f replaces a directory of glyph directories only)"),
+               nullptr;
+      s->old_subdirs.push_back(entry);
+    }
+  } else if (errno != ENOENT) {
+    return set_fail(s, error, s->shown, out_reason("cannot create")), nullptr;
+  }
+  safe_split_path(where, &s->parent, &s->name);
+  if (s->name.empty() || s->name == "." || s->name == "..") {
+    errno = EBUSY;
+    return set_fail(s, error, s->shown, out_reason("cannot create")), nullptr;
+  }
+  s->parent_fd = open(s->parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (s->parent_fd >= 0) {
+    safe_guard_begin(&s->guard);
+    s->temp_fd = safe_temp_dir(s->parent_fd, &s->temp_name);
+  }
+  if (s->temp_fd < 0) return set_fail(s, error, s->shown, out_reason("cannot create")), nullptr;
+  return s;
+}
+
+std::string conv_output_set_path(const ConvOutputSet* s, const std::string& name) {
+  const_cast<ConvOutputSet*>(s)->made.push_back(name);
+  return (s->parent == "/" ? "" : s->parent) + "/" + s->temp_name + "/" + name;
+}
+
+void conv_output_set_shown(const ConvOutputSet* s, ConvError* error) {
+  const std::string temp = (s->parent == "/" ? "" : s->parent) + "/" + s->temp_name;
+  if (error->where.compare(0, temp.size(), temp) == 0) error->where = s->dir + error->where.substr(temp.size());
+}
+
+int conv_output_set_end(ConvOutputSet* s, bool done, ConvError* error) {
+  int ok = 1;
+  if (done && s->temp_fd >= 0) {
+    // Durable, given the old one's owner, mode and attributes (or a new directory's mode), and in
+    // its place: where nothing is, over an empty one, or in exchange for the old one.
+    mode_t mask = umask(0);
+    umask(mask);
+    const bool carried = s->old_fd >= 0 ? safe_carry(s->old_fd, s->old, s->temp_fd) : fchmod(s->temp_fd, 0777 & ~mask) == 0;
+    const char* temp = s->temp_name.c_str();
+    const char* name = s->name.c_str();
+    int moved = -1;
+    if (!carried) errno = EPERM;
+    else if (syncfs(s->temp_fd) != 0) moved = -1;
+    else if (s->old_fd < 0) moved = renameat2(s->parent_fd, temp, s->parent_fd, name, RENAME_NOREPLACE);
+    else if (s->old_subdirs.empty()) moved = renameat(s->parent_fd, temp, s->parent_fd, name);
+    else moved = renameat2(s->parent_fd, temp, s->parent_fd, name, RENAME_EXCHANGE);
+    if (moved != 0) {
+      ok = 0;
+      error->where = s->shown;
+      error->what = errno == EEXIST || errno == ENOTEMPTY ? "already exists (-f replaces it)" : out_reason("cannot write");
+    } else {
+      fsync(s->parent_fd);
+      if (!s->old_subdirs.empty()) {
+        // The old glyph directories, now under the fresh name, and the directory that held them.
+        const int old = openat(s->parent_fd, temp, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (old >= 0) {
+          for (const std::string& sub : s->old_subdirs) safe_temp_remove_dir(old, sub);
+          close(old);
+        }
+        unlinkat(s->parent_fd, temp, AT_REMOVEDIR);
+      }
+      s->temp_name.clear();
+    }
+  }
+  if (s->temp_fd >= 0) close(s->temp_fd);
+  if (!s->temp_name.empty()) {
+    // Not in place: what was written into the fresh directory goes with it.
+    const int temp = openat(s->parent_fd, s->temp_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (temp >= 0) {
+      for (const std::string& sub : s->made) safe_temp_remove_dir(temp, sub);
+      close(temp);
+    }
+    safe_temp_remove_dir(s->parent_fd, s->temp_name);
+  }
+  if (s->old_fd >= 0) close(s->old_fd);
+  if (s->parent_fd >= 0) {
+    close(s->parent_fd);
+    safe_guard_end(&s->guard);
+  }
+  delete s;
+  return ok;
 }

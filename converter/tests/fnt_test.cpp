@@ -3,6 +3,7 @@
 // advance the converter reads back, and those the font had; the refusals of what a FNT cannot hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -150,22 +151,102 @@ TEST_F(Convert, freetype_draws_the_fnt_and_the_fon_with_the_dots_the_font_had) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(file("chosen.fnt"), fnt);
   }
-  // The converter's FON of both: FreeType finds each as a face of its own, with its dots.
-  std::string both;
-  ConvError error;
-  ASSERT_EQ(font_fon_write({file("6x13.fnt"), prop}, &both, &error), 1) << error.what;
-  put("written.fon", both);
-  const std::string fnts[] = {file("6x13.fnt"), prop};
-  for (int face = 0; face < 2; face++) {
-    SCOPED_TRACE(face);
-    Font f;
-    ASSERT_EQ(font_fnt_read(fnts[face], kVga, &f, &error), 1) << error.what;
-    const RunResult r = run_in(kPython, dir_, {"ft.py", "written.fon", std::to_string(face)});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, drawing(f));
+}
+
+// A FON of several fonts: put together of a directory of glyph directories, one font each in the
+// order of their names, FreeType finds each as a face of its own with its dots; taken apart, each
+// font is a glyph directory of its own, named by its place, face and cell, that gives back the same
+// FNT, and the directory gives back the same FON; --size still chooses one.
+TEST_F(Convert, a_fon_of_several_fonts_is_put_together_of_glyph_directories_and_taken_apart_into_them) {
+  const std::string misc = "/usr/share/fonts/X11/misc/";
+  put("prop.bdf", kProportional);
+  const std::vector<std::string> sources = {misc + "6x13-ISO8859-1.pcf.gz", misc + "ter-u16b_cp1251.pcf.gz", "prop.bdf"};
+  const std::vector<std::string> names = {"1-Fixed-6x13", "2-Terminus-8x16", "3-Prop-10x5"};
+  std::vector<std::string> fnts;
+  fs::create_directory(dir_ / "set");
+  for (size_t i = 0; i < sources.size(); i++) {
+    ASSERT_EQ(run({sources[i], "set/" + names[i] + "/"}).status, 0);
+    ASSERT_EQ(run({sources[i], std::to_string(i) + ".fnt"}).status, 0);
+    fnts.push_back(file(std::to_string(i) + ".fnt"));
   }
-  const RunResult faces = run_in(kPython, dir_, {"-c", "import freetype; print(freetype.Face('written.fon').num_faces)"});
-  EXPECT_EQ(faces.out, "2\n") << faces.err;
+  RunResult r = run({"set/", "all.fon"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  if (have_freetype()) {
+    put("ft.py", kFreeType);
+    for (size_t face = 0; face < fnts.size(); face++) {
+      SCOPED_TRACE(face);
+      Font f;
+      ConvError error;
+      ASSERT_EQ(font_fnt_read(fnts[face], kVga, &f, &error), 1) << error.what;
+      r = run_in(kPython, dir_, {"ft.py", "all.fon", std::to_string(face)});
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.out, drawing(f));
+    }
+    r = run_in(kPython, dir_, {"-c", "import freetype; print(freetype.Face('all.fon').num_faces)"});
+    EXPECT_EQ(r.out, "3\n") << r.err;
+  }
+  r = run({"all.fon", "apart/"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  std::vector<std::string> made;
+  for (const auto& e : fs::directory_iterator(dir_ / "apart")) made.push_back(e.path().filename());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, names);
+  for (size_t i = 0; i < names.size(); i++) {
+    ASSERT_EQ(run({"-f", "apart/" + names[i] + "/", "back.fnt"}).status, 0);
+    EXPECT_TRUE(file("back.fnt") == fnts[i]) << names[i];
+  }
+  ASSERT_EQ(run({"apart/", "back.fon"}).status, 0);
+  EXPECT_TRUE(file("back.fon") == file("all.fon"));
+  ASSERT_EQ(run({"--size", "8x16", "all.fon", "chosen/"}).status, 0);
+  ASSERT_EQ(run({"chosen/", "chosen.fnt"}).status, 0);
+  EXPECT_TRUE(file("chosen.fnt") == fnts[1]);
+  // -f replaces a directory of glyph directories, and the old ones are gone.
+  fs::rename(dir_ / "apart" / names[2], dir_ / "apart" / "old");
+  r = run({"-f", "all.fon", "apart/"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  made.clear();
+  for (const auto& e : fs::directory_iterator(dir_ / "apart")) made.push_back(e.path().filename());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, names);
+}
+
+// Taking a FON apart is all or nothing: a damaged font of it, a directory there already (without
+// -f, or holding what is no glyph directory) and a write that fails half way leave the directory
+// as it was, or not there, and nothing beside it.
+TEST_F(Convert, a_fon_taken_apart_into_several_directories_is_written_whole_or_not_at_all) {
+  const std::string misc = "/usr/share/fonts/X11/misc/";
+  fs::create_directory(dir_ / "set");
+  ASSERT_EQ(run({misc + "6x13-ISO8859-1.pcf.gz", "set/a/"}).status, 0);
+  ASSERT_EQ(run({misc + "ter-u16b_iso-8859-1.pcf.gz", "set/b/"}).status, 0);
+  ASSERT_EQ(run({"set/", "two.fon"}).status, 0);
+  fs::remove_all(dir_ / "set");
+  const std::string two = file("two.fon");
+  // The second font cut short: the FON ends inside its bitmaps.
+  put("cut.fon", two.substr(0, two.size() - 3000));
+  fs::create_directories(dir_ / "kept" / "a");
+  put("kept/a/mine.txt", "mine");
+  fs::create_directory(dir_ / "full");
+  put("full/x.txt", "x");
+  const std::vector<std::string> files = {"cut.fon", "full", "full/x.txt", "kept", "kept/a", "kept/a/mine.txt",
+                                          "two.fon"};
+  const Refusal cases[] = {
+      {"a font cut short", {"cut.fon", "d/"}, 1,
+       "yarvo-convert: cut.fon: font 2 of 2: a character's bitmap beyond the end of the file\n"},
+      {"there already", {"two.fon", "full/"}, 1, "yarvo-convert: full/: already exists (-f replaces it)\n"},
+      {"not a glyph directory", {"-f", "two.fon", "kept/"}, 1,
+       "yarvo-convert: kept/a: is no glyph directory, and would be lost (-f replaces a directory of glyph directories "
+       "only)\n"},
+      {"a font file of one", {"two.fon", "one.fnt"}, 1,
+       "yarvo-convert: two.fon: it holds 2 fonts (6 x 13, 8 x 16): --size WxH chooses one\n"},
+  };
+  expect_refusals(cases, files);
+  // A disk that takes no more than a few files: nothing of the fonts stays.
+  const RunResult r = run({"two.fon", "d/"}, 3000);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("yarvo-convert: d/"), std::string::npos) << r.err;
+  EXPECT_EQ(listing(), files);
 }
 
 // A FON as Windows and other programs look into it: an MZ header whose DOS program only says it
@@ -218,7 +299,7 @@ TEST_F(Convert, what_a_fnt_cannot_hold_and_damaged_windows_fonts_are_refused) {
       {"cut", {"cut.fnt", "d/"}, 1, "yarvo-convert: cut.fnt: a character's bitmap beyond the end of the file\n"},
       {"version 1", {"v1.fnt", "d/"}, 1, "yarvo-convert: v1.fnt: not a Windows raster font of version 2 or 3 (FNT)\n"},
       {"not an executable", {"notmz.fon", "d/"}, 1, "yarvo-convert: notmz.fon: not a Windows font file (no MZ)\n"},
-      {"two fonts", {"two.fon", "d/"}, 1,
+      {"two fonts", {"two.fon", "a.bdf"}, 1,
        "yarvo-convert: two.fon: it holds 2 fonts (6 x 13, 6 x 13): --size WxH chooses one\n"},
       {"no font of the size", {"--size", "8x16", "two.fon", "d/"}, 1,
        "yarvo-convert: two.fon: it holds 2 fonts (6 x 13, 6 x 13), none of 8 x 16 dots\n"},
