@@ -5,7 +5,8 @@
 // sheet a cell-sized image for every place.
 // Every output format is written from what was read: what the BDF, PSF, .hex and sheet writers
 // write reads back the same, a PCF, an OTB and a TrueType font's strike give back every glyph and
-// dot, the facts file reads back as it was written, and a refusal gives a one-line reason.
+// dot, a FON holds the FNTs it was given, the facts file reads back as it was written, and a
+// refusal gives a one-line reason.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -176,11 +177,19 @@ static void write_all(const Font& f, const ImageLimits& limits, Reader read_by) 
       const std::string header = conv_cheader_font_write(f, "fuzz", choice);
       check(header.size() > 7 && header.compare(header.size() - 7, 7, "#endif\n") == 0);
     }
-  // A FNT written reads back, or says why it cannot (a glyph wider than a pattern).
+  // A FNT written reads back, or says why it cannot (a glyph wider than a pattern); in a FON of it
+  // and of itself again each is the same font.
   error = {};
   if (font_fnt_write(f, &bytes, &error)) {
     Font back;
-    if (!font_fnt_read(bytes, limits, &back, &error)) check_refusal(error);
+    if (!font_fnt_read(bytes, limits, &back, &error)) {
+      check_refusal(error);
+    } else {
+      std::string fon;
+      std::vector<std::string> fnts;
+      check(font_fon_write({bytes, bytes}, &fon, &error) == 1 && font_fon_fonts(fon, &fnts, &error) == 1);
+      check(fnts.size() == 2 && fnts[0].compare(0, bytes.size(), bytes) == 0 && fnts[1].compare(0, bytes.size(), bytes) == 0);
+    }
   } else {
     check_refusal(error);
   }
@@ -235,6 +244,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
       check_refusal(error);
     }
+  }
+  // Each font of a FON, as taking it apart reads them.
+  std::vector<std::string> fnts;
+  error = {};
+  if (font_fon_fonts(bytes, &fnts, &error)) {
+    check(!fnts.empty());
+    for (const std::string& fnt : fnts) {
+      Font f;
+      if (font_fnt_read(fnt, limits, &f, &error)) check_font(f, limits);
+      else check_refusal(error);
+    }
+  } else {
+    check_refusal(error);
   }
   SheetLayout layout;
   std::vector<Image> cells;
