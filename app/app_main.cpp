@@ -94,10 +94,10 @@ static void app_describe_document(HostDocument* shown) {
 // that Save's field and messages draw on come back as they were when the program goes on.
 static int app_close_save() {
   const UiWholeScreen whole;
-  const uint8_t color = gr_color;
+  const uint8_t color = gr_state.color;
   constexpr int16_t bar_bottom = 19;
   GrSavedRect under;
-  gr_save_rect(0, 0, gr_max_x, bar_bottom, &under);
+  gr_save_rect(0, 0, gr_state.max_x, bar_bottom, &under);
   const int16_t saved = file_save_on_close();
   gr_restore_rect(0, 0, under);
   gr_set_color(color);
@@ -114,9 +114,10 @@ void app_reset_state() {
   pat_state_reset();
   doc_reset();
   ed_block_reset();
-  ed_rb_dot_off = 0;
-  file_dot_chars = PATTERN_CHARS_DEFAULT;
-  snd_nobeep = 0;
+  ed_dot = DotState{};
+  file_state = FileMenuState{};
+  snd_state = SndState{};
+  gr_state_reset();
   hist_set_limits(HIST_MAX_STEPS, HIST_MAX_BYTES);
   hist_reset();
 }
@@ -126,13 +127,13 @@ int app_main(int argc, char** argv) {
   host_set_close_save(app_close_save);
   host_set_recovery(file_recover);
   grid_set_cell_source(file_font_cell);
-  ed_dot_other_events = app_font_keys;
-  ed_save_key = file_save_key;
-  file_after_save = app_after_save;
+  ed_dot_set_other_events(app_font_keys);
+  ed_set_save_key(file_save_key);
   grid_set_after_draw(file_sample_draw);
-  file_after_load = file_font_take_width;
-  file_load_folder = file_font_load_folder;
-  file_list_chars = file_font_list_chars;
+  file_set_hooks({.after_save = app_after_save,
+                  .after_load = file_font_take_width,
+                  .load_folder = file_font_load_folder,
+                  .list_chars = file_font_list_chars});
   if (cfg_read() == 0) return APP_EXIT_FAILURE;
   if (pat_alloc() == 0) {
     std::fputs("Memory allocation error\n", stdout);

@@ -91,16 +91,16 @@ static void cfg_apply(int16_t keyword, char* rest, char* arg) {
       if (has_arg) ms_set_speed(cfg_number(arg));
       break;
     case CFG_ON_CHAR:
-      if (has_arg) cfg_set_dot_char(&file_dot_chars.on, arg);
+      if (has_arg) cfg_set_dot_char(&file_state.dot_chars.on, arg);
       break;
     case CFG_OFF_CHAR:
-      if (has_arg) cfg_set_dot_char(&file_dot_chars.off, arg);
+      if (has_arg) cfg_set_dot_char(&file_state.dot_chars.off, arg);
       break;
     case CFG_NOBEEP:
-      snd_nobeep = 1;
+      snd_state.nobeep = 1;
       break;
     case CFG_RB_DOT_OFF:
-      ed_rb_dot_off = 1;
+      ed_dot.rb_dot_off = 1;
       break;
     case CFG_MS_MOUSE:
     case CFG_MOUSE_COM:
@@ -212,8 +212,8 @@ int16_t cfg_read() {
   dos_close(f);
 
   // Equal characters would make every saved file read back as all dots set.
-  if (file_dot_chars.on == file_dot_chars.off) {
-    file_dot_chars = PATTERN_CHARS_DEFAULT;
+  if (file_state.dot_chars.on == file_state.dot_chars.off) {
+    file_state.dot_chars = PATTERN_CHARS_DEFAULT;
     std::printf("ON_CHAR and OFF_CHAR are the same: using * and .\n");
   }
   return 1;

@@ -10,7 +10,7 @@ namespace {
 // The machine's largest pattern: 12 x 9 units on the PC-9801, 12 x 10 on VGA.
 int16_t largest_ysize() { return machine.max_ysize; }
 
-void clear_editing_area() { gr_fill_box(0, 20, gr_max_x, gr_max_y, 0, GR_PSET); }
+void clear_editing_area() { gr_fill_box(0, 20, gr_state.max_x, gr_state.max_y, 0, GR_PSET); }
 
 // The grid view's lines: minor ones in colour 9, then the major pairs in colour 10.
 void draw_grid_lines(int16_t xsize, int16_t ysize) {

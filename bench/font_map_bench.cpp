@@ -40,7 +40,7 @@ void open_font(long count) {
       facts += "glyph " + name + " U+" + name + "\n";
       for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) pat_put_in(&glyph, x, y, ((x + 1) * (y + 3) + i) % 7 < 3);
-      const std::string text = file_pattern_text((name + ".VEK").c_str(), glyph, file_dot_chars);
+      const std::string text = file_pattern_text((name + ".VEK").c_str(), glyph, file_state.dot_chars);
       if (FILE* f = std::fopen((dir + "/" + name + ".VEK").c_str(), "wb")) {
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);

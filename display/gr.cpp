@@ -12,18 +12,16 @@
 #include "machine/machine.h"
 #include "pattern/builtin_font.h"
 
-int16_t gr_max_x = 639;
-int16_t gr_max_y = 399;
-int16_t gr_bytes_per_line = 80;
-Rect gr_clip = {0, 0, 639, 399};
-uint8_t gr_color = 15;
+GrState gr_state;
+
+void gr_state_reset() { gr_state = GrState{}; }
 
 namespace {
 
 constexpr int GR_MAX_BITS_WIDTH = 2040;  // a shifted row must fit in the row buffer
 constexpr int GR_ROW_BUFFER = 256;
 
-int row_offset(int y) { return y * gr_bytes_per_line; }
+int row_offset(int y) { return y * gr_state.bytes_per_line; }
 
 template <typename T>
 void order(T& a, T& b) {
@@ -31,7 +29,7 @@ void order(T& a, T& b) {
 }
 
 bool on_screen(int x1, int y1, int x2, int y2) {
-  return x1 >= 0 && x2 <= gr_max_x && y1 >= 0 && y2 <= gr_max_y;
+  return x1 >= 0 && x2 <= gr_state.max_x && y1 >= 0 && y2 <= gr_state.max_y;
 }
 
 // Spread r source bytes into r + 1 buffer bytes, shifted right by s dots.
@@ -46,29 +44,29 @@ void gr_shift_row(const uint8_t* src, int r, int s, uint8_t* buf) {
 
 }  // namespace
 
-void gr_reset_clip() { gr_clip = {0, 0, gr_max_x, gr_max_y}; }
+void gr_reset_clip() { gr_state.clip = {0, 0, gr_state.max_x, gr_state.max_y}; }
 
 void gr_set_clip(const Rect* r) {
   if (!r) return;
   Rect c;
-  c.x1 = r->x1 < 0 ? 0 : r->x1 > gr_max_x ? gr_max_x : r->x1;
-  c.x2 = r->x2 < c.x1 ? c.x1 : r->x2 > gr_max_x ? gr_max_x : r->x2;
-  c.y1 = r->y1 < 0 ? 0 : r->y1 > gr_max_y ? gr_max_y : r->y1;
-  c.y2 = r->y2 < c.y1 ? c.y1 : r->y2 > gr_max_y ? gr_max_y : r->y2;
-  gr_clip = c;
+  c.x1 = r->x1 < 0 ? 0 : r->x1 > gr_state.max_x ? gr_state.max_x : r->x1;
+  c.x2 = r->x2 < c.x1 ? c.x1 : r->x2 > gr_state.max_x ? gr_state.max_x : r->x2;
+  c.y1 = r->y1 < 0 ? 0 : r->y1 > gr_state.max_y ? gr_state.max_y : r->y1;
+  c.y2 = r->y2 < c.y1 ? c.y1 : r->y2 > gr_state.max_y ? gr_state.max_y : r->y2;
+  gr_state.clip = c;
 }
 
 void gr_get_clip(Rect* out) {
-  if (out) *out = gr_clip;
+  if (out) *out = gr_state.clip;
 }
 
-void gr_set_color(int16_t color) { gr_color = static_cast<uint8_t>(color); }
+void gr_set_color(int16_t color) { gr_state.color = static_cast<uint8_t>(color); }
 
 int16_t gr_hline(int16_t x1, int16_t x2, int16_t y, int16_t color, int16_t mode) {
   order(x1, x2);
-  if (x1 > gr_clip.x2 || x2 < gr_clip.x1 || y < gr_clip.y1 || y > gr_clip.y2) return 0;
-  if (x1 < gr_clip.x1) x1 = gr_clip.x1;
-  if (x2 > gr_clip.x2) x2 = gr_clip.x2;
+  if (x1 > gr_state.clip.x2 || x2 < gr_state.clip.x1 || y < gr_state.clip.y1 || y > gr_state.clip.y2) return 0;
+  if (x1 < gr_state.clip.x1) x1 = gr_state.clip.x1;
+  if (x2 > gr_state.clip.x2) x2 = gr_state.clip.x2;
   int a = x1 / 8, b = x2 / 8;
   uint8_t left = static_cast<uint8_t>(0xFF >> (x1 % 8));
   uint8_t right = static_cast<uint8_t>(0xFF << (7 - x2 % 8));
@@ -86,17 +84,17 @@ int16_t gr_hline(int16_t x1, int16_t x2, int16_t y, int16_t color, int16_t mode)
 
 int16_t gr_vline(int16_t x, int16_t y1, int16_t y2, int16_t color, int16_t mode) {
   order(y1, y2);
-  if (y1 > gr_clip.y2 || y2 < gr_clip.y1 || x < gr_clip.x1 || x > gr_clip.x2) return 0;
-  if (y1 < gr_clip.y1) y1 = gr_clip.y1;
-  if (y2 > gr_clip.y2) y2 = gr_clip.y2;
+  if (y1 > gr_state.clip.y2 || y2 < gr_state.clip.y1 || x < gr_state.clip.x1 || x > gr_state.clip.x2) return 0;
+  if (y1 < gr_state.clip.y1) y1 = gr_state.clip.y1;
+  if (y2 > gr_state.clip.y2) y2 = gr_state.clip.y2;
   gr_be_begin(static_cast<uint8_t>(color & 0x0F), mode);
-  gr_be_combine_run(row_offset(y1) + x / 8, y2 - y1 + 1, gr_bytes_per_line,
+  gr_be_combine_run(row_offset(y1) + x / 8, y2 - y1 + 1, gr_state.bytes_per_line,
                     static_cast<uint8_t>(0x80 >> (x % 8)));
   return 1;
 }
 
 int16_t gr_pset(int16_t x, int16_t y, int16_t color, int16_t mode) {
-  if (y > gr_clip.y2 || y < gr_clip.y1 || x < gr_clip.x1 || x > gr_clip.x2) return 0;
+  if (y > gr_state.clip.y2 || y < gr_state.clip.y1 || x < gr_state.clip.x1 || x > gr_state.clip.x2) return 0;
   gr_be_begin(static_cast<uint8_t>(color & 0x0F), mode);
   gr_be_combine(row_offset(y) + x / 8, static_cast<uint8_t>(0x80 >> (x % 8)));
   return 1;
@@ -117,7 +115,7 @@ void gr_fill_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t color, 
   order(y1, y2);
   if (!on_screen(x1, y1, x2, y2)) return;
   if (mode != GR_PSET) mode = GR_XOR;
-  if (x1 == 0 && x2 == gr_max_x && y2 == gr_max_y && color == 0 && mode == GR_PSET &&
+  if (x1 == 0 && x2 == gr_state.max_x && y2 == gr_state.max_y && color == 0 && mode == GR_PSET &&
       gr_be_clear_to_bottom(y1))
     return;
   int a = x1 / 8, n = x2 / 8 - a + 1;
@@ -134,10 +132,10 @@ void gr_scroll_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t new_
   // Rows and byte columns off the screen are neither read nor written.
   int a = x1 >> 3, b = x2 >> 3;
   if (a < 0) a = 0;
-  if (b > gr_bytes_per_line - 1) b = gr_bytes_per_line - 1;
+  if (b > gr_state.bytes_per_line - 1) b = gr_state.bytes_per_line - 1;
   int n = b - a + 1;
   auto copy = [&](int from, int to) {
-    if (n <= 0 || from < 0 || from > gr_max_y || to < 0 || to > gr_max_y) return;
+    if (n <= 0 || from < 0 || from > gr_state.max_y || to < 0 || to > gr_state.max_y) return;
     gr_be_copy_row(row_offset(from) + a, row_offset(to) + a, n);
   };
   gr_be_copy_begin();
@@ -219,16 +217,16 @@ void gr_put_bits(int16_t x, int16_t y, const uint8_t* rows, int16_t width, int16
   // Wider rows would not fit the row buffer: they are not drawn.
   if (width <= 0 || height <= 0 || width > GR_MAX_BITS_WIDTH) return;
   int r = (width + 7) / 8;
-  if (x > gr_clip.x2 || x + width - 1 < gr_clip.x1 || y > gr_clip.y2 ||
-      y + height - 1 < gr_clip.y1)
+  if (x > gr_state.clip.x2 || x + width - 1 < gr_state.clip.x1 || y > gr_state.clip.y2 ||
+      y + height - 1 < gr_state.clip.y1)
     return;
   int s = x & 7;  // x mod 8 and floor(x / 8), right for negative x too
   int p = x >> 3;
   int q = (x + width - 1) >> 3;
-  int first = p > gr_clip.x1 >> 3 ? p : gr_clip.x1 >> 3;
-  int last = q < gr_clip.x2 >> 3 ? q : gr_clip.x2 >> 3;
-  int top = y > gr_clip.y1 ? y : gr_clip.y1;
-  int bottom = y + height - 1 < gr_clip.y2 ? y + height - 1 : gr_clip.y2;
+  int first = p > gr_state.clip.x1 >> 3 ? p : gr_state.clip.x1 >> 3;
+  int last = q < gr_state.clip.x2 >> 3 ? q : gr_state.clip.x2 >> 3;
+  int top = y > gr_state.clip.y1 ? y : gr_state.clip.y1;
+  int bottom = y + height - 1 < gr_state.clip.y2 ? y + height - 1 : gr_state.clip.y2;
   uint8_t buf[GR_ROW_BUFFER];
   gr_be_begin(static_cast<uint8_t>(color), mode);
   for (int sy = top; sy <= bottom; ++sy) {
@@ -239,7 +237,7 @@ void gr_put_bits(int16_t x, int16_t y, const uint8_t* rows, int16_t width, int16
 }
 
 void gr_putc(int16_t x, int16_t y, uint8_t code, int16_t mode) {
-  if (x < gr_clip.x1 || x > gr_clip.x2 - 8 || y < gr_clip.y1 || y > gr_clip.y2 - 9) return;
+  if (x < gr_state.clip.x1 || x > gr_state.clip.x2 - 8 || y < gr_state.clip.y1 || y > gr_state.clip.y2 - 9) return;
   // Row 0 is the bar row, solid for codes 80h and above; rows 1-8 the glyph.
   uint8_t cell[9][2];
   const uint8_t* glyph = builtin_font_glyph(code);
@@ -251,8 +249,8 @@ void gr_putc(int16_t x, int16_t y, uint8_t code, int16_t mode) {
     cell[i][1] = static_cast<uint8_t>(v);
   }
   int at = row_offset(y) + x / 8;
-  gr_be_begin(gr_color, mode);
-  for (int i = 0; i < 9; ++i, at += gr_bytes_per_line) {
+  gr_be_begin(gr_state.color, mode);
+  for (int i = 0; i < 9; ++i, at += gr_state.bytes_per_line) {
     gr_be_combine(at, cell[i][0]);
     gr_be_combine(at + 1, cell[i][1]);
   }
@@ -261,13 +259,13 @@ void gr_putc(int16_t x, int16_t y, uint8_t code, int16_t mode) {
 void gr_puts(int16_t x, int16_t y, const char* text, int16_t mode) {
   if (!text) return;
   // Past the right edge of the screen no character can pass the clip test.
-  for (int cx = x; *text && cx <= gr_max_x; ++text, cx += 8)
+  for (int cx = x; *text && cx <= gr_state.max_x; ++text, cx += 8)
     gr_putc(static_cast<int16_t>(cx), y, static_cast<uint8_t>(*text), mode);
 }
 
 void gr_erase_cell(int16_t x, int16_t y) {
-  uint8_t saved = gr_color;
-  gr_color = 0;
+  uint8_t saved = gr_state.color;
+  gr_state.color = 0;
   gr_putc(x, y, 127, GR_PSET);
-  gr_color = saved;
+  gr_state.color = saved;
 }

@@ -15,11 +15,16 @@
 constexpr int16_t GR_PSET = 0;
 constexpr int16_t GR_XOR = 0x1800;
 
-extern int16_t gr_max_x;
-extern int16_t gr_max_y;
-extern int16_t gr_bytes_per_line;
-extern Rect gr_clip;
-extern uint8_t gr_color;  // text colour, 15 at program start
+// The module's state: the screen's last column and row and its bytes a row (gr_init sets them
+// for the machine), the clip rectangle every operation keeps to, and the text colour.
+struct GrState {
+  int16_t max_x = 639, max_y = 399;
+  int16_t bytes_per_line = 80;
+  Rect clip = {0, 0, 639, 399};
+  uint8_t color = 15;
+};
+extern GrState gr_state;
+void gr_state_reset();  // as the program starts, before gr_init
 
 void gr_init();
 void gr_exit();

@@ -24,7 +24,7 @@ static void draw_pointer() {
 
 int16_t ms_pointer_move(int16_t x, int16_t y) {
   if (ms_pointer.shown) return 1;
-  if (x < 0 || x > gr_max_x || y < 0 || y > gr_max_y) return 1;
+  if (x < 0 || x > gr_state.max_x || y < 0 || y > gr_state.max_y) return 1;
   ms_pointer.x = static_cast<int16_t>(x - POINTER_HALF);
   ms_pointer.y = static_cast<int16_t>(y - POINTER_HALF);
   return 0;

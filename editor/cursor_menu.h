@@ -6,8 +6,11 @@
 
 extern const UiMenuHooks ed_cursor_menu_hooks;
 
-// Ctrl+S, which saves the pattern at once: set by the program (the File menu's), none: ignored.
-// What it returns is what the menu does next (the bar drawn again after the Save field).
-extern UiNext (*ed_save_key)();
+// Ctrl+S, which saves the pattern at once: the program sets it (the File menu's); without one
+// Ctrl+S is ignored. What it returns is what the menu does next (the bar drawn again after the
+// Save field).
+void ed_set_save_key(UiNext (*key)());
+bool ed_save_key_set();
+UiNext ed_save_key();  // runs it; UI_NEXT_PASS without one
 // The editor keys of the menus over the grid: undo and redo, then Ctrl+S.
 UiNext ed_menu_keys(uint16_t flags, const InputEvent& e);

@@ -11,8 +11,12 @@
 #include "base/chars.h"
 #include "ui/ui.h"
 
-int16_t ed_rb_dot_off = 0;
-UiNext (*ed_dot_other_events)(uint16_t flags, const InputEvent& e) = nullptr;
+DotState ed_dot;
+static UiNext (*ed_dot_other_events)(uint16_t flags, const InputEvent& e) = nullptr;
+
+void ed_dot_set_other_events(UiNext (*hook)(uint16_t flags, const InputEvent& e)) {
+  ed_dot_other_events = hook;
+}
 
 static const char* const dot_help[2] = {"on:[Enter] or [Z]  ", "off:[Shift]+[Enter] or [X]"};
 
@@ -61,7 +65,7 @@ int16_t ed_dot_mode() {
       stroke = false;
     }
     if (ed_undo_key(e.flags)) continue;
-    if ((e.flags & EV_SAVE) && ed_save_key) {
+    if ((e.flags & EV_SAVE) && ed_save_key_set()) {
       if (stroke) hist_end();  // what was painted so far is what is saved
       stroke = false;
       if (ed_save_key() == UI_NEXT_REDRAW) ui_menu_bar(0, "Dot", 2, dot_help);
@@ -74,7 +78,7 @@ int16_t ed_dot_mode() {
     }
     uint8_t ch = e.ch;
     // The right button paints clear; it runs first, so with both held clearing wins.
-    if (ed_rb_dot_off == 1 && (e.flags & EV_RBUTTON)) {
+    if (ed_dot.rb_dot_off == 1 && (e.flags & EV_RBUTTON)) {
       ch = (last_x != pat_state.cursor_x || last_y != pat_state.cursor_y) ? 'X' : 0;
       last_x = pat_state.cursor_x;
       last_y = pat_state.cursor_y;

@@ -148,7 +148,7 @@ void grid_draw_cursor() {
 
 int16_t grid_redraw_all() {
   ms_pointer_hide();
-  gr_fill_box(0, 20, gr_max_x, gr_max_y, GRID_BACKGROUND, GR_PSET);
+  gr_fill_box(0, 20, gr_state.max_x, gr_state.max_y, GRID_BACKGROUND, GR_PSET);
   grid_cell_shown = grid_cell_wanted();
   grid_draw_lines();
   grid_draw_cell_lines();

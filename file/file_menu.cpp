@@ -24,13 +24,12 @@
 #include "base/safe_write.h"
 #include "ui/ui.h"
 
-PatternChars file_dot_chars = PATTERN_CHARS_DEFAULT;
+FileMenuState file_state;
+static FileHooks file_hooks;
+
+void file_set_hooks(const FileHooks& hooks) { file_hooks = hooks; }
+
 static char* file_match_table[FILE_MAX_MATCHES];  // the list pop-up's labels, into the block
-int16_t file_match_count = 0;
-void (*file_after_save)() = nullptr;
-void (*file_after_load)() = nullptr;
-std::string (*file_load_folder)() = nullptr;
-std::string (*file_list_chars)(const std::string&, const char* const*, int16_t) = nullptr;
 
 constexpr int FILE_MATCH_BLOCK_BYTES = 4000;
 constexpr int FILE_MATCH_NAME_BYTES = 13;
@@ -49,33 +48,34 @@ static void file_show_message(const char* format, const char* name) {
 }
 
 int16_t file_find_matches(const char* pattern, char* block) {
-  file_match_count = 0;
+  file_state.match_count = 0;
   char name[DOS_FIND_NAME_BYTES];
   DosFind* find = dos_find_first(pattern, name);
   if (!find) return 0;
   do {
     // A label the pop-up cannot show would make it choose item 0 unseen.
     if (std::strlen(name) > static_cast<size_t>(UI_POPUP_MAX_LABEL)) continue;
-    char* slot = block + FILE_MATCH_NAME_BYTES * file_match_count;
+    char* slot = block + FILE_MATCH_NAME_BYTES * file_state.match_count;
     std::strncpy(slot, name, FILE_MATCH_NAME_BYTES - 1);
     slot[FILE_MATCH_NAME_BYTES - 1] = 0;
-    file_match_table[file_match_count++] = slot;
-  } while (file_match_count < FILE_MAX_MATCHES && dos_find_next(find, name));
+    file_match_table[file_state.match_count++] = slot;
+  } while (file_state.match_count < FILE_MAX_MATCHES && dos_find_next(find, name));
   dos_find_close(find);
-  return file_match_count;
+  return file_state.match_count;
 }
 
 // The list's lines in a glyph directory: each name, then two blanks and its glyph's character
 // in a column of their own ("0041.VEK  A"); a name whose glyph has none stands alone. Empty
 // outside a font, where the list shows the names alone.
 static std::vector<std::string> file_list_lines(const std::string& dir) {
-  const std::string chars = file_list_chars ? file_list_chars(dir, file_match_table, file_match_count) : "";
-  if (chars.size() != static_cast<size_t>(file_match_count)) return {};
+  const int16_t count = file_state.match_count;
+  const std::string chars = file_hooks.list_chars ? file_hooks.list_chars(dir, file_match_table, count) : "";
+  if (chars.size() != static_cast<size_t>(count)) return {};
   size_t width = 0;
-  for (int16_t i = 0; i < file_match_count; ++i) width = std::max(width, std::strlen(file_match_table[i]));
+  for (int16_t i = 0; i < count; ++i) width = std::max(width, std::strlen(file_match_table[i]));
   if (width + 3 > static_cast<size_t>(UI_POPUP_MAX_LABEL)) return {};
-  std::vector<std::string> lines(static_cast<size_t>(file_match_count));
-  for (int16_t i = 0; i < file_match_count; ++i) {
+  std::vector<std::string> lines(static_cast<size_t>(count));
+  for (int16_t i = 0; i < count; ++i) {
     std::string& line = lines[static_cast<size_t>(i)];
     line = file_match_table[i];
     if (chars[static_cast<size_t>(i)]) line += std::string(width + 2 - line.size(), ' ') + chars[static_cast<size_t>(i)];
@@ -92,9 +92,9 @@ static int16_t file_choose_match(std::string* name) {
   const std::string dir = name->substr(0, file_last_element(*name));
   if (file_find_matches(name->c_str(), block) > 0) {
     const std::vector<std::string> lines = file_list_lines(dir);
-    std::vector<const char*> labels(file_match_table, file_match_table + file_match_count);
+    std::vector<const char*> labels(file_match_table, file_match_table + file_state.match_count);
     for (size_t i = 0; i < lines.size(); ++i) labels[i] = lines[i].c_str();
-    chosen = ui_popup_menu(file_match_count, labels.data(), UI_POPUP_MAX_ROWS, 0, 20, nullptr);
+    chosen = ui_popup_menu(file_state.match_count, labels.data(), UI_POPUP_MAX_ROWS, 0, 20, nullptr);
   }
   if (chosen >= 0) *name = dir + file_match_table[chosen];
   std::free(block);
@@ -117,7 +117,7 @@ static FileLoaded file_load_as(const FileName& name) {
     return got == WHOLE_READ_TOO_BIG ? FILE_REFUSED : FILE_NOT_OPENED;
   }
   static Pattern loaded;
-  const FileReadResult read = file_read_pattern(bytes, pat_max_size, file_dot_chars, &loaded);
+  const FileReadResult read = file_read_pattern(bytes, pat_max_size, file_state.dot_chars, &loaded);
   if (read.status != FILE_READ_OK) {
     // A byte that is no printable character is shown as \xNN.
     const std::string shown = printable_text(std::string(1, static_cast<char>(read.ch)));
@@ -131,7 +131,7 @@ static FileLoaded file_load_as(const FileName& name) {
   doc_remember(name.held, path);
   pat_install(loaded);
   ed_cursor_home();
-  if (file_after_load) file_after_load();
+  if (file_hooks.after_load) file_hooks.after_load();
   hist_end();
   hist_mark_saved();
   return FILE_LOADED;
@@ -169,7 +169,7 @@ int16_t file_load() {
   ui_menu_bar(0, "Load", 1, file_prompt_labels);
   char field[FILE_NAME_BYTES];
   // The folder's wildcard where it fits the field, else the current directory's.
-  const std::string start = (file_load_folder ? file_load_folder() : std::string()) + file_default_pattern;
+  const std::string start = (file_hooks.load_folder ? file_hooks.load_folder() : std::string()) + file_default_pattern;
   std::snprintf(field, sizeof field, "%s", start.size() <= FILE_NAME_MAX ? start.c_str() : file_default_pattern);
   if (ui_text_field(80, 10, FILE_NAME_MAX, field) < 0) return 0;
   FileName name = file_name_of(field, true);
@@ -188,14 +188,14 @@ static int16_t file_write_to(const FileName& name, const std::string& path) {
   static Pattern saved;
   pat_get(&saved);
   const SafeResult written =
-      path.empty() ? SAFE_CANNOT_OPEN : safe_write_file(path.c_str(), file_pattern_text(doc.name.c_str(), saved, file_dot_chars), true);
+      path.empty() ? SAFE_CANNOT_OPEN : safe_write_file(path.c_str(), file_pattern_text(doc.name.c_str(), saved, file_state.dot_chars), true);
   if (written != SAFE_DONE) {
     file_show_message(written == SAFE_WRITE_FAILED ? "File \"%s\" write error." : "File \"%s\" open error.", doc.name.c_str());
     return 0;
   }
   doc_remember(name.held, path);
   hist_mark_saved();
-  if (file_after_save) file_after_save();
+  if (file_hooks.after_save) file_hooks.after_save();
   return 1;
 }
 
@@ -279,7 +279,7 @@ static UiNext file_run_initialize(int16_t) {
     pat_clear();
     grid_redraw_all();
     doc.name.clear();
-    if (file_after_load) file_after_load();
+    if (file_hooks.after_load) file_hooks.after_load();
     hist_end();
     hist_mark_saved();  // the empty pattern stands for no file at all
   }

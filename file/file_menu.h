@@ -16,10 +16,13 @@
 
 constexpr int FILE_MAX_MATCHES = 256;
 
-// The characters of a set and a clear dot in the files Save and Load write and read (ON_CHAR and
-// OFF_CHAR of the configuration).
-extern PatternChars file_dot_chars;
-extern int16_t file_match_count;
+// The module's state: the characters of a set and a clear dot in the files Save and Load write
+// and read (ON_CHAR and OFF_CHAR of the configuration), and how many names Load's last list held.
+struct FileMenuState {
+  PatternChars dot_chars = PATTERN_CHARS_DEFAULT;
+  int16_t match_count = 0;
+};
+extern FileMenuState file_state;
 
 int16_t file_menu();  // 1 when Quit was confirmed
 int16_t file_load();  // Load with its prompt: 1 loaded, 0 not, -101 no memory for the list
@@ -42,17 +45,21 @@ int16_t file_save_on_close();
 // Ctrl+S in the menus over the grid and in Dot mode: the same Save at once; the bar is to be drawn
 // again.
 UiNext file_save_key();
-// Run after every Save that wrote its file completely; none by default.
-extern void (*file_after_save)();
-// Run inside the step of every Load and Initialize, once the pattern and its name are the new
-// ones, so that what goes with the name changes in the same step; none by default.
-extern void (*file_after_load)();
-// The directory Load's field and list start in ("LAT15/", with its separator), "" or none for the
-// current one.
-extern std::string (*file_load_folder)();
-// In a glyph directory, the character of each of Load's listed names (count of them, in dir, the
-// typed drive and directory part): one byte each, 0 where the glyph has none the list can show;
-// "" where dir holds no font or no listed glyph has a character. None by default.
-extern std::string (*file_list_chars)(const std::string& dir, const char* const* names, int16_t count);
+// What the program above adds to Load and Save; each none by default.
+struct FileHooks {
+  // Run after every Save that wrote its file completely.
+  void (*after_save)() = nullptr;
+  // Run inside the step of every Load and Initialize, once the pattern and its name are the new
+  // ones, so that what goes with the name changes in the same step.
+  void (*after_load)() = nullptr;
+  // The directory Load's field and list start in ("LAT15/", with its separator), "" or none for
+  // the current one.
+  std::string (*load_folder)() = nullptr;
+  // In a glyph directory, the character of each of Load's listed names (count of them, in dir,
+  // the typed drive and directory part): one byte each, 0 where the glyph has none the list can
+  // show; "" where dir holds no font or no listed glyph has a character.
+  std::string (*list_chars)(const std::string& dir, const char* const* names, int16_t count) = nullptr;
+};
+void file_set_hooks(const FileHooks& hooks);
 void file_shell();
 int16_t file_find_matches(const char* pattern, char* block);

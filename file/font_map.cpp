@@ -112,7 +112,7 @@ void map_info() {
 
 void map_draw_page() {
   UiWholeScreen whole;
-  gr_fill_box(0, MAP_TOP, gr_max_x, gr_max_y, 0, GR_PSET);
+  gr_fill_box(0, MAP_TOP, gr_state.max_x, gr_state.max_y, 0, GR_PSET);
   const long first = map.top_row * map.columns;
   const long end = first + static_cast<long>(map.rows) * map.columns < map.count ? first + static_cast<long>(map.rows) * map.columns
                                                                                  : map.count;
@@ -279,8 +279,8 @@ void file_font_map_open() {
   map.cell_width = cell.width;
   map.cell_height = cell.height;
   map.row_bytes = (cell.width + 7) / 8;
-  const int across = (gr_max_x + 1 - 1) / (cell.width + 1);
-  const int down = (gr_max_y + 1 - MAP_TOP - 1) / (cell.height + 1);
+  const int across = (gr_state.max_x + 1 - 1) / (cell.width + 1);
+  const int down = (gr_state.max_y + 1 - MAP_TOP - 1) / (cell.height + 1);
   map.columns = across > 0 ? across : 1;
   map.rows = down > 0 ? down : 1;
   map.dots.assign(static_cast<size_t>(map.count), {});

@@ -236,7 +236,7 @@ void font_read_cell(const std::string& path, int cell_width, int cell_height, st
   ssize_t got = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? read(fd, text, sizeof text) : -1;
   close(fd);
   if (got < 0 || got == static_cast<ssize_t>(sizeof text)) return;
-  const uint8_t on = ch_upper(file_dot_chars.on), off = ch_upper(file_dot_chars.off);
+  const uint8_t on = ch_upper(file_state.dot_chars.on), off = ch_upper(file_state.dot_chars.off);
   int row = 0, column = 0;
   bool dots_begun = false, in_comment = false;
   for (ssize_t i = 0; i < got && row < cell_height; ++i) {

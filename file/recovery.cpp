@@ -85,7 +85,7 @@ int file_write_recovery() {
       const std::string path = place + name;
       struct stat st;
       if (lstat(path.c_str(), &st) == 0 || !file_recovery_entry(place, name).empty()) continue;
-      const SafeResult r = safe_write_file(path.c_str(), file_pattern_text(name.c_str(), current, file_dot_chars), false);
+      const SafeResult r = safe_write_file(path.c_str(), file_pattern_text(name.c_str(), current, file_state.dot_chars), false);
       if (r == SAFE_DONE) {
         std::fprintf(stderr, "Unsaved pattern written to %s\n", path.c_str());
         return 1;

@@ -143,19 +143,19 @@ void sample_draw_line() {
   // Below the grid where the screen has room for a row of glyphs, else below the preview, left of
   // the grid.
   const int grid_bottom = GRID_TOP + 4 + 40 * pat_state.size.ysize;
-  int16_t left = 4, right = gr_max_x, top = static_cast<int16_t>(grid_bottom + SAMPLE_GAP);
-  if (top + height - 1 > gr_max_y) {
+  int16_t left = 4, right = gr_state.max_x, top = static_cast<int16_t>(grid_bottom + SAMPLE_GAP);
+  if (top + height - 1 > gr_state.max_y) {
     right = GRID_LEFT - 4;
     top = static_cast<int16_t>(PREVIEW_TOP + pat_height() + SAMPLE_GAP);
   }
-  if (top + height - 1 > gr_max_y || left + width - 1 > right) return;
+  if (top + height - 1 > gr_state.max_y || left + width - 1 > right) return;
   int16_t x = left, y = top;
   int16_t last_y = static_cast<int16_t>(top + height - 1);
   for (uint32_t c : sample_codes()) {
     const auto found = sample.by_code.find(c);
     const int advance = found == sample.by_code.end() ? width : file_font_width_of(found->second);
     if (x + width - 1 > right) {  // the next row of the line
-      if (y + 2 * height + 1 > gr_max_y) break;
+      if (y + 2 * height + 1 > gr_state.max_y) break;
       x = left;
       y = static_cast<int16_t>(y + height + 2);
       last_y = static_cast<int16_t>(y + height - 1);

@@ -39,14 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(std::fclose(f) == 0);
 
   pat_state.size = {2, 2};
-  file_dot_chars = PATTERN_CHARS_DEFAULT;
+  file_state.dot_chars = PATTERN_CHARS_DEFAULT;
   ms_set_speed(8);
   int16_t result = cfg_read();
   check(result == 0 || result == 1);
   check(pat_state.size.xsize >= 1 && pat_state.size.xsize <= pat_max_size.xsize);
   check(pat_state.size.ysize >= 1 && pat_state.size.ysize <= pat_max_size.ysize);
   check(ms_state.speed >= 4 && ms_state.speed <= 32);
-  check(dot_char_ok(file_dot_chars.on) && dot_char_ok(file_dot_chars.off));
-  if (result == 1) check(file_dot_chars.on != file_dot_chars.off);
+  check(dot_char_ok(file_state.dot_chars.on) && dot_char_ok(file_state.dot_chars.off));
+  if (result == 1) check(file_state.dot_chars.on != file_state.dot_chars.off);
   return 0;
 }

@@ -1,8 +1,8 @@
 #include "machine/beep.h"
 
-int16_t snd_nobeep = 0;
+SndState snd_state;
 
 void snd_beep() {
-  if (snd_nobeep) return;
+  if (snd_state.nobeep) return;
   snd_machine_beep();
 }

@@ -77,7 +77,7 @@ TEST_F(app, start_up_shows_the_banner_for_a_second_then_the_main_menu) {
     if (i == 0) menu = shot_screen();
   });
   watch_on_delay([&](int) {
-    if (first_wait) banner = shot(0, 20, gr_max_x, gr_max_y);
+    if (first_wait) banner = shot(0, 20, gr_state.max_x, gr_state.max_y);
     first_wait = false;
   });
   char prog[] = "yarvo";
@@ -91,9 +91,9 @@ TEST_F(app, start_up_shows_the_banner_for_a_second_then_the_main_menu) {
 
   gr_init();
   gr_reset_clip();
-  gr_fill_box(0, 0, gr_max_x, gr_max_y, 0, GR_PSET);
+  gr_fill_box(0, 0, gr_state.max_x, gr_state.max_y, 0, GR_PSET);
   text_at(100, 150, "Yarvo Version 1.0  (C) 2026 The Yarvo authors", 14);
-  EXPECT_TRUE(same_shot(shot(0, 20, gr_max_x, gr_max_y), banner));
+  EXPECT_TRUE(same_shot(shot(0, 20, gr_state.max_x, gr_state.max_y), banner));
 
   // The title in colour 14: its first solid block, then "File" at x 0 of line 1.
   for (int x = 0; x < 8; x++) EXPECT_EQ(menu.at(x, 4), shown(14));
@@ -174,7 +174,7 @@ TEST_F(app, main_menu_dispatches_letters_in_either_case_and_through_its_pop_up) 
 
     gr_init();
     gr_reset_clip();
-    gr_fill_box(0, 0, gr_max_x, 19, 0, GR_PSET);
+    gr_fill_box(0, 0, gr_state.max_x, 19, 0, GR_PSET);
     text_at(0, 0, "Option", 15);
     text_at(0, 10, "Xsize", 15);
     text_at(56, 10, "Ysize", 15);

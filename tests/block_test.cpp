@@ -32,15 +32,15 @@ std::vector<std::string> get_rows(std::size_t count, std::size_t width) {
 
 std::vector<int> editing_area() {
   std::vector<int> dots;
-  for (int y = 20; y <= gr_max_y; ++y)
-    for (int x = 0; x <= gr_max_x; ++x) dots.push_back(test_dot_color(x, y));
+  for (int y = 20; y <= gr_state.max_y; ++y)
+    for (int x = 0; x <= gr_state.max_x; ++x) dots.push_back(test_dot_color(x, y));
   return dots;
 }
 
 std::vector<int> menu_bar() {
   std::vector<int> dots;
   for (int y = 0; y < 20; ++y)
-    for (int x = 0; x <= gr_max_x; ++x) dots.push_back(test_dot_color(x, y));
+    for (int x = 0; x <= gr_state.max_x; ++x) dots.push_back(test_dot_color(x, y));
   return dots;
 }
 

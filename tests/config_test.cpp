@@ -30,15 +30,16 @@ constexpr Settings defaults = {2, 2, 8, '*', '.', 0, 0, 0};
 void reset_settings() {
   pat_state.size = {defaults.xsize, defaults.ysize};
   ms_set_speed(defaults.speed);
-  file_dot_chars = {defaults.on, defaults.off};
-  snd_nobeep = defaults.nobeep;
-  ed_rb_dot_off = defaults.rb_dot_off;
+  file_state.dot_chars = {defaults.on, defaults.off};
+  snd_state.nobeep = defaults.nobeep;
+  ed_dot.rb_dot_off = defaults.rb_dot_off;
   ms_state.is_microsoft = defaults.microsoft;
 }
 
 Settings current_settings() {
-  return {pat_state.size.xsize, pat_state.size.ysize, ms_state.speed, file_dot_chars.on, file_dot_chars.off,
-          snd_nobeep,     ed_rb_dot_off,  ms_state.is_microsoft};
+  return {pat_state.size.xsize,    pat_state.size.ysize, ms_state.speed,
+          file_state.dot_chars.on, file_state.dot_chars.off, snd_state.nobeep,
+          ed_dot.rb_dot_off,       ms_state.is_microsoft};
 }
 
 std::ostream& operator<<(std::ostream& o, const Settings& s) {

@@ -23,7 +23,7 @@ bool in(int v, int lo, int hi) { return v >= lo && v <= hi; }
 // A pattern with a different colour and dot position on every row, for moves and round trips.
 int stripes(int x, int y) { return (x + 3 * y) % 11 < 4 ? 1 + (y % 7) : 0; }
 void draw_stripes() {
-  for (int y = 0; y <= gr_max_y; ++y)
+  for (int y = 0; y <= gr_state.max_y; ++y)
     for (int x = 0; x < 640; ++x)
       if (stripes(x, y)) gr_pset(static_cast<int16_t>(x), static_cast<int16_t>(y), stripes(x, y), GR_PSET);
 }
@@ -35,7 +35,7 @@ void count_tone(int hz) {
 
 TEST(gr, set_clip_clamps_to_the_screen_in_order) {
   fresh_screen();
-  const int16_t bottom = gr_max_y;
+  const int16_t bottom = gr_state.max_y;
   struct Case {
     const char* name;
     Rect given, expected;
@@ -57,21 +57,21 @@ TEST(gr, set_clip_clamps_to_the_screen_in_order) {
     EXPECT_EQ(got.y2, c.expected.y2);
   }
   gr_reset_clip();
-  EXPECT_EQ(gr_clip.x1, 0);
-  EXPECT_EQ(gr_clip.y1, 0);
-  EXPECT_EQ(gr_clip.x2, 639);
-  EXPECT_EQ(gr_clip.y2, bottom);
+  EXPECT_EQ(gr_state.clip.x1, 0);
+  EXPECT_EQ(gr_state.clip.y1, 0);
+  EXPECT_EQ(gr_state.clip.x2, 639);
+  EXPECT_EQ(gr_state.clip.y2, bottom);
 }
 
 TEST(gr, set_color_keeps_the_low_byte_and_init_keeps_it) {
   gr_set_color(0x1234);
-  EXPECT_EQ(gr_color, 0x34);
+  EXPECT_EQ(gr_state.color, 0x34);
   gr_set_color(9);
   gr_init();
-  EXPECT_EQ(gr_color, 9);
-  EXPECT_EQ(gr_max_x, 639);
-  EXPECT_EQ(gr_max_y, test_screen_height() - 1);
-  EXPECT_EQ(gr_bytes_per_line, 80);
+  EXPECT_EQ(gr_state.color, 9);
+  EXPECT_EQ(gr_state.max_x, 639);
+  EXPECT_EQ(gr_state.max_y, test_screen_height() - 1);
+  EXPECT_EQ(gr_state.bytes_per_line, 80);
   gr_set_color(15);
 }
 
@@ -105,9 +105,9 @@ TEST(gr, hline_clips_and_masks_byte_columns) {
 
 TEST(gr, bottom_row_and_the_row_below_the_screen) {
   fresh_screen();
-  EXPECT_EQ(gr_hline(0, 639, gr_max_y, 15, GR_PSET), 1);
-  EXPECT_EQ(gr_hline(0, 639, static_cast<int16_t>(gr_max_y + 1), 15, GR_PSET), 0);
-  const int bottom = gr_max_y;
+  EXPECT_EQ(gr_hline(0, 639, gr_state.max_y, 15, GR_PSET), 1);
+  EXPECT_EQ(gr_hline(0, 639, static_cast<int16_t>(gr_state.max_y + 1), 15, GR_PSET), 0);
+  const int bottom = gr_state.max_y;
   EXPECT_TRUE(test_screen_is([&](int, int y) { return y == bottom ? 15 : 0; }));
   for (int k = 0; k < test_planes_drawn(); ++k) EXPECT_EQ(test_plane_byte(k, bottom * 80 + 79), 0xFF);
 }
@@ -195,8 +195,8 @@ TEST(gr, fill_box_covers_whole_byte_columns_and_ignores_the_clip) {
     EXPECT_TRUE(test_screen_is([&](int x, int y) { return in(x, c.from, c.to) && in(y, c.top, c.bottom) ? 15 : 0; }));
   }
   fresh_screen();
-  gr_fill_box(0, 0, 0, gr_max_y, 15, GR_PSET);  // 400 or 480 rows: y2 = gr_max_y is on screen
-  EXPECT_EQ(test_dot_color(7, gr_max_y), test_color_shown(15));
+  gr_fill_box(0, 0, 0, gr_state.max_y, 15, GR_PSET);  // 400 or 480 rows: y2 = gr_state.max_y is on screen
+  EXPECT_EQ(test_dot_color(7, gr_state.max_y), test_color_shown(15));
 }
 
 TEST(gr, fill_box_xor_and_any_non_zero_mode) {
@@ -217,10 +217,10 @@ TEST(gr, fill_box_xor_and_any_non_zero_mode) {
 TEST(gr, clearing_to_the_bottom_equals_the_byte_column_fill) {
   fresh_screen();
   draw_stripes();
-  gr_fill_box(0, 20, 639, gr_max_y, 0, GR_PSET);
+  gr_fill_box(0, 20, 639, gr_state.max_y, 0, GR_PSET);
   EXPECT_TRUE(test_screen_is([](int x, int y) { return y < 20 ? stripes(x, y) : 0; }));
   draw_stripes();
-  gr_fill_box(0, 20, 632, gr_max_y, 0, GR_PSET);
+  gr_fill_box(0, 20, 632, gr_state.max_y, 0, GR_PSET);
   EXPECT_TRUE(test_screen_is([](int x, int y) { return y < 20 ? stripes(x, y) : 0; }));
 }
 
@@ -247,7 +247,7 @@ TEST(gr, save_rect_writes_header_and_planes_only) {
              {"right", 600, 0, 640, 10},
              {"above", 0, -1, 10, 10},
              {"below", 0, 0, 10, 480},
-             {"one row below", 0, 0, 10, static_cast<int16_t>(gr_max_y + 1)}};
+             {"one row below", 0, 0, 10, static_cast<int16_t>(gr_state.max_y + 1)}};
   for (const Off& o : off) {
     SCOPED_TRACE(o.name);
     GrSavedRect held;
@@ -283,7 +283,7 @@ TEST(gr, save_and_restore_round_trip_and_placement) {
   struct Off {
     const char* name;
     int16_t x, y;
-  } off[] = {{"left", -1, 0}, {"right", 632, 0}, {"above", 0, -1}, {"below", 0, static_cast<int16_t>(gr_max_y - 14)}};
+  } off[] = {{"left", -1, 0}, {"right", 632, 0}, {"above", 0, -1}, {"below", 0, static_cast<int16_t>(gr_state.max_y - 14)}};
   for (const Off& o : off) {
     SCOPED_TRACE(o.name);
     fresh_screen();
@@ -294,7 +294,7 @@ TEST(gr, save_and_restore_round_trip_and_placement) {
   fresh_screen();
   GrSavedRect never;
   gr_restore_rect(0, 0, never);
-  ASSERT_TRUE(gr_save_rect(0, 0, 15, static_cast<int16_t>(gr_max_y + 1), &buf));
+  ASSERT_TRUE(gr_save_rect(0, 0, 15, static_cast<int16_t>(gr_state.max_y + 1), &buf));
   gr_restore_rect(0, 0, buf);
   EXPECT_TRUE(test_screen_is(blank));
 }
@@ -325,7 +325,7 @@ TEST(gr, scroll_moves_rows_both_ways_and_clears_behind) {
 TEST(gr, scroll_off_the_screen_writes_only_the_screen) {
   fresh_screen();
   draw_stripes();
-  const int bottom = gr_max_y;
+  const int bottom = gr_state.max_y;
   std::vector<int> beyond;
   for (int i = 0; i < 800; ++i) beyond.push_back(test_plane_byte(0, (bottom + 1) * 80 + i));
   gr_scroll_rect(0, static_cast<int16_t>(bottom - 9), 639, static_cast<int16_t>(bottom), static_cast<int16_t>(bottom - 4));
@@ -426,10 +426,10 @@ TEST(gr, exit_then_init_gives_a_cleared_screen) {
   gr_exit();
   gr_init();
   EXPECT_TRUE(test_screen_is(blank));
-  EXPECT_EQ(gr_clip.x1, 0);
-  EXPECT_EQ(gr_clip.y1, 0);
-  EXPECT_EQ(gr_clip.x2, 639);
-  EXPECT_EQ(gr_clip.y2, test_screen_height() - 1);
+  EXPECT_EQ(gr_state.clip.x1, 0);
+  EXPECT_EQ(gr_state.clip.y1, 0);
+  EXPECT_EQ(gr_state.clip.x2, 639);
+  EXPECT_EQ(gr_state.clip.y2, test_screen_height() - 1);
 }
 
 }  // namespace

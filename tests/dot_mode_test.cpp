@@ -20,7 +20,7 @@ namespace {
 // Size 2 x 2 on a fresh screen, a mouse parked and no button seen yet, the cursor on (3, 3).
 void start_editor() {
   test_start_editor();
-  ed_rb_dot_off = 0;
+  ed_dot.rb_dot_off = 0;
   grid_redraw_all();
   ed_cursor_move_to(3, 3);
 }
@@ -157,12 +157,12 @@ TEST(dot_mode, right_button_with_rb_dot_off_clears) {
   for (const Script& c : cases) {
     SCOPED_TRACE(c.name);
     start_editor();
-    ed_rb_dot_off = 1;
+    ed_dot.rb_dot_off = 1;
     put_row(3, 2, c.start);
     run_dot_mode(c.steps);
     EXPECT_EQ(row(3, 2, 6), c.want);
   }
-  ed_rb_dot_off = 0;
+  ed_dot.rb_dot_off = 0;
 }
 
 TEST(dot_mode, right_click_leaves_without_rb_dot_off) {
@@ -185,12 +185,12 @@ TEST(dot_mode, the_screen_after_painting_is_a_full_redraw_of_the_pattern) {
   EXPECT_EQ(pat_state.cursor_x, 4);
   // The screen is what a full redraw of the pattern gives (pointer included).
   std::vector<int> after;
-  for (int y = 20; y <= gr_max_y; ++y)
-    for (int x = 0; x <= gr_max_x; ++x) after.push_back(test_dot_color(x, y));
+  for (int y = 20; y <= gr_state.max_y; ++y)
+    for (int x = 0; x <= gr_state.max_x; ++x) after.push_back(test_dot_color(x, y));
   grid_redraw_all();
   std::vector<int> redrawn;
-  for (int y = 20; y <= gr_max_y; ++y)
-    for (int x = 0; x <= gr_max_x; ++x) redrawn.push_back(test_dot_color(x, y));
+  for (int y = 20; y <= gr_state.max_y; ++y)
+    for (int x = 0; x <= gr_state.max_x; ++x) redrawn.push_back(test_dot_color(x, y));
   EXPECT_TRUE(after == redrawn);
   EXPECT_EQ(test_dot_color(PREVIEW_LEFT + 3, PREVIEW_TOP + 3), test_color_shown(14));
   EXPECT_EQ(test_dot_color(PREVIEW_LEFT + 4, PREVIEW_TOP + 3), 0);

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 TEST_F(FileMenu, load_opens_a_typed_name_in_any_letter_case_and_redraws) {
   write_file("pat.vek", vek_text("X", 1, 1, {"", "", "...*"}));
   some_pattern();
-  gr_fill_box(0, 20, gr_max_x, gr_max_y, 0, GR_PSET);  // only a redraw brings the grid back
+  gr_fill_box(0, 20, gr_state.max_x, gr_state.max_y, 0, GR_PSET);  // only a redraw brings the grid back
   EXPECT_EQ(run_menu(load_typed("Pat") + Steps{esc}), 0);
   EXPECT_EQ(doc.name, "PAT.VEK");
   EXPECT_EQ(pat_state.size.xsize, 1);
@@ -59,9 +59,9 @@ TEST_F(FileMenu, load_lists_the_matching_files_and_opens_the_chosen_one) {
     pat_clear();
     some_pattern();
     doc.name = "KEEP.VEK";
-    file_match_count = 0;
+    file_state.match_count = 0;
     EXPECT_EQ(run_menu(c.steps), 0);
-    EXPECT_EQ(file_match_count, c.matches);
+    EXPECT_EQ(file_state.match_count, c.matches);
     EXPECT_EQ(doc.name, c.file_name);
     if (c.dot_x < 0) {
       EXPECT_EQ(pat_state.size.xsize, 3);  // untouched
@@ -81,7 +81,7 @@ TEST_F(FileMenu, load_lists_only_the_first_256_of_more_matches) {
   }
   // Shift+Down steps four names at a time and stops at the last one listed.
   EXPECT_EQ(run_menu(Steps{w_char('l'), enter} + w_repeat(w_key(HK_DOWN, true), 70) + Steps{enter, esc}), 0);
-  EXPECT_EQ(file_match_count, 256);
+  EXPECT_EQ(file_state.match_count, 256);
   EXPECT_EQ(doc.name, "F255.VEK");
   EXPECT_EQ(dot(0, 0), 1);
 }
@@ -141,7 +141,7 @@ TEST_F(FileMenu, an_illegal_character_keeps_the_pattern_in_memory) {
   write_file("BAD.VEK", vek_text("BAD", 1, 1, {"*", "*x*"}));
   some_pattern();
   std::vector<uint8_t> before(pat_dots(), pat_dots() + PATTERN_BYTES);
-  gr_fill_box(0, 20, gr_max_x, gr_max_y, 0, GR_PSET);
+  gr_fill_box(0, 20, gr_state.max_x, gr_state.max_y, 0, GR_PSET);
   doc.name = "GOOD.VEK";
   Shot shown_message;
   EXPECT_EQ(run_menu_taking_line(load_typed("bad"), {w_char('k'), esc}, 1, &shown_message), 0);
@@ -332,7 +332,7 @@ TEST_F(FileMenu, ms_dos_runs_the_shell_and_redraws_the_editor) {
   const char* old = std::getenv("SHELL");
   const std::string saved = old ? old : "";
   setenv("SHELL", shell.c_str(), 1);
-  gr_fill_box(0, 20, gr_max_x, gr_max_y, 0, GR_PSET);
+  gr_fill_box(0, 20, gr_state.max_x, gr_state.max_y, 0, GR_PSET);
   const int16_t r = run_menu({w_char('m'), esc});
   if (old) setenv("SHELL", saved.c_str(), 1);
   else unsetenv("SHELL");

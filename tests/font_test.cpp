@@ -45,7 +45,7 @@ TEST(font, glyphs_keep_their_separating_column_and_top_row) {
 
 TEST(font, putc_is_whole_or_not_at_all_at_the_clip_limits) {
   fresh_screen();
-  const int16_t bottom = gr_max_y;
+  const int16_t bottom = gr_state.max_y;
   struct Case {
     const char* name;
     Rect clip;
@@ -123,7 +123,7 @@ TEST(font, puts_skips_what_does_not_fit_and_keeps_going) {
 
   // Starting left of the clip: the first characters are skipped, the rest keep their places.
   fresh_screen();
-  Rect clip = {20, 0, 639, gr_max_y};
+  Rect clip = {20, 0, 639, gr_state.max_y};
   gr_set_clip(&clip);
   gr_puts(-8, 40, "ABCDE", GR_PSET);
   EXPECT_TRUE(test_screen_is([](int x, int y) {
@@ -145,7 +145,7 @@ TEST(font, erase_cell_clears_the_glyph_rows_only) {
   gr_set_color(10);
   gr_fill_box(0, 50, 31, 60, 12, GR_PSET);
   gr_erase_cell(5, 51);
-  EXPECT_EQ(gr_color, 10);
+  EXPECT_EQ(gr_state.color, 10);
   gr_putc(5, 51, 127, GR_PSET);
   EXPECT_TRUE(test_screen_is([](int x, int y) {
     if (x > 31 || !in(y, 50, 60)) return 0;

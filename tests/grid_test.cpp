@@ -35,8 +35,8 @@ int expected_color(int x, int y) {
 
 std::vector<int> capture() {
   std::vector<int> dots;
-  for (int y = 0; y <= gr_max_y; ++y)
-    for (int x = 0; x <= gr_max_x; ++x) dots.push_back(test_dot_color(x, y));
+  for (int y = 0; y <= gr_state.max_y; ++y)
+    for (int x = 0; x <= gr_state.max_x; ++x) dots.push_back(test_dot_color(x, y));
   return dots;
 }
 
@@ -175,9 +175,9 @@ TEST(grid, last_cell_of_the_largest_size) {
 
 TEST(grid, redraw_all_clears_the_editing_area_only) {
   test_start_view(0, 0);
-  gr_fill_box(0, 0, gr_max_x, gr_max_y, 15, GR_PSET);
+  gr_fill_box(0, 0, gr_state.max_x, gr_state.max_y, 15, GR_PSET);
   grid_redraw_all();
-  EXPECT_EQ(gr_max_y, machine.screen_height - 1);
+  EXPECT_EQ(gr_state.max_y, machine.screen_height - 1);
   EXPECT_EQ(ms_pointer.shown, 1);
   ms_pointer_hide();
   EXPECT_TRUE(test_screen_is([](int x, int y) { return y < 20 ? 15 : expected_color(x, y); }));
@@ -292,12 +292,12 @@ TEST(grid, range_frame_inverts_its_outline_but_the_corners) {
     const int x1 = 152 + 4 * c.cells.x1, y1 = 32 + 4 * c.cells.y1;
     const int x2 = 152 + 4 * c.cells.x2, y2 = 32 + 4 * c.cells.y2;
     int inverted = 0;
-    for (int y = 0; y <= gr_max_y; ++y)
-      for (int x = 0; x <= gr_max_x; ++x) {
+    for (int y = 0; y <= gr_state.max_y; ++y)
+      for (int x = 0; x <= gr_state.max_x; ++x) {
         const bool outline = ((y == y1 || y == y2) && x >= x1 && x <= x2) ||
                              ((x == x1 || x == x2) && y >= y1 && y <= y2);
         const bool corner = (x == x1 || x == x2) && (y == y1 || y == y2);
-        const int old = before[y * (gr_max_x + 1) + x];
+        const int old = before[y * (gr_state.max_x + 1) + x];
         const int want = outline && !corner ? old ^ test_color_shown(12) : old;
         inverted += want != old;
         ASSERT_EQ(test_dot_color(x, y), want) << x << "," << y;

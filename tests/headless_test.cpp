@@ -99,7 +99,7 @@ TEST(headless, beep_is_a_line_on_standard_error_and_waits_take_no_time) {
       {
         std::string error;
         headless_start("key a\n", &error);
-        snd_nobeep = 0;
+        snd_state.nobeep = 0;
         snd_beep();
         dos_delay_ms(3600 * 1000);
         snd_beep();

@@ -13,7 +13,7 @@ class PointerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gr_init();
-    gr_fill_box(0, 0, gr_max_x, gr_max_y, 0, GR_PSET);
+    gr_fill_box(0, 0, gr_state.max_x, gr_state.max_y, 0, GR_PSET);
   }
 };
 

@@ -17,7 +17,7 @@ class speed_dialog : public ::testing::Test {
   void SetUp() override {
     gr_init();
     gr_reset_clip();
-    gr_fill_box(0, 0, gr_max_x, gr_max_y, 0, GR_PSET);
+    gr_fill_box(0, 0, gr_state.max_x, gr_state.max_y, 0, GR_PSET);
     mouse_driver_install(true);
     ms_init();
   }

@@ -259,7 +259,7 @@ TEST_F(ui, message_box_waits_for_a_character_or_a_click) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    snd_nobeep = c.nobeep ? 1 : 0;
+    snd_state.nobeep = c.nobeep ? 1 : 0;
     // Steps and keys the poll drops leave the message standing.
     watch_start(steps({w_key(HK_DOWN), w_key(HK_LEFT), w_mouse(40, 0), w_key(HK_F1), w_key(HK_TAB),
                        w_idle(), c.end}));

@@ -20,7 +20,7 @@ static void ui_draw_message(const char* text) {
   // The notice starts 20 dots after the end of the message; past the screen's edge it would show
   // nothing anyway.
   long notice_x = 8L * static_cast<long>(std::strlen(text)) + 20;
-  if (notice_x <= gr_max_x) gr_puts(static_cast<int16_t>(notice_x), 10, ui_hit_any_key, GR_PSET);
+  if (notice_x <= gr_state.max_x) gr_puts(static_cast<int16_t>(notice_x), 10, ui_hit_any_key, GR_PSET);
 }
 
 int16_t ui_message_box(const char* text) {

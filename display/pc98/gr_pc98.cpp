@@ -9,8 +9,7 @@
 #include "machine/pc98/video_memory.h"
 
 const uint16_t gr_plane_segments[4] = {PC98_SEG_BLUE, PC98_SEG_GREEN, PC98_SEG_RED, PC98_SEG_PLANE4};
-int16_t gr_graphics_state = 0;
-int16_t gr_saved_state = 0;
+GrPc98State gr_pc98_state;
 
 namespace {
 
@@ -109,7 +108,7 @@ void gr_be_save_begin() {}
 
 void gr_be_save_plane(int plane, int offset, int n, int rows, uint8_t* out) {
   uint16_t seg = gr_plane_segments[plane];
-  for (int r = 0; r < rows; ++r, offset += gr_bytes_per_line)
+  for (int r = 0; r < rows; ++r, offset += gr_state.bytes_per_line)
     for (int i = 0; i < n; ++i) *out++ = pc98_vram_read(seg, offset + i);
 }
 
@@ -117,7 +116,7 @@ void gr_be_restore_begin() {}
 
 void gr_be_restore_plane(int plane, int offset, int n, int rows, const uint8_t* in) {
   uint16_t seg = gr_plane_segments[plane];
-  for (int r = 0; r < rows; ++r, offset += gr_bytes_per_line)
+  for (int r = 0; r < rows; ++r, offset += gr_state.bytes_per_line)
     for (int i = 0; i < n; ++i) pc98_vram_write(seg, offset + i, *in++);
 }
 
@@ -143,7 +142,7 @@ void gr_text_on() {
 
 void gr_set_graphics(int16_t on) {
   gr_clear_planes();
-  gr_graphics_state = on;
+  gr_pc98_state.graphics_shown = on;
   if (!on) {
     crt_bios(0x41);
     gr_text_on();
@@ -157,15 +156,15 @@ void gr_set_graphics(int16_t on) {
 }
 
 void gr_init() {
-  gr_saved_state = gr_graphics_state;
+  gr_pc98_state.saved_shown = gr_pc98_state.graphics_shown;
   gr_set_graphics(1);
-  gr_max_x = static_cast<int16_t>(machine.screen_width - 1);
-  gr_max_y = static_cast<int16_t>(machine.screen_height - 1);
-  gr_clip = {0, 0, gr_max_x, gr_max_y};
-  gr_bytes_per_line = static_cast<int16_t>(machine.screen_width / 8);
+  gr_state.max_x = static_cast<int16_t>(machine.screen_width - 1);
+  gr_state.max_y = static_cast<int16_t>(machine.screen_height - 1);
+  gr_state.clip = {0, 0, gr_state.max_x, gr_state.max_y};
+  gr_state.bytes_per_line = static_cast<int16_t>(machine.screen_width / 8);
 }
 
 void gr_exit() {
   gr_clear_planes();
-  gr_set_graphics(gr_saved_state);
+  gr_set_graphics(gr_pc98_state.saved_shown);
 }

@@ -5,8 +5,12 @@
 #include <cstdint>
 
 extern const uint16_t gr_plane_segments[4];  // A800h blue, B800h green, B000h red, E000h
-extern int16_t gr_graphics_state;  // 1 while this backend shows the graphics screen
-extern int16_t gr_saved_state;     // gr_graphics_state as gr_init found it
+// The backend's state: whether it shows the graphics screen, and that as gr_init found it.
+struct GrPc98State {
+  int16_t graphics_shown = 0;  // 1 while this backend shows the graphics screen
+  int16_t saved_shown = 0;     // graphics_shown as gr_init found it, given back by gr_exit
+};
+extern GrPc98State gr_pc98_state;
 
 void gr_clear_planes();
 void gr_text_off();

@@ -10,7 +10,7 @@
 #include "machine/vga/vga_ports.h"
 #include "machine/vga/video_bios.h"
 
-int16_t gr_saved_state = 0x03;
+GrVgaState gr_vga_state;
 
 namespace {
 
@@ -72,7 +72,7 @@ void gr_be_save_begin() { gc(VGA_GC_GRAPHICS_MODE, 0x00); }
 void gr_be_save_plane(int plane, int offset, int n, int rows, uint8_t* out) {
   gc(VGA_GC_READ_MAP_SELECT, static_cast<uint8_t>(plane));
   uint8_t row[GR_ROW_BYTES];
-  for (int r = 0; r < rows; ++r, offset += gr_bytes_per_line, out += n) {
+  for (int r = 0; r < rows; ++r, offset += gr_state.bytes_per_line, out += n) {
     for (int i = 0; i < n; ++i) row[i] = vga_window_read(offset + i);
     std::memcpy(out, row, n);
   }
@@ -90,7 +90,7 @@ void gr_be_restore_begin() {
 void gr_be_restore_plane(int plane, int offset, int n, int rows, const uint8_t* in) {
   seq(SEQ_MAP_MASK, static_cast<uint8_t>((0x0F << plane) & 0x0F));
   uint8_t row[GR_ROW_BYTES];
-  for (int r = 0; r < rows; ++r, offset += gr_bytes_per_line, in += n) {
+  for (int r = 0; r < rows; ++r, offset += gr_state.bytes_per_line, in += n) {
     std::memcpy(row, in, n);
     for (int i = 0; i < n; ++i) {
       vga_window_read(offset + i);
@@ -121,21 +121,21 @@ void gr_clear_screen() {
   combine(0, 0xFF);  // byte 0 becomes colour 0 in all planes
   gc(VGA_GC_GRAPHICS_MODE, 0x01);
   vga_window_read(0);  // the latches now hold zeros
-  uint32_t end = static_cast<uint32_t>(gr_max_y + 1) * gr_bytes_per_line;
+  uint32_t end = static_cast<uint32_t>(gr_state.max_y + 1) * gr_state.bytes_per_line;
   for (uint32_t at = 1; at < end; ++at) vga_window_write(at, 0);
 }
 
 void gr_init() {
-  gr_saved_state = gr_get_video_mode();
-  gr_clip.x1 = 0;
-  gr_clip.y1 = 0;
+  gr_vga_state.saved_mode = gr_get_video_mode();
+  gr_state.clip.x1 = 0;
+  gr_state.clip.y1 = 0;
   gr_set_video_mode(0x12);
-  gr_max_x = gr_clip.x2 = static_cast<int16_t>(machine.screen_width - 1);
-  gr_max_y = gr_clip.y2 = static_cast<int16_t>(machine.screen_height - 1);
-  gr_bytes_per_line = static_cast<int16_t>(machine.screen_width / 8);
+  gr_state.max_x = gr_state.clip.x2 = static_cast<int16_t>(machine.screen_width - 1);
+  gr_state.max_y = gr_state.clip.y2 = static_cast<int16_t>(machine.screen_height - 1);
+  gr_state.bytes_per_line = static_cast<int16_t>(machine.screen_width / 8);
 }
 
 void gr_exit() {
   gr_clear_screen();
-  gr_set_video_mode(gr_saved_state);
+  gr_set_video_mode(gr_vga_state.saved_mode);
 }

@@ -5,7 +5,11 @@
 // copy the latches in write mode 1; save and restore go plane by plane.
 #include <cstdint>
 
-extern int16_t gr_saved_state;  // the video mode gr_init found, given back by gr_exit
+// The backend's state: the video mode gr_init found, given back by gr_exit.
+struct GrVgaState {
+  int16_t saved_mode = 0x03;
+};
+extern GrVgaState gr_vga_state;
 
 int16_t gr_get_video_mode();
 void gr_set_video_mode(int16_t mode);

@@ -82,7 +82,7 @@ TEST(gr_pc98, init_shows_graphics_and_exit_gives_back_a_clear_text_screen) {
   ops.display_changed = count_display_change;
   host_install(&ops);
   gr_set_graphics(0);  // as at program start: earlier tests left the graphics screen on
-  ASSERT_EQ(gr_graphics_state, 0);
+  ASSERT_EQ(gr_pc98_state.graphics_shown, 0);
   display_changes = 0;
   pc98_tvram_write(PC98_SEG_TEXT, 0, 'A');
   pc98_outp(0x6A, 0x01);
@@ -90,9 +90,9 @@ TEST(gr_pc98, init_shows_graphics_and_exit_gives_back_a_clear_text_screen) {
 
   gr_set_color(11);
   gr_init();
-  EXPECT_EQ(gr_graphics_state, 1);
-  EXPECT_EQ(gr_saved_state, 0);
-  EXPECT_EQ(gr_color, 11);
+  EXPECT_EQ(gr_pc98_state.graphics_shown, 1);
+  EXPECT_EQ(gr_pc98_state.saved_shown, 0);
+  EXPECT_EQ(gr_state.color, 11);
   EXPECT_TRUE(pc98_graphics_display_on());
   EXPECT_FALSE(pc98_text_display_on());
   EXPECT_EQ(pc98_graphics_area(), 0xC0);

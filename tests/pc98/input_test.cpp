@@ -168,14 +168,14 @@ TEST(input_pc98, range_set_through_either_form_bounds_the_travel) {
 
 TEST(input_pc98, beep_sounds_the_bios_beeper_for_50_ms) {
   tone_log_start();
-  snd_nobeep = 0;
+  snd_state.nobeep = 0;
   snd_beep();
   EXPECT_EQ(tone_log(), "tone 2000;wait 50;tone 0;");
   tone_log().clear();
-  snd_nobeep = 1;
+  snd_state.nobeep = 1;
   snd_beep();
   EXPECT_EQ(tone_log(), "") << "NOBEEP: silent, and no wait";
-  snd_nobeep = 0;
+  snd_state.nobeep = 0;
   tone_log_stop();
 }
 

@@ -16,7 +16,7 @@
 void test_start_view(int16_t xsize, int16_t ysize) {
   gr_init();
   gr_reset_clip();
-  gr_fill_box(0, 0, gr_max_x, gr_max_y, 0, GR_PSET);
+  gr_fill_box(0, 0, gr_state.max_x, gr_state.max_y, 0, GR_PSET);
   ms_pointer.shown = 0;
   if (!pat_dots()) {
     ASSERT_EQ(pat_alloc(), 1);

@@ -69,7 +69,7 @@ class FileMenu : public ::testing::Test {
     }
     pat_clear();
     pat_state.size = {2, 2};
-    file_dot_chars = PATTERN_CHARS_DEFAULT;
+    file_state.dot_chars = PATTERN_CHARS_DEFAULT;
     doc.name.clear();
     test_start_file_menu();
   }

@@ -142,7 +142,7 @@ Shot shot(int x1, int y1, int x2, int y2) {
 
 int dot_at(int x, int y) { return test_dot_color(x, y); }
 
-Shot shot_screen() { return shot(0, 0, gr_max_x, gr_max_y); }
+Shot shot_screen() { return shot(0, 0, gr_state.max_x, gr_state.max_y); }
 
 ::testing::AssertionResult same_shot(const Shot& expected, const Shot& actual) {
   if (expected.x1 != actual.x1 || expected.y1 != actual.y1 || expected.x2 != actual.x2 ||

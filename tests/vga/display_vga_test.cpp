@@ -67,9 +67,9 @@ TEST(gr_vga, exit_gives_back_the_mode_and_init_a_cleared_screen) {
   display_changes = 0;
   gr_set_color(13);
   gr_init();
-  EXPECT_EQ(gr_saved_state, 0x03);
+  EXPECT_EQ(gr_vga_state.saved_mode, 0x03);
   EXPECT_EQ(gr_get_video_mode(), 0x12);
-  EXPECT_EQ(gr_color, 13);
+  EXPECT_EQ(gr_state.color, 13);
   EXPECT_TRUE(video_graphics_shown());
   EXPECT_EQ(display_changes, 1);
   gr_fill_box(0, 0, 639, 479, 13, GR_PSET);

@@ -151,15 +151,15 @@ TEST(input_vga, mouse_is_always_the_microsoft_form) {
 
 TEST(input_vga, beep_sounds_the_speaker_at_1200_hz_for_50_ms) {
   tone_log_start();
-  snd_nobeep = 0;
+  snd_state.nobeep = 0;
   snd_beep();
   EXPECT_EQ(tone_log(), "tone 1200;wait 50;tone 0;");
   EXPECT_EQ(speaker_port_in(0x61) & 0x03, 0) << "speaker off afterwards";
   tone_log().clear();
-  snd_nobeep = 1;
+  snd_state.nobeep = 1;
   snd_beep();
   EXPECT_EQ(tone_log(), "");
-  snd_nobeep = 0;
+  snd_state.nobeep = 0;
   tone_log_stop();
 }
 
