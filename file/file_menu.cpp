@@ -214,15 +214,15 @@ int16_t file_save() {
   const bool as_offered = r == UI_CANCEL_SHIFT || offered == field;
   const FileName name = file_name_of(as_offered ? whole.c_str() : field, true);
   doc.name = name.held;
-  const std::string path = file_save_path(name);
+  const FileSaveTarget target = file_save_target(name);
 
-  if (file_is_regular(path) && !file_overwrite_ok()) return 0;
-  return file_write_to(name, path);
+  if (target.exists && !file_overwrite_ok()) return 0;
+  return file_write_to(name, target.path);
 }
 
 int16_t file_save_again() {
   const FileName name = file_name_of(doc.name.c_str(), false);
-  return file_write_to(name, file_save_path(name));
+  return file_write_to(name, file_save_target(name).path);
 }
 
 int16_t file_save_on_close() {
@@ -231,10 +231,10 @@ int16_t file_save_on_close() {
   int16_t written;
   if (!doc.name.empty() && !file_has_wildcard(doc.name.c_str())) {
     const FileName name = file_name_of(doc.name.c_str(), false);
-    const std::string path = file_save_path(name);
-    const bool own = !path.empty() && path == doc_disk_path();
-    const bool ok = own || !file_is_regular(path) || file_overwrite_ok();
-    written = ok ? file_write_to(name, path) : 0;
+    const FileSaveTarget target = file_save_target(name);
+    const bool own = !target.path.empty() && target.path == doc_disk_path();
+    const bool ok = own || !target.exists || file_overwrite_ok();
+    written = ok ? file_write_to(name, target.path) : 0;
   } else {
     written = file_save();
   }

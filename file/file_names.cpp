@@ -45,7 +45,8 @@ static std::string file_path_of(const std::string& name) {
   return dos_real_path(name.c_str(), path, sizeof path) ? path : "";
 }
 
-bool file_is_regular(const std::string& path) {
+// Whether path names a regular file (following links); false for "".
+static bool file_is_regular(const std::string& path) {
   struct stat st;
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -55,13 +56,16 @@ std::string file_load_path(const FileName& name) {
   return file_is_regular(path) ? path : "";
 }
 
-std::string file_save_path(const FileName& name) {
+FileSaveTarget file_save_target(const FileName& name) {
   // Only a file that is still there, at a path that still names itself (no part of it reads
   // differently as a DOS name).
   if (!doc.disk_path.empty() && doc.disk_name == name.held && file_is_regular(doc.disk_path) &&
       file_path_of(doc.disk_path) == doc.disk_path)
-    return doc.disk_path;
+    return {doc.disk_path, true};
   const std::string existing = file_path_of(name.spelling);
-  if (file_is_regular(existing)) return existing;
-  return file_path_of(name.held);
+  if (file_is_regular(existing)) return {existing, true};
+  // The held spelling finds no other entry than the typed one did (the lookup tries every letter
+  // case), so the same path is no regular file either.
+  const std::string made = name.held == name.spelling ? existing : file_path_of(name.held);
+  return {made, made != existing && file_is_regular(made)};
 }

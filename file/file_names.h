@@ -28,11 +28,13 @@ int16_t file_has_wildcard(const char* name);
 // The offset of the last path element: what follows the drive and directory parts.
 size_t file_last_element(const std::string& name);
 
-// Whether path names a regular file (following links); false for "".
-bool file_is_regular(const std::string& path);
 // The Linux path Load reads for the name: "" for a name that names no file.
 std::string file_load_path(const FileName& name);
-// The Linux path Save writes the name to: the file Load opened or Save wrote while the pattern's
-// name is unchanged (and that file still names itself); else an existing file of that name, its
-// exact spelling first; else a new file of the held name. "" for a name that can name nothing.
-std::string file_save_path(const FileName& name);
+// Where Save writes the name, each path resolved and looked at once: the file Load opened or Save
+// wrote while the pattern's name is unchanged (and that file still names itself); else an
+// existing file of that name, its exact spelling first; else a new file of the held name.
+struct FileSaveTarget {
+  std::string path;     // its Linux path, "" for a name that can name nothing
+  bool exists = false;  // a regular file is there now, which the write replaces
+};
+FileSaveTarget file_save_target(const FileName& name);

@@ -49,34 +49,39 @@ TEST(file_names, the_files_load_reads_and_save_writes) {
     const char* typed;
     const char* load;  // "" nothing to read
     const char* save;  // "" nowhere to write
+    bool replaces;     // a file is there for Save to replace
   } cases[] = {
-      {"a", "a.vek", "a.vek"},                 // the exact spelling first
-      {"A", "A.VEK", "A.VEK"},
-      {"a.VEK", "A.VEK", "A.VEK"},             // else the first in name order
-      {"mixed", "Mixed.vek", "Mixed.vek"},     // an existing file keeps its spelling
-      {"longna~1", "longname_glyph.vek", "longname_glyph.vek"},  // a short alias
-      {"sub\\x", "Sub/X.VEK", "Sub/X.VEK"},
-      {"sub/new", "", "Sub/NEW.VEK"},          // a new file: upper case, in the directory found
-      {"missing", "", "MISSING.VEK"},
-      {"pats", "", "pats.vek"},                // no file to read; the write refuses a directory
-      {"nodir\\x", "", ""},
-      {"", "", ""},
+      {"a", "a.vek", "a.vek", true},                 // the exact spelling first
+      {"A", "A.VEK", "A.VEK", true},
+      {"a.VEK", "A.VEK", "A.VEK", true},             // else the first in name order
+      {"mixed", "Mixed.vek", "Mixed.vek", true},     // an existing file keeps its spelling
+      {"longna~1", "longname_glyph.vek", "longname_glyph.vek", true},  // a short alias
+      {"sub\\x", "Sub/X.VEK", "Sub/X.VEK", true},
+      {"sub/new", "", "Sub/NEW.VEK", false},         // a new file: upper case, in the directory found
+      {"missing", "", "MISSING.VEK", false},
+      {"pats", "", "pats.vek", false},               // no file to read; the write refuses a directory
+      {"nodir\\x", "", "", false},
+      {"", "", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     const FileName n = file_name_of(c.typed, true);
     EXPECT_EQ(file_load_path(n), c.load);
-    EXPECT_EQ(file_save_path(n), c.save);
+    const FileSaveTarget target = file_save_target(n);
+    EXPECT_EQ(target.path, c.save);
+    EXPECT_EQ(target.exists, c.replaces);
   }
 
   // The file Load opened is the one Save writes while the name is unchanged, and only then.
   doc_remember("A.VEK", "a.vek");
-  EXPECT_EQ(file_save_path(file_name_of("A.VEK", true)), "a.vek");
-  EXPECT_EQ(file_save_path(file_name_of("a.VEK", true)), "a.vek");
-  EXPECT_EQ(file_save_path(file_name_of("MIXED.VEK", true)), "Mixed.vek");
+  EXPECT_EQ(file_save_target(file_name_of("A.VEK", true)).path, "a.vek");
+  EXPECT_EQ(file_save_target(file_name_of("a.VEK", true)).path, "a.vek");
+  EXPECT_EQ(file_save_target(file_name_of("MIXED.VEK", true)).path, "Mixed.vek");
   // a remembered file that is gone is not written again under the old spelling
   std::filesystem::remove("a.vek");
-  EXPECT_EQ(file_save_path(file_name_of("A.VEK", true)), "A.VEK");
+  const FileSaveTarget gone = file_save_target(file_name_of("A.VEK", true));
+  EXPECT_EQ(gone.path, "A.VEK");
+  EXPECT_TRUE(gone.exists);
   doc_remember("", "");
 }
 
