@@ -38,7 +38,7 @@ int in_child(const std::string& err_path, F body) {
   return status;
 }
 
-TEST(Ending, EachCaughtSignalIsRecordedAndEndsWith128PlusIt) {
+TEST(ending, each_caught_signal_is_recorded_and_ends_with_128_plus_it) {
   std::string dir = make_test_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     std::string err = dir + "/err.txt";
@@ -58,7 +58,7 @@ TEST(Ending, EachCaughtSignalIsRecordedAndEndsWith128PlusIt) {
   }
 }
 
-TEST(Ending, FinishSaysWhyRunsTheWriterOnceAndExits) {
+TEST(ending, finish_says_why_runs_the_writer_once_and_exits) {
   std::string dir = make_test_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::string err = dir + "/err.txt";
   int status = in_child(err, [] {
@@ -72,7 +72,7 @@ TEST(Ending, FinishSaysWhyRunsTheWriterOnceAndExits) {
   EXPECT_EQ(read_file(err), "recovery ran\nDisplay connection lost\n");
 }
 
-TEST(Ending, AWaitIsInterruptedByTheSignal) {
+TEST(ending, a_wait_is_interrupted_by_the_signal) {
   std::string dir = make_test_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::string err = dir + "/err.txt";
   int status = in_child(err, [] {
@@ -96,7 +96,7 @@ TEST(Ending, AWaitIsInterruptedByTheSignal) {
 
 // The host's sleep: no bound, nothing ever readable; the signal ends it whether it comes while it
 // sleeps or came before it began.
-TEST(Ending, APollWithoutBoundEndsForTheSignalAlsoOneThatCameFirst) {
+TEST(ending, a_poll_without_bound_ends_for_the_signal_also_one_that_came_first) {
   std::string dir = make_test_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
   for (bool first : {false, true}) {
     int status = in_child(dir + "/err.txt", [first] {
@@ -120,7 +120,7 @@ TEST(Ending, APollWithoutBoundEndsForTheSignalAlsoOneThatCameFirst) {
   }
 }
 
-TEST(Ending, AWritePastTheSizeLimitFailsInsteadOfKilling) {
+TEST(ending, a_write_past_the_size_limit_fails_instead_of_killing) {
   std::string dir = make_test_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::string err = dir + "/err.txt";
   std::string big = dir + "/big";

@@ -35,7 +35,7 @@ void mouse_to(int x, int y) {
   mouse_host_motion(x - cx, y - cy);
 }
 
-class EventsTest : public ::testing::Test {
+class events_poll : public ::testing::Test {
  protected:
   void SetUp() override {
     mouse_driver_install(true);
@@ -49,7 +49,7 @@ uint16_t arrow(HostKey k) { return kbd_map_key(k, 0, false, false); }
 
 // The host runs once at the start of each poll, before the keyboard is looked at: a key it
 // presses then is that poll's.
-TEST_F(EventsTest, a_poll_lets_the_host_run_first) {
+TEST_F(events_poll, a_poll_lets_the_host_run_first) {
   static int polls;
   polls = 0;
   const HostOps ops = {[] {
@@ -67,7 +67,7 @@ TEST_F(EventsTest, a_poll_lets_the_host_run_first) {
   host_install(nullptr);
 }
 
-TEST_F(EventsTest, keys_decode_by_the_first_rule_that_fits) {
+TEST_F(events_poll, keys_decode_by_the_first_rule_that_fits) {
   struct Case {
     const char* name;
     uint16_t word;  // scan code high, character low
@@ -125,7 +125,7 @@ TEST_F(EventsTest, keys_decode_by_the_first_rule_that_fits) {
   }
 }
 
-TEST_F(EventsTest, arrow_keys_step_one_cell) {
+TEST_F(events_poll, arrow_keys_step_one_cell) {
   struct Case {
     const char* name;
     HostKey key;
@@ -152,7 +152,7 @@ TEST_F(EventsTest, arrow_keys_step_one_cell) {
 // The paging keys of either keyboard (the PC-9801's ROLL UP, ROLL DOWN, HOME CLR and HELP stand
 // where the host has Page Down, Page Up, Home and End): a bit of their own, the key in nav, and
 // otherwise as a dropped key.
-TEST_F(EventsTest, paging_keys_say_which_in_nav) {
+TEST_F(events_poll, paging_keys_say_which_in_nav) {
   struct Case {
     const char* name;
     HostKey key;
@@ -177,7 +177,7 @@ TEST_F(EventsTest, paging_keys_say_which_in_nav) {
   EXPECT_EQ(poll().e.nav, EV_NAV_NONE) << "Insert is no paging key";
 }
 
-TEST_F(EventsTest, function_key_does_not_hide_a_click) {
+TEST_F(events_poll, function_key_does_not_hide_a_click) {
   const HostKey keys[] = {HK_F1, HK_F2, HK_F5, HK_F9, HK_F10};
   for (HostKey k : keys) {
     SCOPED_TRACE(k - HK_F1 + 1);
@@ -194,7 +194,7 @@ TEST_F(EventsTest, function_key_does_not_hide_a_click) {
   EXPECT_EQ(poll().result, 0) << "without a mouse the dropped key leaves nothing";
 }
 
-TEST_F(EventsTest, nothing_waiting_gives_only_the_held_bits) {
+TEST_F(events_poll, nothing_waiting_gives_only_the_held_bits) {
   uint64_t reads = mouse_status_reads();
   Polled p = poll();
   EXPECT_EQ(p.result, 0);
@@ -215,7 +215,7 @@ TEST_F(EventsTest, nothing_waiting_gives_only_the_held_bits) {
   EXPECT_EQ(mouse_status_reads(), reads) << "and the driver is not asked";
 }
 
-TEST_F(EventsTest, buttons_give_a_character_at_their_press_edge_only) {
+TEST_F(events_poll, buttons_give_a_character_at_their_press_edge_only) {
   struct Poll {
     const char* name;
     bool left, right;
@@ -246,7 +246,7 @@ TEST_F(EventsTest, buttons_give_a_character_at_their_press_edge_only) {
   }
 }
 
-TEST_F(EventsTest, a_key_wins_over_travel_and_a_click_over_travel) {
+TEST_F(events_poll, a_key_wins_over_travel_and_a_click_over_travel) {
   mouse_to(296 + 16, 96);
   ASSERT_EQ(kbd_press(HK_CHAR, 'x', false, false), 1);
   Polled p = poll();
@@ -265,7 +265,7 @@ TEST_F(EventsTest, a_key_wins_over_travel_and_a_click_over_travel) {
   EXPECT_EQ(p.e.dy, -1);
 }
 
-TEST_F(EventsTest, travel_turns_into_cells_and_keeps_its_remainder) {
+TEST_F(events_poll, travel_turns_into_cells_and_keeps_its_remainder) {
   struct Case {
     const char* name;
     int16_t speed;
@@ -302,7 +302,7 @@ TEST_F(EventsTest, travel_turns_into_cells_and_keeps_its_remainder) {
   }
 }
 
-TEST_F(EventsTest, travel_below_a_cell_adds_up_over_polls) {
+TEST_F(events_poll, travel_below_a_cell_adds_up_over_polls) {
   mouse_host_motion(3, -3);
   EXPECT_EQ(poll().result, 0);
   mouse_host_motion(3, -3);
@@ -318,7 +318,7 @@ TEST_F(EventsTest, travel_below_a_cell_adds_up_over_polls) {
   EXPECT_EQ(y, 95);
 }
 
-TEST_F(EventsTest, a_step_is_clamped_to_a_signed_byte) {
+TEST_F(events_poll, a_step_is_clamped_to_a_signed_byte) {
   ms_set_range(0, 0, 2000, 399);  // wider than the program's range: more than 127 cells at once
   ms_set_speed(4);
   mouse_to(296 + 4 * 200, 96);

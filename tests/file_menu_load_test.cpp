@@ -12,10 +12,12 @@
 
 namespace {
 
+
 using namespace file_menu_screen;
+using file_menu_load = FileMenu;  // the File menu over the grid, as the program shows it
 namespace fs = std::filesystem;
 
-TEST_F(FileMenu, load_opens_a_typed_name_in_any_letter_case_and_redraws) {
+TEST_F(file_menu_load, load_opens_a_typed_name_in_any_letter_case_and_redraws) {
   write_file("pat.vek", vek_text("X", 1, 1, {"", "", "...*"}));
   some_pattern();
   gr_fill_box(0, 20, gr_state.max_x, gr_state.max_y, 0, GR_PSET);  // only a redraw brings the grid back
@@ -30,7 +32,7 @@ TEST_F(FileMenu, load_opens_a_typed_name_in_any_letter_case_and_redraws) {
   EXPECT_EQ(dot_at(GRID_LEFT, GRID_TOP), shown(10));
 }
 
-TEST_F(FileMenu, load_lists_the_matching_files_and_opens_the_chosen_one) {
+TEST_F(file_menu_load, load_lists_the_matching_files_and_opens_the_chosen_one) {
   fs::create_directories("Pats");
   write_file("Pats/b.vek", vek_text("B", 1, 1, {"*"}));
   write_file("Pats/a.vek", vek_text("A", 1, 1, {".*"}));
@@ -73,7 +75,7 @@ TEST_F(FileMenu, load_lists_the_matching_files_and_opens_the_chosen_one) {
   }
 }
 
-TEST_F(FileMenu, load_lists_only_the_first_256_of_more_matches) {
+TEST_F(file_menu_load, load_lists_only_the_first_256_of_more_matches) {
   for (int i = 0; i < 300; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "F%03d.VEK", i);
@@ -86,7 +88,7 @@ TEST_F(FileMenu, load_lists_only_the_first_256_of_more_matches) {
   EXPECT_EQ(dot(0, 0), 1);
 }
 
-TEST_F(FileMenu, load_without_memory_for_the_list_does_nothing) {
+TEST_F(file_menu_load, load_without_memory_for_the_list_does_nothing) {
   mem_alloc_seam = [](size_t) -> void* { return nullptr; };
   some_pattern();
   watch_start({enter});
@@ -98,7 +100,7 @@ TEST_F(FileMenu, load_without_memory_for_the_list_does_nothing) {
 
 // A Load that fails changes nothing: the pattern, its name and its saved state stay. At start-up
 // a name that no file has becomes the pattern's, for Save to create.
-TEST_F(FileMenu, load_reports_a_file_it_cannot_open_and_changes_nothing) {
+TEST_F(file_menu_load, load_reports_a_file_it_cannot_open_and_changes_nothing) {
   write_file("STAR.VEK", vek_text("STAR", 1, 1, {"*"}));
   struct Case {
     const char* name;
@@ -137,7 +139,7 @@ TEST_F(FileMenu, load_reports_a_file_it_cannot_open_and_changes_nothing) {
   }
 }
 
-TEST_F(FileMenu, an_illegal_character_keeps_the_pattern_in_memory) {
+TEST_F(file_menu_load, an_illegal_character_keeps_the_pattern_in_memory) {
   write_file("BAD.VEK", vek_text("BAD", 1, 1, {"*", "*x*"}));
   some_pattern();
   std::vector<uint8_t> before(pat_dots(), pat_dots() + PATTERN_BYTES);
@@ -165,7 +167,7 @@ TEST_F(FileMenu, an_illegal_character_keeps_the_pattern_in_memory) {
   EXPECT_EQ(read_file("BAD.VEK"), vek_text("BAD", 1, 1, {"*", "*x*"}));
 }
 
-TEST_F(FileMenu, a_file_refused_at_start_leaves_the_pattern_without_a_name) {
+TEST_F(file_menu_load, a_file_refused_at_start_leaves_the_pattern_without_a_name) {
   write_file("BAD.VEK", "x\r\n");
   watch_start({w_char('k')});
   file_load_start("bad");
@@ -173,7 +175,7 @@ TEST_F(FileMenu, a_file_refused_at_start_leaves_the_pattern_without_a_name) {
   EXPECT_EQ(doc.name, "");
 }
 
-TEST_F(FileMenu, a_name_from_the_command_line_loads_without_a_prompt) {
+TEST_F(file_menu_load, a_name_from_the_command_line_loads_without_a_prompt) {
   write_file("Start.Vek", vek_text("START.VEK", 1, 1, {"*.*"}));
   watch_start({});
   file_load_start("start");
@@ -183,7 +185,7 @@ TEST_F(FileMenu, a_name_from_the_command_line_loads_without_a_prompt) {
   EXPECT_EQ(dot(2, 0), 1);
 }
 
-TEST_F(FileMenu, long_names_fit_file_name) {
+TEST_F(file_menu_load, long_names_fit_file_name) {
   const std::string n63(63, 'N');
   const std::string d61(61, 'D');
   fs::create_directories(d61);
@@ -227,7 +229,7 @@ TEST_F(FileMenu, long_names_fit_file_name) {
   EXPECT_EQ(directory_entries(d61), (std::vector<std::string>{"B.VEK", "abcdefgh.vek"}));
 }
 
-TEST_F(FileMenu, names_with_nothing_before_the_extension_are_refused) {
+TEST_F(file_menu_load, names_with_nothing_before_the_extension_are_refused) {
   fs::create_directories("sub");
   struct Case {
     const char* typed;
@@ -262,7 +264,7 @@ TEST_F(FileMenu, names_with_nothing_before_the_extension_are_refused) {
   EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"DOT", "sub"}));
 }
 
-TEST_F(FileMenu, the_exact_spelling_wins_and_save_writes_the_file_load_opened) {
+TEST_F(file_menu_load, the_exact_spelling_wins_and_save_writes_the_file_load_opened) {
   write_file("a.vek", vek_text("a.vek", 1, 1, {"*"}));
   write_file("A.VEK", vek_text("A.VEK", 1, 1, {".*"}));
   write_file("Mixed.vek", vek_text("Mixed.vek", 1, 1, {"..*"}));
@@ -297,7 +299,7 @@ TEST_F(FileMenu, the_exact_spelling_wins_and_save_writes_the_file_load_opened) {
   EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"A.VEK", "Mixed.vek", "a.vek"}));
 }
 
-TEST_F(FileMenu, long_names_are_listed_loaded_and_saved_under_their_aliases) {
+TEST_F(file_menu_load, long_names_are_listed_loaded_and_saved_under_their_aliases) {
   write_file("longname_glyph.vek", vek_text("L", 1, 1, {"*"}));
   write_file("longname_other.vek", vek_text("L", 1, 1, {".*"}));
   write_file("SHORT.VEK", vek_text("S", 1, 1, {"..*"}));
@@ -325,7 +327,7 @@ TEST_F(FileMenu, long_names_are_listed_loaded_and_saved_under_their_aliases) {
             (std::vector<std::string>{"SHORT.VEK", "longname_glyph.vek", "longname_other.vek"}));
 }
 
-TEST_F(FileMenu, ms_dos_runs_the_shell_and_redraws_the_editor) {
+TEST_F(file_menu_load, ms_dos_runs_the_shell_and_redraws_the_editor) {
   const std::string shell = dir_ + "/shell.sh";
   write_file(shell, "#!/bin/sh\ntouch ran-here\n");
   chmod(shell.c_str(), 0755);

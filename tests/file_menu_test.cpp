@@ -10,10 +10,12 @@
 
 namespace {
 
+
 using namespace file_menu_screen;
+using file_menu_commands = FileMenu;  // the File menu over the grid, as the program shows it
 namespace fs = std::filesystem;
 
-TEST_F(FileMenu, leaves_on_esc_and_ends_the_program_only_when_quit_is_confirmed) {
+TEST_F(file_menu_commands, leaves_on_esc_and_ends_the_program_only_when_quit_is_confirmed) {
   struct Case {
     const char* name;
     Steps steps;
@@ -34,7 +36,7 @@ TEST_F(FileMenu, leaves_on_esc_and_ends_the_program_only_when_quit_is_confirmed)
   }
 }
 
-TEST_F(FileMenu, draws_its_bar_and_moves_the_cursor) {
+TEST_F(file_menu_commands, draws_its_bar_and_moves_the_cursor) {
   Shot title, items;
   EXPECT_EQ(run_menu({w_key(HK_RIGHT), w_key(HK_DOWN), esc}, [&](int i) {
               if (i != 0) return;
@@ -48,7 +50,7 @@ TEST_F(FileMenu, draws_its_bar_and_moves_the_cursor) {
   EXPECT_TRUE(same_shot(line_with(1, "Load  Save  Ms-dos  Quit  Initialize", false), items));
 }
 
-TEST_F(FileMenu, initialize_empties_pattern_and_name_and_keeps_size_and_cursor) {
+TEST_F(file_menu_commands, initialize_empties_pattern_and_name_and_keeps_size_and_cursor) {
   struct Case {
     const char* name;
     Steps steps;
@@ -75,7 +77,7 @@ TEST_F(FileMenu, initialize_empties_pattern_and_name_and_keeps_size_and_cursor) 
   }
 }
 
-TEST_F(FileMenu, save_adds_the_default_extension_and_holds_the_name_upper_case) {
+TEST_F(file_menu_commands, save_adds_the_default_extension_and_holds_the_name_upper_case) {
   fs::create_directories("Sub");
   fs::create_directories("dir.x");
   struct Case {
@@ -102,7 +104,7 @@ TEST_F(FileMenu, save_adds_the_default_extension_and_holds_the_name_upper_case) 
             (std::vector<std::string>{"LOW.PAT", "LOWER.VEK", "NAME", "NAME.VEK", "Sub", "dir.x"}));
 }
 
-TEST_F(FileMenu, save_offers_the_current_name_and_esc_abandons_it) {
+TEST_F(file_menu_commands, save_offers_the_current_name_and_esc_abandons_it) {
   doc.name = "KEEP.VEK";
   struct Case {
     const char* name;
@@ -123,7 +125,7 @@ TEST_F(FileMenu, save_offers_the_current_name_and_esc_abandons_it) {
   }
 }
 
-TEST_F(FileMenu, save_asks_before_overwriting_and_keeps_the_files_own_spelling) {
+TEST_F(file_menu_commands, save_asks_before_overwriting_and_keeps_the_files_own_spelling) {
   struct Case {
     const char* name;
     WatchStep answer;
@@ -145,7 +147,7 @@ TEST_F(FileMenu, save_asks_before_overwriting_and_keeps_the_files_own_spelling) 
   }
 }
 
-TEST_F(FileMenu, a_failed_save_keeps_the_old_file_and_says_so) {
+TEST_F(file_menu_commands, a_failed_save_keeps_the_old_file_and_says_so) {
   const std::string old_text = vek_text("OLD.VEK", 1, 1, {"*"});
   write_file("OLD.VEK", old_text);
   pat_state.size = pat_max_size;
@@ -169,7 +171,7 @@ TEST_F(FileMenu, a_failed_save_keeps_the_old_file_and_says_so) {
   EXPECT_TRUE(same_shot(message("File \"OLD.VEK\" write error."), shown_message));
 }
 
-TEST_F(FileMenu, a_file_that_cannot_be_created_is_reported) {
+TEST_F(file_menu_commands, a_file_that_cannot_be_created_is_reported) {
   Shot shown_message;
   EXPECT_EQ(run_menu_taking_line(save_typed("nodir\\x"), {enter, esc}, 1, &shown_message), 0);
   EXPECT_TRUE(same_shot(message("File \"NODIR\\X.VEK\" open error."), shown_message));

@@ -18,9 +18,9 @@ void call(uint16_t ax, uint16_t cx, uint16_t dx) {
   int33(&r);
 }
 
-class MouseTest : public ::testing::Test {};
+class mouse : public ::testing::Test {};
 
-TEST_F(MouseTest, without_a_driver_init_answers_1_and_leaves_no_mouse) {
+TEST_F(mouse, without_a_driver_init_answers_1_and_leaves_no_mouse) {
   mouse_driver_install(false);
   MouseRegs r = {0x0000, 0, 0, 0};
   int33(&r);
@@ -31,7 +31,7 @@ TEST_F(MouseTest, without_a_driver_init_answers_1_and_leaves_no_mouse) {
   EXPECT_EQ(mouse_status_reads(), 0u);
 }
 
-TEST_F(MouseTest, init_finds_the_driver_and_parks_the_mouse) {
+TEST_F(mouse, init_finds_the_driver_and_parks_the_mouse) {
   mouse_driver_install(true);
   MouseRegs r = {0x0000, 0, 0, 0};
   int33(&r);
@@ -57,7 +57,7 @@ TEST_F(MouseTest, init_finds_the_driver_and_parks_the_mouse) {
   EXPECT_EQ(r.dx, 0);
 }
 
-TEST_F(MouseTest, position_stays_inside_the_range) {
+TEST_F(mouse, position_stays_inside_the_range) {
   mouse_driver_install(true);
   call(0x0000, 0, 0);
   call(0x0007, 300, 100);  // corners in either order
@@ -79,7 +79,7 @@ TEST_F(MouseTest, position_stays_inside_the_range) {
   }
 }
 
-TEST_F(MouseTest, travel_follows_the_mickey_ratio_and_keeps_fractions) {
+TEST_F(mouse, travel_follows_the_mickey_ratio_and_keeps_fractions) {
   mouse_driver_install(true);
   call(0x0000, 0, 0);  // a reset driver moves 8 mickeys per 8 dots across, 16 down
   call(0x0004, 100, 100);
@@ -99,7 +99,7 @@ TEST_F(MouseTest, travel_follows_the_mickey_ratio_and_keeps_fractions) {
   EXPECT_EQ(status().cx, 102) << "the other half dot";
 }
 
-TEST_F(MouseTest, buttons_in_the_microsoft_form) {
+TEST_F(mouse, buttons_in_the_microsoft_form) {
   mouse_driver_install(true);
   call(0x0000, 0, 0);
   call(0x0007, 0, 639);
@@ -115,7 +115,7 @@ TEST_F(MouseTest, buttons_in_the_microsoft_form) {
   }
 }
 
-TEST_F(MouseTest, set_speed_clamps_to_4_through_32) {
+TEST_F(mouse, set_speed_clamps_to_4_through_32) {
   struct Case {
     int16_t value, stored;
   };

@@ -9,7 +9,7 @@
 
 namespace {
 
-class PointerTest : public ::testing::Test {
+class pointer : public ::testing::Test {
  protected:
   void SetUp() override {
     gr_init();
@@ -30,7 +30,7 @@ bool on_cross(int x, int y, int cx, int cy) {
   return (dx == 0 && dy >= -7 && dy <= 7) || (dy == 0 && dx >= -7 && dx <= 7);
 }
 
-TEST_F(PointerTest, move_is_refused_outside_the_screen_and_while_shown) {
+TEST_F(pointer, move_is_refused_outside_the_screen_and_while_shown) {
   struct Case {
     int16_t x, y;
     int16_t result;
@@ -59,7 +59,7 @@ TEST_F(PointerTest, move_is_refused_outside_the_screen_and_while_shown) {
   EXPECT_EQ(test_dot_color(200, 200), 0);
 }
 
-TEST_F(PointerTest, shows_a_cross_centred_on_the_point_and_hides_it_again) {
+TEST_F(pointer, shows_a_cross_centred_on_the_point_and_hides_it_again) {
   // A background that is not plain: a box of colour 9 under the cross's right half.
   gr_fill_box(104, 80, 127, 119, 9, GR_PSET);
   std::vector<int> before = screen();
@@ -85,7 +85,7 @@ TEST_F(PointerTest, shows_a_cross_centred_on_the_point_and_hides_it_again) {
   EXPECT_EQ(screen(), before);
 }
 
-TEST_F(PointerTest, is_clipped_at_the_screen_corner) {
+TEST_F(pointer, is_clipped_at_the_screen_corner) {
   std::vector<int> before = screen();
   const int16_t bottom = static_cast<int16_t>(test_screen_height() - 1);
   ASSERT_EQ(ms_pointer_move(639, bottom), 0);

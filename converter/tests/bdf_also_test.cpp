@@ -88,7 +88,7 @@ TEST(convert_bdf_also, each_line_names_its_glyph_by_its_name_else_its_code) {
   EXPECT_EQ(back.bdf_header, font.bdf_header) << "no yarvo-also line stays in the header";
 }
 
-TEST_F(Convert, aliases_that_find_no_glyph_are_counted_and_nothing_is_written) {
+TEST_F(convert_program, aliases_that_find_no_glyph_are_counted_and_nothing_is_written) {
   Font font;
   std::string bdf;
   ConvError error;

@@ -81,7 +81,7 @@ std::string expected(const Font& f, bool tight, uint32_t first, uint32_t last) {
   return out;
 }
 
-class ConvertHeader : public Convert {
+class convert_header : public convert_program {
  protected:
   // The font IN's header made with the options, compiled and run: what it prints.
   std::string draw(const std::string& in, std::vector<std::string> options, int layout, bool tight) {
@@ -97,7 +97,7 @@ class ConvertHeader : public Convert {
   }
 };
 
-TEST_F(ConvertHeader, every_layout_draws_the_fonts_glyphs_back_from_its_bytes) {
+TEST_F(convert_header, every_layout_draws_the_fonts_glyphs_back_from_its_bytes) {
   // A cell of whole bytes and pages, and one of neither (6 x 12).
   for (const char* name : {"Lat15-Fixed16", "Lat15-Terminus12x6"}) {
     const std::string path = "/usr/share/consolefonts/" + std::string(name) + ".psf.gz";
@@ -119,7 +119,7 @@ TEST_F(ConvertHeader, every_layout_draws_the_fonts_glyphs_back_from_its_bytes) {
   }
 }
 
-TEST_F(ConvertHeader, a_range_progmem_and_advances_are_kept) {
+TEST_F(convert_header, a_range_progmem_and_advances_are_kept) {
   // Two glyphs of their own advance and a third outside the range.
   put("f.bdf",
       "STARTFONT 2.1\nFONT f\nSIZE 5 72 72\nFONTBOUNDINGBOX 5 5 0 -1\nSTARTPROPERTIES 0\nENDPROPERTIES\nCHARS 3\n"

@@ -6,21 +6,21 @@
 
 const char* test_dirs_folder() { return "convert"; }
 
-void Convert::SetUp() {
+void convert_program::SetUp() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   root_ = make_test_dir(std::string(test->test_suite_name()) + "." + test->name());
   dir_ = root_ / "work";
   fs::create_directory(dir_);
 }
 
-RunResult Convert::run(const std::vector<std::string>& args, long file_size_limit) {
+RunResult convert_program::run(const std::vector<std::string>& args, long file_size_limit) {
   RunSetting setting;
   setting.out_dir = root_.string();
   setting.size_limit = static_cast<rlim_t>(file_size_limit);
   return run_in(YARVO_CONVERT, dir_, args, setting);
 }
 
-std::vector<std::string> Convert::listing() {
+std::vector<std::string> convert_program::listing() {
   std::vector<std::string> names;
   for (const auto& e : fs::recursive_directory_iterator(dir_)) names.push_back(e.path().lexically_relative(dir_));
   std::sort(names.begin(), names.end());

@@ -18,7 +18,7 @@ struct Refusal {
 };
 
 // A fresh directory for the files of one test, with the program's output kept beside it.
-class Convert : public ::testing::Test {
+class convert_program : public ::testing::Test {
  protected:
   void SetUp() override;
 

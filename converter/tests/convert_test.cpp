@@ -20,7 +20,7 @@ std::string png_of(const Image& img) {
   return png;
 }
 
-TEST_F(Convert, writes_the_vek_file_that_save_writes) {
+TEST_F(convert_program, writes_the_vek_file_that_save_writes) {
   Image img;
   img_init(&img, 11, 11);
   img_set(&img, 0, 0, 1);
@@ -35,7 +35,7 @@ TEST_F(Convert, writes_the_vek_file_that_save_writes) {
   EXPECT_EQ(file("a.vek"), expected);
 }
 
-TEST_F(Convert, pbm_and_png_come_back_identical_through_vek) {
+TEST_F(convert_program, pbm_and_png_come_back_identical_through_vek) {
   const struct {
     int width, height;
     const char* size;  // as the .VEK header gives it
@@ -57,7 +57,7 @@ TEST_F(Convert, pbm_and_png_come_back_identical_through_vek) {
   }
 }
 
-TEST_F(Convert, an_image_between_pattern_sizes_comes_back_padded_with_clear_dots) {
+TEST_F(convert_program, an_image_between_pattern_sizes_comes_back_padded_with_clear_dots) {
   const Image img = test_image(21, 13);
   put("in.pbm", conv_pbm_write(img, 0));
   ASSERT_EQ(run({"in.pbm", "mid.vek"}).status, 0);
@@ -70,7 +70,7 @@ TEST_F(Convert, an_image_between_pattern_sizes_comes_back_padded_with_clear_dots
   EXPECT_EQ(file("out.pbm"), conv_pbm_write(padded, 0));
 }
 
-TEST_F(Convert, dot_characters_apply_to_vek_files_read_and_written) {
+TEST_F(convert_program, dot_characters_apply_to_vek_files_read_and_written) {
   Image img;
   img_init(&img, 11, 1);
   img_set(&img, 1, 0, 1);
@@ -85,7 +85,7 @@ TEST_F(Convert, dot_characters_apply_to_vek_files_read_and_written) {
   EXPECT_EQ(r.err, "yarvo-convert: o.vek: illegal character \"-\" at row 0, column 0 (line 3)\n");
 }
 
-TEST_F(Convert, c_header_compiles_as_c_and_cpp_and_holds_the_rows) {
+TEST_F(convert_program, c_header_compiles_as_c_and_cpp_and_holds_the_rows) {
   Image img;
   img_init(&img, 10, 2);
   for (int x : {0, 9}) img_set(&img, x, 0, 1);
@@ -112,7 +112,7 @@ TEST_F(Convert, c_header_compiles_as_c_and_cpp_and_holds_the_rows) {
   }
 }
 
-TEST_F(Convert, refusals_name_the_file_and_write_nothing) {
+TEST_F(convert_program, refusals_name_the_file_and_write_nothing) {
   put("big.pbm", "P4 122 3\n" + std::string(48, '\0'));
   put("tall.png", png_of(test_image(121, 92)));
   put("bad.pbm", "P7\nWIDTH 3\n");
@@ -174,7 +174,7 @@ TEST_F(Convert, refusals_name_the_file_and_write_nothing) {
   expect_refusals(cases, inputs);
 }
 
-TEST_F(Convert, an_existing_out_is_replaced_only_with_f_and_keeps_its_permissions) {
+TEST_F(convert_program, an_existing_out_is_replaced_only_with_f_and_keeps_its_permissions) {
   put("a.pbm", conv_pbm_write(test_image(11, 11), 0));
   put("b.pbm", conv_pbm_write(test_image(21, 21), 0));
   ASSERT_EQ(run({"a.pbm", "out.png"}).status, 0);
@@ -190,7 +190,7 @@ TEST_F(Convert, an_existing_out_is_replaced_only_with_f_and_keeps_its_permission
   EXPECT_EQ(listing(), (std::vector<std::string>{"a.pbm", "b.pbm", "out.png"}));
 }
 
-TEST_F(Convert, a_failed_write_leaves_the_old_file_and_no_temporary_file) {
+TEST_F(convert_program, a_failed_write_leaves_the_old_file_and_no_temporary_file) {
   put("big.pbm", conv_pbm_write(test_image(121, 101), 1));
   put("old.vek", "{ OLD.VEK  0 X 0 }\r\n      {0}\r\n{000}  *\r\n");
   put("old.pbm", "P1 1 1 1\n");
@@ -205,7 +205,7 @@ TEST_F(Convert, a_failed_write_leaves_the_old_file_and_no_temporary_file) {
   }
 }
 
-TEST_F(Convert, help_and_version_go_to_standard_output) {
+TEST_F(convert_program, help_and_version_go_to_standard_output) {
   RunResult r = run({"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("Usage: yarvo-convert [options] IN OUT\n", 0), 0u) << r.out;

@@ -86,7 +86,7 @@ const char kProportional[] =
     "STARTCHAR j\nENCODING 106\nDWIDTH 3 0\nBBX 2 5 0 -1\nBITMAP\n40\n00\n40\n40\n80\nENDCHAR\n"
     "STARTCHAR W\nENCODING 108\nDWIDTH 10 0\nBBX 10 4 0 0\nBITMAP\n8040\n8440\n4A80\n3100\nENDCHAR\nENDFONT\n";
 
-TEST_F(Convert, freetype_draws_the_fnt_and_the_fon_with_the_dots_the_font_had) {
+TEST_F(convert_program, freetype_draws_the_fnt_and_the_fon_with_the_dots_the_font_had) {
   if (!have_freetype()) GTEST_SKIP() << "python3-freetype (scripts/deps.sh test installs it)";
   put("ft.py", kFreeType);
   put("prop.bdf", kProportional);
@@ -157,7 +157,7 @@ TEST_F(Convert, freetype_draws_the_fnt_and_the_fon_with_the_dots_the_font_had) {
 // order of their names, FreeType finds each as a face of its own with its dots; taken apart, each
 // font is a glyph directory of its own, named by its place, face and cell, that gives back the same
 // FNT, and the directory gives back the same FON; --size still chooses one.
-TEST_F(Convert, a_fon_of_several_fonts_is_put_together_of_glyph_directories_and_taken_apart_into_them) {
+TEST_F(convert_program, a_fon_of_several_fonts_is_put_together_of_glyph_directories_and_taken_apart_into_them) {
   const std::string misc = "/usr/share/fonts/X11/misc/";
   put("prop.bdf", kProportional);
   const std::vector<std::string> sources = {misc + "6x13-ISO8859-1.pcf.gz", misc + "ter-u16b_cp1251.pcf.gz", "prop.bdf"};
@@ -215,7 +215,7 @@ TEST_F(Convert, a_fon_of_several_fonts_is_put_together_of_glyph_directories_and_
 // Taking a FON apart is all or nothing: a damaged font of it, a directory there already (without
 // -f, or holding what is no glyph directory) and a write that fails half way leave the directory
 // as it was, or not there, and nothing beside it.
-TEST_F(Convert, a_fon_taken_apart_into_several_directories_is_written_whole_or_not_at_all) {
+TEST_F(convert_program, a_fon_taken_apart_into_several_directories_is_written_whole_or_not_at_all) {
   const std::string misc = "/usr/share/fonts/X11/misc/";
   fs::create_directory(dir_ / "set");
   ASSERT_EQ(run({misc + "6x13-ISO8859-1.pcf.gz", "set/a/"}).status, 0);
@@ -253,7 +253,7 @@ TEST_F(Convert, a_fon_taken_apart_into_several_directories_is_written_whole_or_n
 // cannot run, an NE header of a library for Windows 3.0, the font directory and each font as
 // resources, the module's name and its description ("FONTRES aspect,x,y : face points"). file(1)
 // and FontForge, which Yarvo did not write, take it for a Windows font.
-TEST_F(Convert, a_fon_written_is_a_windows_font_library_that_other_tools_know) {
+TEST_F(convert_program, a_fon_written_is_a_windows_font_library_that_other_tools_know) {
   RunResult r = run({"/usr/share/fonts/X11/misc/ter-u16b_iso-8859-1.pcf.gz", "ter.fon"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string fon = file("ter.fon");
@@ -277,7 +277,7 @@ TEST_F(Convert, a_fon_written_is_a_windows_font_library_that_other_tools_know) {
   }
 }
 
-TEST_F(Convert, what_a_fnt_cannot_hold_and_damaged_windows_fonts_are_refused) {
+TEST_F(convert_program, what_a_fnt_cannot_hold_and_damaged_windows_fonts_are_refused) {
   put("zero.bdf", std::string(kProportional).replace(std::string(kProportional).find("DWIDTH 2 0"), 10, "DWIDTH 0 0"));
   RunResult r = run({"/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz", "good.fnt"});
   ASSERT_EQ(r.status, 0) << r.err;

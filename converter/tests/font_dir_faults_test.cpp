@@ -49,7 +49,7 @@ std::vector<std::string> listing(const std::string& dir) {
 
 std::string said(const RunResult& r) { return "exit " + std::to_string(r.status) + ": " + r.err; }
 
-struct FontDirFaults : ::testing::Test {
+struct font_dir_faults : ::testing::Test {
   void SetUp() override {
     root = make_test_dir(std::string("font_dir_faults_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     arrange();
@@ -92,7 +92,7 @@ struct FontDirFaults : ::testing::Test {
 
 const std::string OLD_FONT = psf_font(64, 1), NEW_FONT = psf_font(80, 2);
 
-TEST_F(FontDirFaults, a_link_planted_before_the_run_is_refused_and_nothing_is_touched) {
+TEST_F(font_dir_faults, a_link_planted_before_the_run_is_refused_and_nothing_is_touched) {
   ASSERT_EQ(convert(OLD_FONT, false).status, 0);
   ASSERT_EQ(symlink("../victim", (root + "/out/07FF.VEK").c_str()), 0);
   const std::vector<std::string> before = listing(root + "/out");
@@ -113,7 +113,7 @@ TEST_F(FontDirFaults, a_link_planted_before_the_run_is_refused_and_nothing_is_to
 
 // -f replaces a glyph directory only: its FONT.TXT and the pattern files that names. Anything
 // else is refused, naming the first file (by name) that would be lost, and nothing changes.
-TEST_F(FontDirFaults, dash_f_replaces_only_a_glyph_directory) {
+TEST_F(font_dir_faults, dash_f_replaces_only_a_glyph_directory) {
   const std::string out = root + "/out";
   ASSERT_EQ(convert(NEW_FONT, false).status, 0);
   const std::vector<std::string> new_listing = listing(out);
@@ -165,7 +165,7 @@ TEST_F(FontDirFaults, dash_f_replaces_only_a_glyph_directory) {
 // A link named as DIR, planted by another user in a shared sticky directory and leading into
 // the user's own files: followed neither to a font that -f would replace nor to where a new one
 // would go, whatever fs.protected_symlinks says; the link and the files stay as they were.
-TEST_F(FontDirFaults, a_link_planted_as_the_directory_in_a_shared_directory_is_refused) {
+TEST_F(font_dir_faults, a_link_planted_as_the_directory_in_a_shared_directory_is_refused) {
   std::string no_user_why;
   const std::optional<TestUser> user = test_user(&no_user_why);
   if (!user) GTEST_SKIP() << no_user_why;
@@ -198,7 +198,7 @@ TEST_F(FontDirFaults, a_link_planted_as_the_directory_in_a_shared_directory_is_r
 
 // User data named much like a temporary, an hour old, beside what the converter writes (a file
 // and a font directory): every byte of it stays.
-TEST_F(FontDirFaults, user_data_named_like_a_temporary_is_never_removed) {
+TEST_F(font_dir_faults, user_data_named_like_a_temporary_is_never_removed) {
   fs::create_directory(root + "/.yarvo-99999-photos");
   write_file(root + "/.yarvo-99999-photos/thesis.txt", "four years");
   write_file(root + "/.yarvo-99998-backup", "a backup");
@@ -221,7 +221,7 @@ TEST_F(FontDirFaults, user_data_named_like_a_temporary_is_never_removed) {
 
 // Someone makes DIR with a link in it while the converter writes the font beside: the converter
 // puts nothing in its place and writes nothing through the link.
-TEST_F(FontDirFaults, a_link_planted_during_the_run_is_never_written_through) {
+TEST_F(font_dir_faults, a_link_planted_during_the_run_is_never_written_through) {
   write_file(root + "/said/in.psf", psf_font(8192, 3));
   Started started = start_program(YARVO_CONVERT, root, {"said/in.psf", "out/"}, setting());
   bool planted = false;
@@ -249,7 +249,7 @@ TEST_F(FontDirFaults, a_link_planted_during_the_run_is_never_written_through) {
 
 // A full file system and a size limit, for a new DIR and for -f over an old one: the converter
 // says so, the old directory is whole and nothing is left beside it.
-TEST_F(FontDirFaults, a_full_disk_or_a_size_limit_leaves_the_old_directory_whole_and_nothing_else) {
+TEST_F(font_dir_faults, a_full_disk_or_a_size_limit_leaves_the_old_directory_whole_and_nothing_else) {
   const std::string big = psf_font(2048, 4);
   expect_out_of_room_cases(
       "-f",
@@ -279,7 +279,7 @@ TEST_F(FontDirFaults, a_full_disk_or_a_size_limit_leaves_the_old_directory_whole
 
 // SIGKILL at a different point of each -f run: DIR is wholly the old font or wholly the new one,
 // at most what the kill left stands beside it, and the next run removes that once it is old.
-TEST_F(FontDirFaults, sigkill_at_any_point_of_a_replace_leaves_the_old_or_the_new_directory) {
+TEST_F(font_dir_faults, sigkill_at_any_point_of_a_replace_leaves_the_old_or_the_new_directory) {
   // On a tmpfs of its own where one can be mounted: the kills then fall at points of the write
   // rather than of a busy disk's syncs.
   SmallFs fast(root, 64 * 1024);

@@ -136,9 +136,9 @@ TEST(font_gzip, a_bad_member_or_one_past_the_limit_is_refused) {
   }
 }
 
-class InputLimits : public Convert {};
+class input_limits : public convert_program {};
 
-TEST_F(InputLimits, the_program_takes_every_member_and_names_the_limit) {
+TEST_F(input_limits, the_program_takes_every_member_and_names_the_limit) {
   put("both.hex.gz", gzip_member(hex_font(0x20, 16)) + gzip_member(hex_font(0x40, 16)));
   put("both.psf.gz", gzip_member(psf_font(32).substr(0, 200)) + gzip_member(psf_font(32).substr(200)));
   put("bomb.hex.gz", gzip_run(40 << 20, '0'));
@@ -219,7 +219,7 @@ Measured run_measured(const fs::path& dir, const std::vector<std::string>& args)
   return m;
 }
 
-TEST_F(InputLimits, no_input_under_2_mb_takes_more_than_64_mb) {
+TEST_F(input_limits, no_input_under_2_mb_takes_more_than_64_mb) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers' own memory hides the program's";
 #endif
@@ -272,7 +272,7 @@ TEST_F(InputLimits, no_input_under_2_mb_takes_more_than_64_mb) {
 
 // Each refused with -f over an old font file (hard-linked, of its own mode) or a glyph directory:
 // the message, and every file of the work directory as it was.
-TEST_F(InputLimits, a_refused_font_leaves_every_file_as_it_was) {
+TEST_F(input_limits, a_refused_font_leaves_every_file_as_it_was) {
   const std::string a = hex_font(0x41, 4);
   put("tiny.hex", a);
   ASSERT_EQ(run({"tiny.hex", "glyphs/"}).status, 0);

@@ -233,9 +233,9 @@ TEST(convert_fonts_kept, x_fonts_come_back_from_their_facts_with_properties_metr
   }
 }
 
-class ConvertKept : public Convert {};
+class convert_kept : public convert_program {};
 
-TEST_F(ConvertKept, x_fonts_taken_apart_and_put_back_are_the_fonts_they_were) {
+TEST_F(convert_kept, x_fonts_taken_apart_and_put_back_are_the_fonts_they_were) {
   // A charset that is mapped, one that is not, boxes left of the origin, and boxes wider than the dots.
   for (const char* name : {"6x13-ISO8859-7", "olcursor", "cu-arabic12", "ter-u16n_koi8-r"}) {
     SCOPED_TRACE(name);
@@ -260,7 +260,7 @@ TEST_F(ConvertKept, x_fonts_taken_apart_and_put_back_are_the_fonts_they_were) {
   EXPECT_EQ(psf.glyphs[a].img.dots, koi.glyphs[a].img.dots);
 }
 
-TEST_F(ConvertKept, bdf2psf_makes_the_same_psf_of_yarvos_bdf_as_of_the_original) {
+TEST_F(convert_kept, bdf2psf_makes_the_same_psf_of_yarvos_bdf_as_of_the_original) {
   if (!have_tool("bdf2psf")) return (void)(ADD_FAILURE() << "install bdf2psf");
   std::string symbols;
   for (uint32_t c = 0x20; c < 0x7F; c++) symbols += "U+" + font_hex(c) + "\n";
@@ -290,7 +290,7 @@ std::string fontforge_warnings(const fs::path& bdf) {
   return output_of(cmd);
 }
 
-TEST_F(ConvertKept, fontforge_opens_yarvos_bdf_without_a_warning_of_its_own) {
+TEST_F(convert_kept, fontforge_opens_yarvos_bdf_without_a_warning_of_its_own) {
   if (!have_tool("fontforge")) GTEST_SKIP() << "fontforge is missing (Debian's fontforge-nox)";
   // A console font, whose sizes Yarvo writes, opens without any.
   ASSERT_EQ(run({"/usr/share/consolefonts/Lat15-Fixed16.psf.gz", "lat.bdf"}).status, 0);

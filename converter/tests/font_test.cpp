@@ -214,7 +214,7 @@ TEST(convert_fonts, readers_refuse_bad_fonts_with_a_reason) {
   }
 }
 
-class ConvertFont : public Convert {
+class convert_font : public convert_program {
  protected:
   // The font written as a file the program reads, then taken apart into dir.
   void take_apart(const Font& f, const std::string& file, const std::string& dir) {
@@ -228,7 +228,7 @@ class ConvertFont : public Convert {
   }
 };
 
-TEST_F(ConvertFont, debian_console_fonts_come_apart_and_back_identically) {
+TEST_F(convert_font, debian_console_fonts_come_apart_and_back_identically) {
   for (const char* name : {"Lat15-Fixed16", "Uni2-Fixed16", "FullCyrAsia-Terminus12x6"}) {
     SCOPED_TRACE(name);
     const std::string path = "/usr/share/consolefonts/"s + name + ".psf.gz";
@@ -248,7 +248,7 @@ TEST_F(ConvertFont, debian_console_fonts_come_apart_and_back_identically) {
   }
 }
 
-TEST_F(ConvertFont, debian_bdf_fonts_come_apart_and_back_with_the_same_bitmaps) {
+TEST_F(convert_font, debian_bdf_fonts_come_apart_and_back_with_the_same_bitmaps) {
   // 6x13 gives every glyph the whole box; cu-arabic12 gives each its own, left of the origin too.
   for (const char* name : {"6x13-ISO8859-1", "cu-arabic12"}) {
     SCOPED_TRACE(name);
@@ -279,7 +279,7 @@ TEST_F(ConvertFont, debian_bdf_fonts_come_apart_and_back_with_the_same_bitmaps) 
   }
 }
 
-TEST_F(ConvertFont, a_bdf_yarvo_writes_gives_bdf2psf_the_psf_yarvo_writes) {
+TEST_F(convert_font, a_bdf_yarvo_writes_gives_bdf2psf_the_psf_yarvo_writes) {
   if (!need("/usr/bin/bdf2psf", "bdf2psf")) return;
   // Code points that bdf2psf places in their order, from the first position on: none in CP437.
   const struct {
@@ -303,7 +303,7 @@ TEST_F(ConvertFont, a_bdf_yarvo_writes_gives_bdf2psf_the_psf_yarvo_writes) {
   }
 }
 
-TEST_F(ConvertFont, a_font_header_holds_every_glyph_and_a_sorted_table_of_code_points) {
+TEST_F(convert_font, a_font_header_holds_every_glyph_and_a_sorted_table_of_code_points) {
   Font f = test_font(FONT_PSF2, 5, 3, 4, 0x400);
   f.glyphs[3].codes = {0x300};  // last in the font, first in the table
   take_apart(f, "in.psf", "d");
@@ -341,7 +341,7 @@ TEST_F(ConvertFont, a_font_header_holds_every_glyph_and_a_sorted_table_of_code_p
 
 // Any name of OUT gives headers that compile: identifiers of any length, keywords, leading digits
 // and characters no identifier holds, for an image and for a whole font.
-TEST_F(ConvertFont, c_headers_of_any_name_compile_as_c_and_cpp) {
+TEST_F(convert_font, c_headers_of_any_name_compile_as_c_and_cpp) {
   take_apart(test_font(FONT_PSF2, 9, 3, 300, 0xFFF0), "in.psf", "d");
   put("p.pbm", "P1\n3 2\n101\n010\n");
   // Besides long names, names that a keyword, <stdint.h>, <inttypes.h>, <stddef.h>, the compiler's
@@ -375,7 +375,7 @@ TEST_F(ConvertFont, c_headers_of_any_name_compile_as_c_and_cpp) {
 
 // A font's header with PROGMEM compiles for an AVR chip against avr-libc's <avr/pgmspace.h>, also
 // when its name is one that header or the AVR compiler has taken.
-TEST_F(ConvertFont, font_headers_with_progmem_compile_for_avr_whatever_their_name) {
+TEST_F(convert_font, font_headers_with_progmem_compile_for_avr_whatever_their_name) {
   if (std::system("avr-gcc --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no avr-gcc (scripts/deps.sh test installs it)";
   take_apart(test_font(FONT_PSF2, 9, 3, 40, 0x41), "in.psf", "d");
   std::string includes, uses;
@@ -396,7 +396,7 @@ TEST_F(ConvertFont, font_headers_with_progmem_compile_for_avr_whatever_their_nam
   EXPECT_EQ(std::system(build.c_str()), 0);
 }
 
-TEST_F(ConvertFont, size_gives_images_exact_dimensions) {
+TEST_F(convert_font, size_gives_images_exact_dimensions) {
   put("p.pbm", "P1\n3 2\n101\n010\n");
   RunResult r = run({"--size", "4x3", "--plain", "p.pbm", "q.pbm"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -419,7 +419,7 @@ TEST_F(ConvertFont, size_gives_images_exact_dimensions) {
   EXPECT_EQ(rows_of(f.glyphs[1].img), "#..#/.##.");
 }
 
-TEST_F(ConvertFont, refusals_name_the_file_and_write_nothing) {
+TEST_F(convert_font, refusals_name_the_file_and_write_nothing) {
   take_apart(test_font(FONT_PSF2, 10, 4, 3, 0x41), "font.psf", "good");
   auto folder = [&](const std::string& name, std::vector<std::pair<std::string, std::string>> files) {
     fs::create_directory(dir_ / name);

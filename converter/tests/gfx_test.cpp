@@ -70,7 +70,7 @@ std::string expected_drawing(const Font& f, uint32_t first, uint32_t last) {
   return out + std::to_string(f.height) + "\n";
 }
 
-class ConvertGfx : public Convert {
+class convert_gfx : public convert_program {
  protected:
   // The header written of the font file, compiled both ways and run: what the program drew.
   std::string draw(const std::string& font_file, const std::vector<std::string>& range) {
@@ -117,7 +117,7 @@ const char kProportional[] =
     "STARTCHAR j\nENCODING 106\nDWIDTH 3 0\nBBX 3 6 -1 -2\nBITMAP\n20\n00\n20\n20\n20\nC0\nENDCHAR\n"
     "STARTCHAR W\nENCODING 87\nDWIDTH 6 0\nBBX 5 4 0 0\nBITMAP\n88\nA8\nA8\n50\nENDCHAR\nENDFONT\n";
 
-TEST_F(ConvertGfx, the_header_compiles_as_strict_c_and_draws_every_glyph_by_the_librarys_rules) {
+TEST_F(convert_gfx, the_header_compiles_as_strict_c_and_draws_every_glyph_by_the_librarys_rules) {
   put("prop.bdf", kProportional);
   const struct {
     std::string file;
@@ -142,7 +142,7 @@ TEST_F(ConvertGfx, the_header_compiles_as_strict_c_and_draws_every_glyph_by_the_
 
 std::string replaced_advance(std::string bdf) { return bdf.replace(bdf.find("DWIDTH 6 0"), 10, "DWIDTH 300 0"); }
 
-TEST_F(Convert, a_gfx_font_refuses_what_a_gfxfont_cannot_hold) {
+TEST_F(convert_program, a_gfx_font_refuses_what_a_gfxfont_cannot_hold) {
   put("prop.bdf", kProportional);
   put("wide.bdf", replaced_advance(kProportional));
   put("astral.hex", "1F600:00000000000000000000000000000000\n");

@@ -275,7 +275,7 @@ TEST(convert_pcf, a_damaged_pcf_is_refused_with_what_is_wrong) {
 
 // The program: a gzipped X font taken apart into its directory, and the directory put together
 // as a PCF that pcf2bdf reads as the original.
-TEST_F(Convert, a_pcf_comes_apart_into_its_directory_and_back) {
+TEST_F(convert_program, a_pcf_comes_apart_into_its_directory_and_back) {
   if (!have_tools()) GTEST_SKIP() << "pcf2bdf and bdftopcf (scripts/deps.sh test installs them)";
   const std::string x = "/usr/share/fonts/X11/misc/7x14-JISX0201.1976-0.pcf.gz";
   RunResult r = run({x, "kana/"});

@@ -124,7 +124,7 @@ std::string glyphs_text(const Font& f, int ppem) {
   return out;
 }
 
-class ConvertSfnt : public Convert {
+class convert_sfnt_files : public convert_program {
  protected:
   // The source font's file, or "" when a package is missing (the test then skips).
   std::string source(const std::string& name) {
@@ -152,7 +152,7 @@ class ConvertSfnt : public Convert {
   }
 };
 
-TEST_F(ConvertSfnt, fonttools_and_freetype_find_every_glyph_exactly_as_its_dots) {
+TEST_F(convert_sfnt_files, fonttools_and_freetype_find_every_glyph_exactly_as_its_dots) {
   if (!have_python("fontTools") || !have_python("freetype"))
     GTEST_SKIP() << "python3-fonttools or python3-freetype is missing (scripts/deps.sh test installs them)";
   for (const Source& s : kSources) {
@@ -171,7 +171,7 @@ TEST_F(ConvertSfnt, fonttools_and_freetype_find_every_glyph_exactly_as_its_dots)
   }
 }
 
-TEST_F(ConvertSfnt, fontconfig_lists_the_otb_as_a_bitmap_font_of_its_family_style_and_pixel_size) {
+TEST_F(convert_sfnt_files, fontconfig_lists_the_otb_as_a_bitmap_font_of_its_family_style_and_pixel_size) {
   if (!have_tool("fc-scan")) GTEST_SKIP() << "fc-scan is missing (Debian's fontconfig)";
   const struct {
     const char* source;
@@ -220,7 +220,7 @@ std::set<std::pair<int, int>> from_corner(const std::set<std::pair<int, int>>& d
   return out;
 }
 
-TEST_F(ConvertSfnt, pango_draws_a_line_of_the_otb_dot_for_dot_at_the_glyphs_advances) {
+TEST_F(convert_sfnt_files, pango_draws_a_line_of_the_otb_dot_for_dot_at_the_glyphs_advances) {
   if (!have_tool("pango-view")) GTEST_SKIP() << "pango-view is missing (Debian's pango1.0-tools)";
   const std::vector<uint32_t> text = {'H', 'e', 'l', 'l', 'o', ',', ' ', 'W', 'o', 'r', 'l', 'd', '!', ' ',
                                       'g', 'j', 'q', ' ', 0xC4, 0xD6, 0xDC, 0xDF, ' ', '1', '2', '3'};
@@ -261,7 +261,7 @@ TEST_F(ConvertSfnt, pango_draws_a_line_of_the_otb_dot_for_dot_at_the_glyphs_adva
   }
 }
 
-TEST_F(ConvertSfnt, an_otb_read_back_holds_the_glyphs_and_writes_the_same_otb) {
+TEST_F(convert_sfnt_files, an_otb_read_back_holds_the_glyphs_and_writes_the_same_otb) {
   for (const char* name : {"Lat15-Fixed16", "Terminus", "Helvetica", "Shapes"}) {
     SCOPED_TRACE(name);
     const std::string path = source(name);
@@ -306,7 +306,7 @@ std::map<uint32_t, std::pair<std::set<std::pair<int, int>>, int>> by_code(const 
   return out;
 }
 
-TEST_F(ConvertSfnt, an_otb_fontforge_makes_reads_as_the_font_it_was_made_of) {
+TEST_F(convert_sfnt_files, an_otb_fontforge_makes_reads_as_the_font_it_was_made_of) {
   if (!have_tool("fontforge")) GTEST_SKIP() << "fontforge is missing (Debian's fontforge-nox)";
   for (const char* name : {"Terminus", "Helvetica"}) {  // FontForge's strikes: bits packed, shared metrics
     SCOPED_TRACE(name);
@@ -325,7 +325,7 @@ TEST_F(ConvertSfnt, an_otb_fontforge_makes_reads_as_the_font_it_was_made_of) {
   }
 }
 
-TEST_F(ConvertSfnt, what_the_files_cannot_hold_is_refused) {
+TEST_F(convert_sfnt_files, what_the_files_cannot_hold_is_refused) {
   put("far.bdf", "STARTFONT 2.1\nFONT far\nSIZE 8 72 72\nFONTBOUNDINGBOX 4 4 0 0\nCHARS 1\n"
                  "STARTCHAR A\nENCODING 65\nDWIDTH 300 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n");
   put("not.otb", "STARTFONT 2.1\n");

@@ -131,7 +131,7 @@ TEST(convert_unihex, aliases_and_sequences_the_format_cannot_hold_are_counted) {
   EXPECT_EQ(notice, "");
 }
 
-TEST_F(Convert, a_font_written_as_hex_says_on_standard_error_what_it_dropped) {
+TEST_F(convert_program, a_font_written_as_hex_says_on_standard_error_what_it_dropped) {
   put("a.bdf", "STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -2\nSTARTPROPERTIES 0\nENDPROPERTIES\nCHARS 1\nSTARTCHAR A\n"
                "ENCODING 65\nCOMMENT yarvo-also U+0391\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n");
   RunResult r = run({"a.bdf", "a.hex"});
@@ -187,7 +187,7 @@ TEST(convert_unihex, bad_lines_and_cells_are_refused_with_their_line) {
 // Debian's Unifont, the plane 0 font and the one with the Japanese glyphs (plane 2 too), taken
 // apart and put together again. Its 57,000 patterns go to a memory file system where there is one:
 // removing that many files again takes a minute on a disk mounted with online discard.
-TEST_F(Convert, unifont_comes_apart_and_back_byte_for_byte) {
+TEST_F(convert_program, unifont_comes_apart_and_back_byte_for_byte) {
   char shm[] = "/dev/shm/yarvo-unifont-XXXXXX";
   const fs::path work = fs::is_directory("/dev/shm") && mkdtemp(shm) ? fs::path(shm) : dir_;
   struct Removed {
@@ -291,7 +291,7 @@ TEST(convert_sheet, the_layout_chunk_counts_runs_of_places_and_reads_back) {
 
 // The sheets of Debian's Lat15-Fixed16 and of Unifont's U+3000-U+30FF, dot for dot and layout
 // for layout those beside this file.
-TEST_F(Convert, sheets_of_debian_fonts_show_what_the_reference_pictures_show) {
+TEST_F(convert_program, sheets_of_debian_fonts_show_what_the_reference_pictures_show) {
   const std::string refs = YARVO_SOURCE_DIR "/converter/tests/sheets/";
   const struct {
     std::vector<std::string> args;
@@ -315,11 +315,11 @@ TEST_F(Convert, sheets_of_debian_fonts_show_what_the_reference_pictures_show) {
   }
 }
 
-class ConvertSheet : public Convert {
+class convert_sheet_files : public convert_program {
  protected:
   // A 4 x 4 font of 20 glyphs from U+0041 taken apart into "glyphs", every file dated long ago.
   void SetUp() override {
-    Convert::SetUp();
+    convert_program::SetUp();
     Font f;
     f.kind = FONT_PSF2;
     f.width = f.height = 4;
@@ -363,7 +363,7 @@ class ConvertSheet : public Convert {
   std::vector<std::pair<std::string, std::string>> before_;
 };
 
-TEST_F(ConvertSheet, a_dot_drawn_by_imagemagick_changes_exactly_that_glyph) {
+TEST_F(convert_sheet_files, a_dot_drawn_by_imagemagick_changes_exactly_that_glyph) {
   if (!fs::exists("/usr/bin/convert")) GTEST_SKIP() << "no ImageMagick (scripts/deps.sh test installs it)";
   ASSERT_EQ(run({"glyphs/", "sheet.png"}).status, 0);
   ASSERT_EQ(run({"sheet.png", "glyphs/"}).status, 0);
@@ -390,7 +390,7 @@ TEST_F(ConvertSheet, a_dot_drawn_by_imagemagick_changes_exactly_that_glyph) {
   EXPECT_EQ(changed(), (std::vector<std::string>{"0052.VEK", "0053.VEK"}));
 }
 
-TEST_F(Convert, a_sheet_names_the_files_of_its_directory_and_refuses_a_bad_hex) {
+TEST_F(convert_program, a_sheet_names_the_files_of_its_directory_and_refuses_a_bad_hex) {
   fs::create_directory(dir_ / "few");
   put("few/FONT.TXT", "cell 2 2\nglyph 0041 U+0041\nglyph G0007\n");
   put("few/0041.VEK", "*\r\n");
@@ -406,7 +406,7 @@ TEST_F(Convert, a_sheet_names_the_files_of_its_directory_and_refuses_a_bad_hex) 
   expect_refusals(cases, files);
 }
 
-TEST_F(ConvertSheet, sheets_that_do_not_fit_and_bad_options_are_refused_and_nothing_changes) {
+TEST_F(convert_sheet_files, sheets_that_do_not_fit_and_bad_options_are_refused_and_nothing_changes) {
   if (!fs::exists("/usr/bin/convert")) GTEST_SKIP() << "no ImageMagick (scripts/deps.sh test installs it)";
   ASSERT_EQ(run({"glyphs/", "sheet.png"}).status, 0);
   ASSERT_EQ(magick("sheet.png -crop 81x16+0+0 +repage cut.png"), 0);
@@ -480,7 +480,7 @@ std::vector<std::string> held(const fs::path& dir) {
 // A sheet goes back only into the font it shows: its own directory, not a copy under another
 // name nor another font with the same glyph files, unless -f says so. A sheet of an earlier
 // version, which names no font, goes back where its places are all the glyphs.
-TEST_F(ConvertSheet, a_sheet_goes_back_only_into_the_font_it_shows) {
+TEST_F(convert_sheet_files, a_sheet_goes_back_only_into_the_font_it_shows) {
   ASSERT_EQ(run({"glyphs/", "sheet.png"}).status, 0);
   const std::string sheet = file("sheet.png"), layout = sheet_layout(sheet);
   put("edited.png", edited_sheet(sheet, 8, 28, layout));
@@ -525,7 +525,7 @@ TEST_F(ConvertSheet, a_sheet_goes_back_only_into_the_font_it_shows) {
 // a link leads to keeps its bytes and mode): a link as a place's pattern and as any other entry,
 // a directory inside, and a changed pattern with another link. An unchanged pattern with another
 // link and a file of another kind of the user's are carried over as they are.
-TEST_F(ConvertSheet, links_and_directories_in_the_directory_are_refused_and_other_files_kept) {
+TEST_F(convert_sheet_files, links_and_directories_in_the_directory_are_refused_and_other_files_kept) {
   ASSERT_EQ(run({"glyphs/", "sheet.png"}).status, 0);
   const std::string sheet = file("sheet.png");
   put("edited.png", edited_sheet(sheet, 8, 28, sheet_layout(sheet)));
@@ -586,7 +586,7 @@ TEST_F(ConvertSheet, links_and_directories_in_the_directory_are_refused_and_othe
 
 // Killed at each step of the write, or sent SIGTERM while the patterns go out: the directory
 // holds the old patterns or the new ones, all of them, and only what the kill left stands beside.
-TEST_F(ConvertSheet, killed_at_any_step_the_directory_holds_all_old_or_all_new_patterns) {
+TEST_F(convert_sheet_files, killed_at_any_step_the_directory_holds_all_old_or_all_new_patterns) {
   ASSERT_EQ(run({"glyphs/", "sheet.png"}).status, 0);
   const std::string sheet = file("sheet.png");
   // Two glyphs changed: U+0052 and U+0041 (its cell at x 1, y 11, the dot at x 1, y 0 set).
@@ -644,7 +644,7 @@ TEST_F(ConvertSheet, killed_at_any_step_the_directory_holds_all_old_or_all_new_p
 // As an unprivileged user whose directory it is: the changed patterns are the user's with their
 // mode, the others the same files. A pattern of root's in it, which the user may not link again
 // (fs.protected_hardlinks) nor copy as root's, refuses the whole with nothing changed.
-TEST_F(ConvertSheet, an_unprivileged_user_takes_a_sheet_back_into_their_own_directory) {
+TEST_F(convert_sheet_files, an_unprivileged_user_takes_a_sheet_back_into_their_own_directory) {
   std::string no_user_why;
   const std::optional<TestUser> user = test_user(&no_user_why);
   if (!user) GTEST_SKIP() << no_user_why;
@@ -684,7 +684,7 @@ TEST_F(ConvertSheet, an_unprivileged_user_takes_a_sheet_back_into_their_own_dire
 
 // A full file system and a size limit, into the sheet's own directory and with -f into a copy:
 // refused with the reason, the directory's patterns as they were and nothing beside it.
-TEST_F(ConvertSheet, a_full_disk_or_a_size_limit_leaves_every_pattern_as_it_was) {
+TEST_F(convert_sheet_files, a_full_disk_or_a_size_limit_leaves_every_pattern_as_it_was) {
   ASSERT_EQ(run({"glyphs/", "sheet.png"}).status, 0);
   const std::string sheet = file("sheet.png");
   const std::string edited = edited_sheet(sheet, 8, 28, sheet_layout(sheet), 2, 11);
@@ -718,7 +718,7 @@ TEST_F(ConvertSheet, a_full_disk_or_a_size_limit_leaves_every_pattern_as_it_was)
 // The real program taking back a sheet of Debian's Lat15-Fixed16 on which nearly every glyph
 // changed, ended by SIGKILL or SIGTERM at a different point of each run: the directory holds all
 // the old patterns or all the new ones, and at most one temporary of a kill stands beside it.
-TEST_F(Convert, a_sheet_taken_back_and_killed_at_any_point_leaves_all_old_or_all_new_patterns) {
+TEST_F(convert_program, a_sheet_taken_back_and_killed_at_any_point_leaves_all_old_or_all_new_patterns) {
   const std::string font = "/usr/share/consolefonts/Lat15-Fixed16.psf.gz";
   if (!fs::exists(font)) GTEST_SKIP() << font << " is missing (scripts/deps.sh test installs it)";
   ASSERT_EQ(run({font, "glyphs/"}).status, 0);

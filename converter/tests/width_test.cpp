@@ -21,7 +21,7 @@ std::string with_width(std::string facts, const std::string& file, int width) {
   return facts.insert(at + line.size(), " width=" + std::to_string(width));
 }
 
-TEST_F(Convert, a_new_font_is_an_empty_directory_of_the_cell_and_the_range) {
+TEST_F(convert_program, a_new_font_is_an_empty_directory_of_the_cell_and_the_range) {
   RunResult r = run({"--new", "6x10", "ascii/"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
@@ -40,7 +40,7 @@ TEST_F(Convert, a_new_font_is_an_empty_directory_of_the_cell_and_the_range) {
   EXPECT_TRUE(file("cjk/FONT.TXT").ends_with("cell 16 16\nbaseline 3\nname cjk\nglyph D7FF U+D7FF\nglyph E000 U+E000\n"));
 }
 
-TEST_F(Convert, a_new_font_is_refused_where_it_cannot_be) {
+TEST_F(convert_program, a_new_font_is_refused_where_it_cannot_be) {
   ASSERT_EQ(run({"--new", "8x8", "taken/"}).status, 0);
   const std::string usage = " (yarvo-convert --help shows the usage)\n";
   const Refusal cases[] = {
@@ -64,7 +64,7 @@ TEST_F(Convert, a_new_font_is_refused_where_it_cannot_be) {
   expect_refusals(cases, listing());
 }
 
-TEST_F(Convert, a_proportional_bdf_is_read_with_its_widths_by_bdftopcf_and_fontforge) {
+TEST_F(convert_program, a_proportional_bdf_is_read_with_its_widths_by_bdftopcf_and_fontforge) {
   ASSERT_EQ(run({"--new", "6x10", "--range", "U+0041-U+0043", "p/"}).status, 0);
   std::string facts = file("p/FONT.TXT");
   facts = with_width(with_width(facts, "0041", 3), "0042", 0);
