@@ -85,6 +85,6 @@ int conv_vek_read(const char* path, const ImageLimits& limits, Image* img, ConvE
 // Writes the image as the editor's Save would, at the smallest size that covers it, with
 // header_name in the header. 1 written; 0 and *error for an image larger than a pattern.
 int conv_vek_write(const Image& img, const char* header_name, std::string* bytes, ConvError* error);
-// The name as the editor's Save holds it: upper case, at most 63 characters (a longer path is
-// represented by its last part).
+// The name as the editor's Save holds it: upper case, at most PATTERN_NAME_MAX characters (a
+// longer path is represented by its last element, file_last_element's).
 std::string conv_vek_header_name(const char* path);

@@ -64,8 +64,7 @@ int conv_vek_write(const Image& img, const char* header_name, std::string* bytes
 std::string conv_vek_header_name(const char* path) {
   std::string name = path;
   if (name.size() > static_cast<size_t>(PATTERN_NAME_MAX)) {
-    const size_t slash = name.find_last_of("/\\");
-    if (slash != std::string::npos) name.erase(0, slash + 1);
+    name.erase(0, file_last_element(name));
     if (name.size() > static_cast<size_t>(PATTERN_NAME_MAX)) name.resize(static_cast<size_t>(PATTERN_NAME_MAX));
   }
   for (char& c : name) c = ch_upper(c);

@@ -201,9 +201,10 @@ static int16_t file_write_to(const FileName& name, const std::string& path) {
 
 int16_t file_save() {
   ui_menu_bar(0, "Save", 1, file_prompt_labels);
-  // The field holds 63 characters: a longer name (from the command line, or a typed directory
-  // with a chosen list entry) is offered cut to them, and the field left as offered (Enter or
-  // Shift+Esc) saves under the whole name again. Nothing is ever saved under the cut name.
+  // The field holds FILE_NAME_MAX characters: a longer name (from the command line, or a typed
+  // directory with a chosen list entry) is offered cut to them, and the field left as offered
+  // (Enter or Shift+Esc) saves under the whole name again. Nothing is ever saved under the cut
+  // name.
   const std::string whole = doc.name;
   char field[FILE_NAME_BYTES];
   std::snprintf(field, sizeof field, "%s", whole.c_str());

@@ -10,15 +10,6 @@
 
 static const char file_default_ext[] = ".VEK";
 
-static bool file_is_separator(char c) { return c == '/' || c == '\\' || c == ':'; }
-
-size_t file_last_element(const std::string& name) {
-  size_t last = 0;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (file_is_separator(name[i])) last = i + 1;
-  return last;
-}
-
 int16_t file_has_wildcard(const char* name) { return std::strpbrk(name, "?*") != nullptr; }
 
 FileName file_name_of(const char* typed, bool ext) {

@@ -25,8 +25,6 @@ struct FileName {
 FileName file_name_of(const char* typed, bool ext);
 
 int16_t file_has_wildcard(const char* name);
-// The offset of the last path element: what follows the drive and directory parts.
-size_t file_last_element(const std::string& name);
 
 // The Linux path Load reads for the name: "" for a name that names no file.
 std::string file_load_path(const FileName& name);

@@ -17,6 +17,11 @@ static void file_header_name(std::string* name) {
   }
 }
 
+size_t file_last_element(std::string_view name) {
+  const size_t last = name.find_last_of("/\\:");
+  return last == std::string_view::npos ? 0 : last + 1;
+}
+
 std::string file_pattern_text(const char* name, const Pattern& p, PatternChars chars) {
   int width = pat_width_of(p.size);
   int height = pat_height_of(p.size);

@@ -13,6 +13,10 @@
 // The longest name the editor holds for a pattern, and so the longest a header names.
 constexpr int PATTERN_NAME_MAX = 63;
 
+// The offset of a name's last path element: what follows its drive and directory parts (the
+// last "/", "\" or ":"), 0 for a name without them.
+size_t file_last_element(std::string_view name);
+
 // The characters that stand for a set and a clear dot.
 struct PatternChars {
   uint8_t on, off;

@@ -340,4 +340,19 @@ TEST(pattern_file, cleans_lines) {
   }
 }
 
+// The last element of a name, as the editor's names and the converter's header names split them.
+TEST(pattern_file, a_names_last_element_follows_its_last_directory_or_drive) {
+  struct {
+    const char* name;
+    size_t start;
+  } cases[] = {
+      {"A.VEK", 0},     {"SUB/A.VEK", 4}, {"SUB\\A.VEK", 4}, {"A:B.VEK", 2},
+      {"A:\\X/Y.VEK", 5}, {"DIR/", 4},      {"", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(file_last_element(c.name), c.start);
+  }
+}
+
 }  // namespace

@@ -221,6 +221,8 @@ TEST(convert_formats, names_and_formats_come_from_the_path) {
   EXPECT_EQ(conv_vek_header_name("fonts/a.vek"), "FONTS/A.VEK");
   const std::string deep = "/tmp/" + std::string(70, 'd') + "/glyph.vek";
   EXPECT_EQ(conv_vek_header_name(deep.c_str()), "GLYPH.VEK");
+  // A long name is cut where the editor's names are: at a drive's colon too.
+  EXPECT_EQ(conv_vek_header_name((deep + "\\a:b.vek").c_str()), "B.VEK");
 }
 
 }  // namespace
