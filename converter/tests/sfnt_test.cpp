@@ -369,7 +369,7 @@ TEST(convert_sfnt, what_a_cmap_cannot_hold_is_said_in_one_line) {
 // On the command line the writers' notice is one line on standard error, the file written and the
 // exit status 0; a font the files hold whole says nothing. A font of a charset's own codes gets
 // no code point that would stand for another character: its glyphs stay in the file, unmapped.
-TEST_F(ConvertSfnt, what_an_otb_or_ttf_cannot_hold_of_a_font_is_said_on_the_command_line) {
+TEST_F(convert_sfnt_files, what_an_otb_or_ttf_cannot_hold_of_a_font_is_said_on_the_command_line) {
   const std::string misc = "/usr/share/fonts/X11/misc/";
   const struct {
     std::vector<std::string> args;
