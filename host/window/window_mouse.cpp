@@ -64,6 +64,14 @@ bool button_unseen() {
   return mouse.button_unseen;
 }
 
+// Whether the pointer leaving the window is what comes next in the host's queue, no other motion
+// before it: SDL queues it right behind the motion to where the pointer left.
+bool leaving_next() {
+  SDL_Event next;
+  return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0 &&
+         next.window.event == SDL_WINDOWEVENT_LEAVE && !SDL_HasEvent(SDL_MOUSEMOTION);
+}
+
 }  // namespace
 
 void window_mouse_open(SDL_Window* window) {
@@ -78,6 +86,9 @@ bool window_mouse_event(const SDL_Event& e) {
         add_travel(e.motion.xrel, e.motion.yrel);
         return true;
       }
+      // The pointer leaving: SDL first reports it where it left, held to the window's edge, and
+      // that is no travel (the cursor would follow the pointer out towards the edge).
+      if (leaving_next()) return true;
       // The position counts even while the mouse is not the machine's: travel starts from it.
       if (mouse.has_position && mouse.enabled) {
         add_travel(e.motion.x - mouse.x, e.motion.y - mouse.y);
@@ -91,11 +102,18 @@ bool window_mouse_event(const SDL_Event& e) {
       if (mouse.enabled) set_button(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
       return true;
     case SDL_WINDOWEVENT:
-      if (e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE) {
-        return false;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+          mouse.has_position = false;
+          return true;
+        // The window moved under the pointer (moved, maximised, taken to full screen), which
+        // may have stood still or been taken along: the next position starts the travel.
+        case SDL_WINDOWEVENT_MOVED:
+          mouse.has_position = false;
+          return false;
+        default: return false;
       }
-      mouse.has_position = false;
-      return true;
     default:
       return false;
   }

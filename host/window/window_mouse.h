@@ -2,7 +2,9 @@
 // The mouse of the window host: desktop pointer motion as the machine mouse's travel.
 // - By default nothing is grabbed: while the pointer is over the window, each desktop dot it
 //   moves is one mickey, and the desktop pointer is hidden there. Leaving and entering again
-//   makes no jump: travel counts only between two positions inside the window.
+//   makes no jump: travel counts only between two positions inside the window, and the place
+//   where the pointer left is none of them. Nor does the window moving under the pointer
+//   (moved, maximised, taken to full screen): the next position starts the travel.
 // - Captured (Ctrl+F10, again to release; losing focus releases): relative mode, for strokes
 //   longer than the window; the pointer cannot leave.
 // - The travel goes to the driver in pieces of at most MOUSE_PIECE dots on each axis, the next

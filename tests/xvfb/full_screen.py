@@ -6,6 +6,7 @@ it was.
 
 Usage: full_screen.py PROGRAM...
 """
+import contextlib
 import os
 import shutil
 import subprocess
@@ -43,35 +44,54 @@ def wait_size(prog, size, what):
         fail("%s: %s: the window is %s, not %s" % (prog.name, what, prog.geometry(), size))
 
 
-def full_screen_picture(prog, cx, cy, what):
-    """The picture at the largest whole scale, centred, the pointer on cell (cx, cy)."""
+def picture_at(prog, size, what, *tests):
+    """In a window (or screen) of size, the picture at the largest whole scale it holds, centred,
+    black around it, and each of tests holding of it; the scale."""
     height = prog.machine["height"]
-    scale = min(SCREEN[0] // SCREEN_WIDTH, SCREEN[1] // height)
-    left, top = (SCREEN[0] - SCREEN_WIDTH * scale) // 2, (SCREEN[1] - height * scale) // 2
+    scale = min(size[0] // SCREEN_WIDTH, size[1] // height)
+    left, top = (size[0] - SCREEN_WIDTH * scale) // 2, (size[1] - height * scale) // 2
     prog.scale = scale
-    test = pointer_check(prog, cx, cy)
-    deadline = time.monotonic() + 10
+    deadline = time.monotonic() + 30
     said = "no screenshot"
     while time.monotonic() < deadline:
         image = shot(prog)
-        if image is not None and (image.width, image.height) == SCREEN:
+        if image is not None and (image.width, image.height) == size:
             corner = image.at(left - 1, top - 1) if left and top else 0
-            ok, said = test(Centred(image, left, top))
+            ok, said = True, ""
+            for test in tests:
+                ok, said = test(Centred(image, left, top))
+                if not ok:
+                    break
             if ok and corner == 0:
-                return
+                return scale
             if corner != 0:
                 said = "the border is not black"
         time.sleep(0.05)
     fail("%s: %s: %s" % (prog.name, what, said))
 
 
-def check(xvfb, program):
+def full_screen_picture(prog, cx, cy, what):
+    """The picture at the largest whole scale, centred, the pointer on cell (cx, cy)."""
+    picture_at(prog, SCREEN, what, pointer_check(prog, cx, cy))
+
+
+@contextlib.contextmanager
+def window_manager(xvfb):
+    """openbox in charge of the X server's windows while the block runs."""
     if not shutil.which("openbox"):
         fail("openbox is not installed: run `sh scripts/deps.sh test` (or `make test`) first")
     wm = subprocess.Popen(["openbox"], env=xvfb.env(), stdout=subprocess.DEVNULL,
                           stderr=subprocess.DEVNULL)
     try:
         time.sleep(1)  # the window manager in charge before the window maps
+        yield
+    finally:
+        wm.terminate()
+        wm.wait()
+
+
+def check(xvfb, program):
+    with window_manager(xvfb):
         prog = Program(xvfb, program)
         try:
             prog.wait_window()
@@ -94,9 +114,6 @@ def check(xvfb, program):
                 SCREEN[0] // SCREEN_WIDTH, SCREEN[1] // prog.machine["height"])))
         finally:
             prog.stop()
-    finally:
-        wm.terminate()
-        wm.wait()
 
 
 if __name__ == "__main__":

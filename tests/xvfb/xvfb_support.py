@@ -301,29 +301,35 @@ class Program:
             fields = f.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
-    def close_window(self):
-        """What the window manager sends when the user closes the window."""
+    def _client_message(self, to_root, kind, *values):
+        """A ClientMessage of type kind about the window, with values as atom names (or
+        numbers): to the window itself, or to the root for the window manager."""
         x11 = _xlib()
-
-        class ClientMessage(ctypes.Structure):
-            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                        ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                        ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                        ("format", ctypes.c_int), ("l", ctypes.c_long * 5),
-                        ("pad", ctypes.c_long * 16)]
-
         dpy = x11.XOpenDisplay(self.xvfb.display.encode())
         if not dpy:
             fail("cannot connect to " + self.xvfb.display)
-        e = ClientMessage()
+        e = _ClientMessage()
         e.type = 33  # ClientMessage
         e.window = int(self.window)
-        e.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+        e.message_type = x11.XInternAtom(dpy, kind, 0)
         e.format = 32
-        e.l[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
-        x11.XSendEvent(dpy, int(self.window), 0, 0, ctypes.byref(e))
+        for i, v in enumerate(values):
+            e.l[i] = x11.XInternAtom(dpy, v, 0) if isinstance(v, bytes) else v
+        # SubstructureRedirectMask | SubstructureNotifyMask: what a window manager listens for.
+        target, mask = (x11.XDefaultRootWindow(dpy), (1 << 20) | (1 << 19)) if to_root else (
+            int(self.window), 0)
+        x11.XSendEvent(dpy, target, 0, mask, ctypes.byref(e))
         x11.XFlush(dpy)
         x11.XCloseDisplay(dpy)
+
+    def close_window(self):
+        """What the window manager sends when the user closes the window."""
+        self._client_message(False, b"WM_PROTOCOLS", b"WM_DELETE_WINDOW")
+
+    def maximise(self, on):
+        """Asks the window manager to maximise the window (on) or take it back (_NET_WM_STATE)."""
+        self._client_message(True, b"_NET_WM_STATE", 1 if on else 0,
+                             b"_NET_WM_STATE_MAXIMIZED_VERT", b"_NET_WM_STATE_MAXIMIZED_HORZ", 1)
 
     def title(self):
         return self.xvfb.tool("xdotool", "getwindowname", self.window).stdout.rstrip("\n")
@@ -351,6 +357,14 @@ class Program:
             self.proc.wait()
         shutil.rmtree(self.dir, ignore_errors=True)
         shutil.rmtree(self.dir + "-state", ignore_errors=True)
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("l", ctypes.c_long * 5),
+                ("pad", ctypes.c_long * 16)]
 
 
 class _TextProperty(ctypes.Structure):
