@@ -6,7 +6,7 @@ if(TARGET yarvo98 AND TARGET yarvovga)
   # The checks that show the screen run on both presentation paths: rows straight to X11, and
   # SDL's window surface (YARVO_SURFACE=1, the path off X11).
   foreach(check start banner events desktop close places notices boxes save_key sound full_screen window_sizes
-    idle ending font
+    idle ending font font_elsewhere
     banner.surface events.surface desktop.surface idle.surface)
     string(REGEX REPLACE "\\.surface$" "" script ${check})
     foreach(prog ${YARVO_PROGRAMS})
@@ -22,6 +22,10 @@ if(TARGET yarvo98 AND TARGET yarvovga)
       # Each takes seconds where most tests take milliseconds: started first, so that they run
       # beside the others and do not end the suite alone.
       set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS xvfb COST 10)
+      # Run as an unprivileged user: skipped without root.
+      if(check STREQUAL "font_elsewhere")
+        set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+      endif()
       if(NOT script STREQUAL check)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "YARVO_SURFACE=1")
       endif()

@@ -209,9 +209,10 @@ class Program:
     """One of the programs in its window on an Xvfb, in an empty temporary directory (or cwd, a
     directory of the caller's, removed at the end all the same) that is given files (names may
     have a directory part), with args on its command line; standard error with standard output
-    in a file, or to the descriptor stderr."""
+    in a file, or to the descriptor stderr; as the user (uid, gid) where one is given."""
 
-    def __init__(self, xvfb, program, env=None, files=None, args=(), cwd=None, stderr=None):
+    def __init__(self, xvfb, program, env=None, files=None, args=(), cwd=None, stderr=None,
+                 user=None):
         self.xvfb = xvfb
         self.name, self.machine = machine_of(program)
         self.dir = cwd or tempfile.mkdtemp(prefix="yarvo-xvfb-")
@@ -228,7 +229,9 @@ class Program:
             self.proc = subprocess.Popen([os.path.abspath(program)] + list(args), cwd=self.dir,
                                          env=xvfb.env(env), stdin=subprocess.DEVNULL,
                                          stdout=out,
-                                         stderr=subprocess.STDOUT if stderr is None else stderr)
+                                         stderr=subprocess.STDOUT if stderr is None else stderr,
+                                         **({"user": user[0], "group": user[1],
+                                             "extra_groups": []} if user else {}))
         self.window = None
         self.scale = None
 
