@@ -89,13 +89,14 @@ if dpkg-query -W -f='${Status}' yarvo 2>/dev/null | grep -q "ok installed"; then
   echo "a yarvo package is installed already: apt install is left out"
   exit 0
 fi
-# As a user installs it: apt, which waits while apt or dpkg works elsewhere, with nothing asked.
+# As a user installs it: apt, which waits while apt or dpkg works elsewhere, with nothing asked
+# and nothing of the machine removed.
 apt_quietly() {
   DEBIAN_FRONTEND=noninteractive apt-get -y -o DPkg::Lock::Timeout=120 "$@" >"$work/apt.log" 2>&1 \
     || { cat "$work/apt.log"; return 1; }
 }
 trap 'dpkg --purge yarvo >/dev/null 2>&1 || true' EXIT
-apt_quietly install "$deb" || fail "apt-get install ./$(basename "$deb")"
+apt_quietly install --no-remove "$deb" || fail "apt-get install ./$(basename "$deb")"
 /usr/bin/yarvovga --version | grep -q '^yarvovga [0-9]' || fail "installed yarvovga --version"
 /usr/bin/yarvo-convert "$work/A.VEK" "$work/b.pbm" || fail "installed yarvo-convert"
 # The file manager's view: the type in the MIME database (its trigger has run), by name and by
