@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Each program started on a font in a directory the user may not write, as an unprivileged user
-in a window: the glyphs go to $XDG_DATA_HOME/yarvo/fonts/NAME, the start-up box over the window
+in a window under a window manager (Debian's openbox): the glyphs go to $XDG_DATA_HOME/yarvo/fonts/NAME, the start-up box over the window
 (its dialog) says where, and the font's directory keeps exactly what it held. Without root, or
 where no unprivileged user can be made, the check is skipped (status 77).
 
@@ -17,6 +17,7 @@ import time
 sys.dont_write_bytecode = True  # nothing written into the source tree
 from xvfb_support import Program, fail, machine_of, run_checks
 from font import DEBIAN_FONT, cell_lines, wait_title_glyph
+from full_screen import window_manager
 from notices import box_then_window
 
 SKIP = 77
@@ -54,27 +55,28 @@ def check_as(user):
         os.chown(home, *user)
         data = os.path.join(home, "data")
         glyphs = os.path.join(data, "yarvo", "fonts", "Lat15-Fixed16")
-        prog = Program(xvfb, program, args=["Lat15-Fixed16.psf.gz"], cwd=fonts, user=user,
-                       env={"HOME": home, "XDG_DATA_HOME": data,
-                            "XDG_STATE_HOME": os.path.join(home, "state")})
-        try:
-            box_then_window(xvfb, name, prog)
-            said = "the glyphs of Lat15-Fixed16.psf.gz are in %s/" % glyphs
-            if said not in prog.output():
-                fail("%s: %r not said: %r" % (name, said, prog.output()))
-            prog.wait_for("the font's cell on the grid", cell_lines(prog, True, baseline=False))
-            wait_title_glyph(prog, "00A9.VEK", "U+00A9 \u00a9")
-            facts = os.path.join(glyphs, "FONT.TXT")
-            if not os.path.exists(facts) or os.stat(facts).st_uid != user[0]:
-                fail("%s: no FONT.TXT of the user's in %s" % (name, glyphs))
-            left = sorted(os.listdir(fonts))
-            if left != [".stdout", "Lat15-Fixed16.psf.gz"]:
-                fail("%s: the font's directory holds %s" % (name, left))
-            print("%s: a font of root's directory taken apart into %s, the box over the window"
-                  % (name, glyphs))
-        finally:
-            prog.stop()
-            shutil.rmtree(home, ignore_errors=True)
+        with window_manager(xvfb):
+            prog = Program(xvfb, program, args=["Lat15-Fixed16.psf.gz"], cwd=fonts, user=user,
+                           env={"HOME": home, "XDG_DATA_HOME": data,
+                                "XDG_STATE_HOME": os.path.join(home, "state")})
+            try:
+                box_then_window(xvfb, name, prog)
+                said = "the glyphs of Lat15-Fixed16.psf.gz are in %s/" % glyphs
+                if said not in prog.output():
+                    fail("%s: %r not said: %r" % (name, said, prog.output()))
+                prog.wait_for("the font's cell on the grid", cell_lines(prog, True, baseline=False))
+                wait_title_glyph(prog, "00A9.VEK", "U+00A9 \u00a9")
+                facts = os.path.join(glyphs, "FONT.TXT")
+                if not os.path.exists(facts) or os.stat(facts).st_uid != user[0]:
+                    fail("%s: no FONT.TXT of the user's in %s" % (name, glyphs))
+                left = sorted(os.listdir(fonts))
+                if left != [".stdout", "Lat15-Fixed16.psf.gz"]:
+                    fail("%s: the font's directory holds %s" % (name, left))
+                print("%s: a font of root's directory taken apart into %s, the box over the window"
+                      % (name, glyphs))
+            finally:
+                prog.stop()
+                shutil.rmtree(home, ignore_errors=True)
     return check
 
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Ctrl+S in the window: with a name it saves the pattern's own file at once (no question) and the
+"""Ctrl+S in the window, with no window manager and under one (Debian's openbox): with a name it saves the pattern's own file at once (no question) and the
 title's unsaved mark goes; without one it opens the Save field, and a name typed there saves.
 
 Usage: save_key.py PROGRAM...
@@ -11,6 +11,7 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 from xvfb_support import Program, fail, run_checks
 from desktop import bar_is_main, xdo
 from close import EDITED, GLYPH, edited, rows_of
+from full_screen import window_manager
 
 
 def with_a_name(xvfb, program):
@@ -48,6 +49,9 @@ def without_a_name(xvfb, program):
 def check(xvfb, program):
     with_a_name(xvfb, program)
     without_a_name(xvfb, program)
+    with window_manager(xvfb):
+        with_a_name(xvfb, program)
+        without_a_name(xvfb, program)
 
 
 if __name__ == "__main__":
