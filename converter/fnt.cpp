@@ -171,7 +171,7 @@ int font_fnt_read(const std::string& data, const ImageLimits& limits, Font* font
   return 1;
 }
 
-int font_fnt_write(const Font& font, std::string* bytes, ConvError* error) {
+int font_fnt_write(const Font& font, std::string* bytes, ConvError* error, std::string* notice) {
   // The font as its BDF is read back: every glyph's code and width, the font's properties.
   std::string bdf;
   Font f;
@@ -194,8 +194,11 @@ int font_fnt_write(const Font& font, std::string* bytes, ConvError* error) {
   // in the code page; a glyph without one cannot be written.
   std::map<int, size_t> by_code;
   long lost = 0;
+  size_t aliases = 0, sequences = 0, taken = 0;  // what the file cannot hold as the font has it
   for (size_t i = 0; i < f.glyphs.size(); i++) {
     const FontGlyph& g = f.glyphs[i];
+    if (g.codes.size() > 1) aliases += g.codes.size() - 1;
+    sequences += g.seqs.size();
     long code = -1;
     if (from_unicode) {
       if (g.has_code && !charset_from_unicode(windows, g.codes[0], &code)) code = -1;
@@ -207,7 +210,7 @@ int font_fnt_write(const Font& font, std::string* bytes, ConvError* error) {
       lost++;
       continue;
     }
-    by_code[static_cast<int>(code)] = i;
+    taken += !by_code.emplace(static_cast<int>(code), i).second;
   }
   if (lost > 0)
     return conv_fail(error, std::to_string(lost) + (lost == 1 ? " glyph has" : " glyphs have") +
@@ -332,6 +335,16 @@ int font_fnt_write(const Font& font, std::string* bytes, ConvError* error) {
   }
   for (const std::string& b : bitmaps) out += b;
   out += face + '\0';
+  if (notice) {
+    std::string said;
+    auto add = [&](size_t n, const char* one, const char* many) {
+      if (n) said += (said.empty() ? "" : ", ") + std::to_string(n) + (n == 1 ? one : many);
+    };
+    add(aliases, " alias left out", " aliases left out");
+    add(sequences, " sequence left out", " sequences left out");
+    add(taken, " glyph of a code another glyph has left out", " glyphs of a code another glyph has left out");
+    *notice = said.empty() ? "" : said + " (a FNT has one code of one byte for each glyph)";
+  }
   *bytes = std::move(out);
   return 1;
 }

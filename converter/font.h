@@ -94,7 +94,9 @@ int font_pcf_write(const Font& font, std::string* bytes, ConvError* error);
 // Windows raster fonts (fnt.cpp): FNT of version 2 or 3 read and written (version 3 unless the font
 // was a version 2), FON read: its one FNT, or the one of a cell --size chooses, and written.
 int font_fnt_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error);
-int font_fnt_write(const Font& font, std::string* bytes, ConvError* error);
+// Writing says in *notice, when given, what a FNT cannot hold as the font has it (a glyph's
+// aliases, its sequences, a glyph whose code another took first), in one line; empty when none.
+int font_fnt_write(const Font& font, std::string* bytes, ConvError* error, std::string* notice = nullptr);
 int font_fon_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error);
 // A FON (the NE container of Windows) holding the FNTs given, in their order, with the directory
 // of them Windows reads first; its module named after the first one's face.

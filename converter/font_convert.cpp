@@ -119,18 +119,20 @@ ConvFontResult font_fon_of_dirs(const ConvFontJob& job, const std::vector<std::s
                                        std::to_string(dirs.size()) + " glyph directories");
   std::vector<std::string> fnts;
   ConvError error;
+  std::string notices;  // what each font's FNT could not hold, after its directory
   for (const std::string& dir : dirs) {
     Font font;
-    std::string fnt;
+    std::string fnt, notice;
     if (!font_dir_read(dir, job.limits, 0, 0, &font, &error)) return font_failed(dir.c_str(), error);
     if (font.name.empty()) font.name = font_name_of_path(dir.c_str());
-    if (!font_fnt_write(font, &fnt, &error)) return font_failed(dir.c_str(), error);
+    if (!font_fnt_write(font, &fnt, &error, &notice)) return font_failed(dir.c_str(), error);
+    if (!notice.empty()) notices += (notices.empty() ? "" : "; ") + dir + ": " + notice;
     fnts.push_back(std::move(fnt));
   }
   std::string bytes;
   if (!font_fon_write(fnts, &bytes, &error) || !conv_output_write(job.out, job.force, bytes, &error))
     return font_failed(job.out, error);
-  return {CONV_FONT_DONE, {}};
+  return {CONV_FONT_DONE, {}, notices};
 }
 
 // A sheet or a C header of a --range: the glyphs outside it are dropped as they are read. A kept

@@ -62,13 +62,13 @@ int ttf_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes,
   return font_ttf_write(font, opt.strike, bytes, error, opt.notice);
 }
 
-int fnt_write(const Font& font, const ConvWriteOptions&, std::string* bytes, ConvError* error) {
-  return font_fnt_write(font, bytes, error);
+int fnt_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, ConvError* error) {
+  return font_fnt_write(font, bytes, error, opt.notice);
 }
 
-int fon_write(const Font& font, const ConvWriteOptions&, std::string* bytes, ConvError* error) {
+int fon_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, ConvError* error) {
   std::string fnt;
-  return font_fnt_write(font, &fnt, error) && font_fon_write({fnt}, bytes, error);
+  return font_fnt_write(font, &fnt, error, opt.notice) && font_fon_write({fnt}, bytes, error);
 }
 
 int sheet_font_write(const Font& font, const ConvWriteOptions& opt, std::string* bytes, ConvError* error) {

@@ -277,6 +277,47 @@ TEST_F(convert_program, a_fon_written_is_a_windows_font_library_that_other_tools
   }
 }
 
+// What a FNT holds only in part is written, and one line says what was left out: a glyph's
+// aliases (one code a glyph) and a glyph whose code another glyph took first; a FON of glyph
+// directories says it of each directory.
+TEST_F(convert_program, what_a_fnt_or_fon_leaves_out_is_said_in_one_line) {
+  fs::create_directory(dir_ / "set");
+  ASSERT_EQ(run({"--new", "8x8", "--range", "U+0041-U+0042", "set/aliases/"}).status, 0);
+  std::string facts = file("set/aliases/FONT.TXT");
+  facts.replace(facts.find("glyph 0041 U+0041"), 17, "glyph 0041 U+0041 U+00C0 U+0391");
+  put("set/aliases/FONT.TXT", facts);
+  ASSERT_EQ(run({"--new", "8x8", "--range", "U+0041-U+0042", "set/whole/"}).status, 0);
+  put("dup.bdf",
+      "STARTFONT 2.1\nFONT dup\nSIZE 8 96 96\nFONTBOUNDINGBOX 2 2 0 0\nSTARTPROPERTIES 2\n"
+      "CHARSET_REGISTRY \"MICROSOFT\"\nCHARSET_ENCODING \"CP1252\"\nENDPROPERTIES\nCHARS 2\n"
+      "STARTCHAR a\nENCODING 65\nDWIDTH 2 0\nBBX 2 2 0 0\nBITMAP\n80\n40\nENDCHAR\n"
+      "STARTCHAR b\nENCODING 65\nDWIDTH 2 0\nBBX 2 2 0 0\nBITMAP\n40\n80\nENDCHAR\nENDFONT\n");
+  const char* const why = " (a FNT has one code of one byte for each glyph)\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{"set/aliases/", "a.fnt"}, "yarvo-convert: a.fnt: 2 aliases left out"s + why},
+      {{"set/aliases/", "a.fon"}, "yarvo-convert: a.fon: 2 aliases left out"s + why},
+      {{"dup.bdf", "dup.fnt"}, "yarvo-convert: dup.fnt: 1 glyph of a code another glyph has left out"s + why},
+      {{"set/whole/", "whole.fon"}, ""},
+      {{"set/", "set.fon"}, "yarvo-convert: set.fon: set/aliases: 2 aliases left out"s + why},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const RunResult r = run(c.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, c.said);
+    EXPECT_TRUE(fs::exists(dir_ / c.args.back()));
+  }
+  // The first glyph of the code is the one written.
+  Font f;
+  ConvError error;
+  ASSERT_EQ(font_fnt_read(file("dup.fnt"), kVga, &f, &error), 1) << error.what;
+  ASSERT_EQ(f.glyphs.size(), 1u);
+  EXPECT_TRUE(img_dot(f.glyphs[0].img, 0, f.ascent - 2));
+}
+
 TEST_F(convert_program, what_a_fnt_cannot_hold_and_damaged_windows_fonts_are_refused) {
   put("zero.bdf", std::string(kProportional).replace(std::string(kProportional).find("DWIDTH 2 0"), 10, "DWIDTH 0 0"));
   RunResult r = run({"/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz", "good.fnt"});
