@@ -7,9 +7,10 @@ set -e
 want="cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev"
 # Real fonts for the converter's font tests (a proportional one among them, xfonts-75dpi), bdf2psf and
 # FontForge as independent readers of its BDF (FontForge with or without its GUI: the two conflict,
-# and either serves), and fontTools, FreeType, fontconfig and Pango of its OpenType and TrueType fonts.
+# and either serves), fontTools, FreeType, fontconfig and Pango of its OpenType and TrueType fonts,
+# and Windows FON files of several fonts each (fonts-wine).
 fonts="console-setup-linux xfonts-base xfonts-terminus xfonts-75dpi xfonts-unifont unifont pcf2bdf bdf2psf fontforge-nox|fontforge gzip"
-fonts="$fonts python3-fonttools python3-freetype fontconfig pango1.0-tools"
+fonts="$fonts python3-fonttools python3-freetype fontconfig pango1.0-tools fonts-wine"
 # An AVR compiler and its C library, to compile a font's C header with PROGMEM against <avr/pgmspace.h>.
 avr="gcc-avr avr-libc binutils-avr"
 # Making the Debian package (dpkg-shlibdeps), and checking it: its desktop entries, and its file

@@ -249,6 +249,67 @@ TEST_F(convert_program, a_fon_taken_apart_into_several_directories_is_written_wh
   EXPECT_EQ(listing(), files);
 }
 
+// Of each pair of FONs given, every face as FreeType draws it (its family, style and size, each
+// glyph's code, advance and dots): a line for each pair that differs.
+const char kSameFaces[] =
+    "import sys, freetype\n"
+    "def draw(path):\n"
+    "    faces = []\n"
+    "    for i in range(freetype.Face(path).num_faces):\n"
+    "        face = freetype.Face(path, i)\n"
+    "        face.select_size(0)\n"
+    "        face.set_charmap(face.charmaps[0])\n"
+    "        lines = [face.family_name, face.style_name, face.available_sizes[0].height]\n"
+    "        code, gi = face.get_first_char()\n"
+    "        while gi:\n"
+    "            face.load_glyph(gi, freetype.FT_LOAD_RENDER | freetype.FT_LOAD_TARGET_MONO)\n"
+    "            g = face.glyph; b = g.bitmap\n"
+    "            dots = [(g.bitmap_left + x, g.bitmap_top - y) for y in range(b.rows) for x in range(b.width)\n"
+    "                    if b.buffer[y * b.pitch + x // 8] >> (7 - x % 8) & 1]\n"
+    "            lines.append((code, g.advance.x, dots))\n"
+    "            code, gi = face.get_next_char(code, gi)\n"
+    "        faces.append(lines)\n"
+    "    return faces\n"
+    "for a, b in zip(sys.argv[1::2], sys.argv[2::2]):\n"
+    "    if draw(a) != draw(b):\n"
+    "        print(b, 'is not drawn as', a)\n";
+
+// Debian's Windows fonts (fonts-wine), FONs of one font and of several: each taken apart and put
+// together again is drawn by FreeType exactly as the original, face by face. A font with glyphs of
+// no width, which FreeType cannot draw from a FNT either, is refused naming one.
+TEST_F(Convert, debians_windows_fonts_taken_apart_and_put_together_draw_as_they_did) {
+  const fs::path wine = "/usr/share/wine/fonts";
+  if (!have_freetype() || !fs::exists(wine))
+    GTEST_SKIP() << "python3-freetype or fonts-wine is missing (scripts/deps.sh test installs them)";
+  std::vector<fs::path> fons;
+  for (const auto& e : fs::directory_iterator(wine))
+    if (e.path().extension() == ".fon") fons.push_back(e.path());
+  std::sort(fons.begin(), fons.end());
+  put("same.py", kSameFaces);
+  std::vector<std::string> pairs = {"same.py"};
+  int several = 0, refused = 0;
+  for (const fs::path& fon : fons) {
+    SCOPED_TRACE(fon);
+    const std::string name = fon.stem().string();
+    RunResult r = run({fon.string(), name + "/"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    several += !fs::exists(dir_ / name / "FONT.TXT");
+    r = run({name + "/", name + ".fon"});
+    if (r.status != 0) {
+      EXPECT_NE(r.err.find(" 0 dots wide, and a FNT's glyphs are 1 to 65535 wide\n"), std::string::npos) << r.err;
+      refused++;
+      continue;
+    }
+    pairs.push_back(fon.string());
+    pairs.push_back(name + ".fon");
+  }
+  EXPECT_GT(several, 0);
+  EXPECT_GT(pairs.size() / 2, static_cast<size_t>(refused));
+  const RunResult r = run_in(kPython, dir_, pairs);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
 // A FON as Windows and other programs look into it: an MZ header whose DOS program only says it
 // cannot run, an NE header of a library for Windows 3.0, the font directory and each font as
 // resources, the module's name and its description ("FONTRES aspect,x,y : face points"). file(1)
