@@ -277,7 +277,7 @@ const char kSameFaces[] =
 // Debian's Windows fonts (fonts-wine), FONs of one font and of several: each taken apart and put
 // together again is drawn by FreeType exactly as the original, face by face. A font with glyphs of
 // no width, which FreeType cannot draw from a FNT either, is refused naming one.
-TEST_F(Convert, debians_windows_fonts_taken_apart_and_put_together_draw_as_they_did) {
+TEST_F(convert_program, debians_windows_fonts_taken_apart_and_put_together_draw_as_they_did) {
   const fs::path wine = "/usr/share/wine/fonts";
   if (!have_freetype() || !fs::exists(wine))
     GTEST_SKIP() << "python3-freetype or fonts-wine is missing (scripts/deps.sh test installs them)";
