@@ -23,41 +23,46 @@ struct HistStep {
   size_t bytes;
 };
 
-std::deque<HistStep> hist_list;
-size_t hist_at = 0;  // steps applied; those from here on can be redone
-size_t hist_total = 0;
-int hist_max_steps = HIST_MAX_STEPS;
-size_t hist_max_bytes = HIST_MAX_BYTES;
+// The module's state: the steps, how far they are applied, the limits, which state the pattern
+// and its file are in, and the change begun and not yet ended.
+struct HistState {
+  std::deque<HistStep> list;
+  size_t at = 0;  // steps applied; those from here on can be redone
+  size_t total = 0;
+  int max_steps = HIST_MAX_STEPS;
+  size_t max_bytes = HIST_MAX_BYTES;
 
-uint64_t hist_state = 0;        // the state the pattern is in now
-uint64_t hist_saved_state = 0;  // the state its file holds
-uint64_t hist_next_state = 1;
+  uint64_t state = 0;        // the state the pattern is in now
+  uint64_t saved_state = 0;  // the state its file holds
+  uint64_t next_state = 1;
 
-bool hist_pending = false;
-Pattern hist_before;  // the pattern as the change found it
-std::string hist_name_before;
-int16_t hist_width_before = -1;
+  bool pending = false;
+  Pattern before;  // the pattern as the change found it
+  std::string name_before;
+  int16_t width_before = -1;
+};
+HistState hist;
 
 // The state the pattern is in now, and with it whether the document is saved.
 void hist_enter(uint64_t state) {
-  hist_state = state;
-  doc.saved = hist_state == hist_saved_state;
+  hist.state = state;
+  doc.saved = hist.state == hist.saved_state;
 }
 
 void hist_drop_redo() {
-  while (hist_list.size() > hist_at) {
-    hist_total -= hist_list.back().bytes;
-    hist_list.pop_back();
+  while (hist.list.size() > hist.at) {
+    hist.total -= hist.list.back().bytes;
+    hist.list.pop_back();
   }
 }
 
 // The oldest steps go first; the newest one always stays.
 void hist_trim() {
-  while (hist_list.size() > 1 &&
-         (hist_list.size() > static_cast<size_t>(hist_max_steps) || hist_total > hist_max_bytes)) {
-    hist_total -= hist_list.front().bytes;
-    hist_list.pop_front();
-    --hist_at;
+  while (hist.list.size() > 1 &&
+         (hist.list.size() > static_cast<size_t>(hist.max_steps) || hist.total > hist.max_bytes)) {
+    hist.total -= hist.list.front().bytes;
+    hist.list.pop_front();
+    --hist.at;
   }
 }
 
@@ -92,95 +97,95 @@ HistApplied hist_apply(const HistStep& step, bool forward) {
 }  // namespace
 
 void hist_reset() {
-  hist_list.clear();
-  hist_at = 0;
-  hist_total = 0;
-  hist_pending = false;
-  hist_saved_state = 0;
+  hist.list.clear();
+  hist.at = 0;
+  hist.total = 0;
+  hist.pending = false;
+  hist.saved_state = 0;
   hist_enter(0);
-  hist_next_state = 1;
+  hist.next_state = 1;
 }
 
 void hist_begin() {
-  if (hist_pending) return;
-  pat_get(&hist_before);
-  hist_name_before = doc.name;
-  hist_width_before = doc.glyph_width;
-  hist_pending = true;
+  if (hist.pending) return;
+  pat_get(&hist.before);
+  hist.name_before = doc.name;
+  hist.width_before = doc.glyph_width;
+  hist.pending = true;
 }
 
-void hist_cancel() { hist_pending = false; }
+void hist_cancel() { hist.pending = false; }
 
 void hist_end() {
-  if (!hist_pending) return;
-  hist_pending = false;
+  if (!hist.pending) return;
+  hist.pending = false;
 
   const uint8_t* now = pat_dots();
   int first = 0;
-  while (first < PATTERN_BYTES && now[first] == hist_before.dots[first]) ++first;
+  while (first < PATTERN_BYTES && now[first] == hist.before.dots[first]) ++first;
   int last = PATTERN_BYTES - 1;
-  while (last >= first && now[last] == hist_before.dots[last]) --last;
+  while (last >= first && now[last] == hist.before.dots[last]) --last;
   const std::string name_after = doc.name;
   const bool dots_changed = first < PATTERN_BYTES;
-  const bool name_changed = name_after != hist_name_before;
+  const bool name_changed = name_after != hist.name_before;
   const int16_t width_after = doc.glyph_width;
-  if (!dots_changed && !name_changed && width_after == hist_width_before && same_size(hist_before.size, pat_state.size))
+  if (!dots_changed && !name_changed && width_after == hist.width_before && same_size(hist.before.size, pat_state.size))
     return;
 
   HistStep step;
   step.offset = dots_changed ? static_cast<uint32_t>(first) : 0;
   if (dots_changed) {
-    step.before.assign(hist_before.dots + first, hist_before.dots + last + 1);
+    step.before.assign(hist.before.dots + first, hist.before.dots + last + 1);
     step.after.assign(now + first, now + last + 1);
   }
-  step.size_before = hist_before.size;
+  step.size_before = hist.before.size;
   step.size_after = pat_state.size;
   step.name_changed = name_changed;
   if (name_changed) {
-    step.name_before = hist_name_before;
+    step.name_before = hist.name_before;
     step.name_after = name_after;
   }
-  step.width_before = hist_width_before;
+  step.width_before = hist.width_before;
   step.width_after = width_after;
-  step.state_before = hist_state;
-  step.state_after = hist_next_state++;
+  step.state_before = hist.state;
+  step.state_after = hist.next_state++;
   step.bytes = sizeof(HistStep) + step.before.size() + step.after.size() + step.name_before.size() +
                step.name_after.size();
 
   hist_drop_redo();
-  hist_total += step.bytes;
-  hist_list.push_back(std::move(step));
-  hist_at = hist_list.size();
-  hist_enter(hist_list.back().state_after);
+  hist.total += step.bytes;
+  hist.list.push_back(std::move(step));
+  hist.at = hist.list.size();
+  hist_enter(hist.list.back().state_after);
   hist_trim();
 }
 
 void hist_mark_saved() {
-  hist_saved_state = hist_state;
+  hist.saved_state = hist.state;
   doc.saved = true;
 }
 
 bool hist_unsaved() { return !doc.saved; }
 
 HistApplied hist_undo() {
-  if (hist_at == 0) return {false, false, false, {0, 0, 0, 0}};
-  hist_pending = false;
-  --hist_at;
-  return hist_apply(hist_list[hist_at], false);
+  if (hist.at == 0) return {false, false, false, {0, 0, 0, 0}};
+  hist.pending = false;
+  --hist.at;
+  return hist_apply(hist.list[hist.at], false);
 }
 
 HistApplied hist_redo() {
-  if (hist_at == hist_list.size()) return {false, false, false, {0, 0, 0, 0}};
-  hist_pending = false;
-  return hist_apply(hist_list[hist_at++], true);
+  if (hist.at == hist.list.size()) return {false, false, false, {0, 0, 0, 0}};
+  hist.pending = false;
+  return hist_apply(hist.list[hist.at++], true);
 }
 
-int hist_steps() { return static_cast<int>(hist_at); }
-int hist_redo_steps() { return static_cast<int>(hist_list.size() - hist_at); }
-size_t hist_bytes() { return hist_total; }
+int hist_steps() { return static_cast<int>(hist.at); }
+int hist_redo_steps() { return static_cast<int>(hist.list.size() - hist.at); }
+size_t hist_bytes() { return hist.total; }
 
 void hist_set_limits(int max_steps, size_t max_bytes) {
-  hist_max_steps = max_steps;
-  hist_max_bytes = max_bytes;
+  hist.max_steps = max_steps;
+  hist.max_bytes = max_bytes;
   hist_trim();
 }
