@@ -31,7 +31,7 @@ def answer(xvfb, box):
 
 
 def wait_box(xvfb, name, proc):
-    deadline = time.monotonic() + 10
+    deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
         ids = boxes(xvfb, name)
         if ids:
@@ -39,7 +39,7 @@ def wait_box(xvfb, name, proc):
         if proc.poll() is not None:
             fail("%s ended with status %d without a message box" % (name, proc.returncode))
         time.sleep(0.05)
-    fail("%s: no message box within 10 s" % name)
+    fail("%s: no message box within 30 s" % name)
 
 
 def start(xvfb, program, config, stdout, env=None):

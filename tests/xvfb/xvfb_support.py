@@ -97,8 +97,9 @@ class Xvfb:
         return env
 
     def windows_named(self, name):
-        """The ids of the root's mapped children titled name (xdotool's search misses some, such
-        as SDL's message boxes)."""
+        """The ids of the mapped windows titled name, anywhere in the tree: a window manager keeps
+        each client inside a frame of its own (xdotool's search misses some, such as SDL's
+        message boxes)."""
         x11 = _xlib()
         # A window listed may be gone by the time it is asked for its title (a program ending
         # meanwhile): that request fails, and the window is not found, instead of Xlib ending
@@ -109,21 +110,25 @@ class Xvfb:
             fail("cannot connect to " + self.display)
         found = []
         try:
-            root, parent = ctypes.c_ulong(), ctypes.c_ulong()
-            children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
-            x11.XQueryTree(dpy, x11.XDefaultRootWindow(dpy), ctypes.byref(root),
-                           ctypes.byref(parent), ctypes.byref(children), ctypes.byref(count))
-            for i in range(count.value):
-                window = children[i]
-                prop = _TextProperty()
-                if not x11.XGetWMName(dpy, window, ctypes.byref(prop)) or not prop.value:
+            todo = [x11.XDefaultRootWindow(dpy)]
+            while todo:
+                root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+                children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+                if not x11.XQueryTree(dpy, todo.pop(), ctypes.byref(root), ctypes.byref(parent),
+                                      ctypes.byref(children), ctypes.byref(count)):
                     continue
-                title = ctypes.string_at(prop.value, prop.nitems)
-                x11.XFree(prop.value)
-                if title.decode(errors="replace") == name:
-                    found.append(str(window))
-            if children:
-                x11.XFree(children)
+                for i in range(count.value):
+                    window = children[i]
+                    todo.append(window)
+                    prop = _TextProperty()
+                    if not x11.XGetWMName(dpy, window, ctypes.byref(prop)) or not prop.value:
+                        continue
+                    title = ctypes.string_at(prop.value, prop.nitems)
+                    x11.XFree(prop.value)
+                    if title.decode(errors="replace") == name:
+                        found.append(str(window))
+                if children:
+                    x11.XFree(children)
         finally:
             x11.XCloseDisplay(dpy)
         return found
