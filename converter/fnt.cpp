@@ -366,6 +366,7 @@ int font_fon_fonts(const std::string& data, std::vector<std::string>* fnts, Conv
   at += 2;
   std::vector<std::string>& fonts = *fnts;
   fonts.clear();
+  std::vector<std::pair<size_t, size_t>> spans;  // where each font is: no two may overlap
   while (at + 8 <= end) {
     const int type = fnt_u16(data, at), count = fnt_u16(data, at + 2);
     if (type == 0) break;
@@ -377,10 +378,16 @@ int font_fon_fonts(const std::string& data, std::vector<std::string>* fnts, Conv
       if (type != 0x8008) continue;  // RT_FONT
       // The length is in whole units of the shift: the last one may reach past the file's end.
       if (offset >= data.size()) return conv_fail(error, "a font resource beyond the end of the file");
-      fonts.push_back(data.substr(offset, std::min(length, data.size() - offset)));
+      spans.push_back({offset, std::min(length, data.size() - offset)});
     }
   }
-  if (fonts.empty()) return conv_fail(error, "a Windows executable without fonts");
+  if (spans.empty()) return conv_fail(error, "a Windows executable without fonts");
+  std::vector<std::pair<size_t, size_t>> sorted = spans;
+  std::sort(sorted.begin(), sorted.end());
+  for (size_t i = 1; i < sorted.size(); i++)
+    if (sorted[i].first < sorted[i - 1].first + sorted[i - 1].second)
+      return conv_fail(error, "font resources that overlap");
+  for (const auto& [offset, length] : spans) fonts.push_back(data.substr(offset, length));
   return 1;
 }
 

@@ -78,19 +78,25 @@ ConvFontResult font_fon_apart(const ConvFontJob& job) {
   std::vector<std::string> fnts;
   if (!conv_read_file(job.in, &data, &error) || !font_fon_fonts(data, &fnts, &error)) return font_failed(job.in, error);
   if (fnts.size() == 1) return {CONV_FONT_NONE, {}};
-  std::vector<Font> fonts(fnts.size());
-  for (size_t i = 0; i < fnts.size(); i++)
-    if (!font_fnt_read(fnts[i], job.limits, &fonts[i], &error))
+  // Every font read before anything is written, and read again as it is written, so that one
+  // font at a time is held.
+  for (size_t i = 0; i < fnts.size(); i++) {
+    Font font;
+    if (!font_fnt_read(fnts[i], job.limits, &font, &error))
       return font_failed(job.in, {"", "font " + std::to_string(i + 1) + " of " + std::to_string(fnts.size()) + ": " +
                                           error.what});
+  }
   ConvOutputSet* set = conv_output_set_begin(job.out, job.force, &error);
   if (!set) return font_failed(job.out, error);
-  for (size_t i = 0; i < fonts.size(); i++)
-    if (!font_dir_write(conv_output_set_path(set, font_fon_dir_name(i, fonts.size(), fonts[i])), fonts[i], false, &error)) {
+  for (size_t i = 0; i < fnts.size(); i++) {
+    Font font;
+    font_fnt_read(fnts[i], job.limits, &font, &error);
+    if (!font_dir_write(conv_output_set_path(set, font_fon_dir_name(i, fnts.size(), font)), font, false, &error)) {
       conv_output_set_shown(set, &error);
       conv_output_set_end(set, false, &error);
       return font_failed(job.out, error);
     }
+  }
   if (!conv_output_set_end(set, true, &error)) return font_failed(job.out, error);
   return {CONV_FONT_DONE, {}};
 }

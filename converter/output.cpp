@@ -229,8 +229,8 @@ ConvOutputSet* conv_output_set_begin(const char* dir, int overwrite, ConvError* 
   return s;
 }
 
-std::string conv_output_set_path(const ConvOutputSet* s, const std::string& name) {
-  const_cast<ConvOutputSet*>(s)->made.push_back(name);
+std::string conv_output_set_path(ConvOutputSet* s, const std::string& name) {
+  s->made.push_back(name);
   return (s->parent == "/" ? "" : s->parent) + "/" + s->temp_name + "/" + name;
 }
 

@@ -37,11 +37,11 @@ int conv_output_dir_end(ConvOutputDir* out, bool done, ConvError* error);
 // into a fresh directory beside dir (conv_output_set_path names where), which takes dir's name
 // once every one is in. Without overwrite dir must not exist or be empty; with it, an existing
 // dir may hold only glyph directories (each its facts file and the pattern files that names),
-// which are removed once the new ones stand in their place. begin gives 0 with *error where it
-// cannot be; end (done false: nothing written) gives 1, or 0 with *error.
+// which are removed once the new ones stand in their place. begin gives nullptr with *error where
+// it cannot be; end (done false: nothing written) gives 1, or 0 with *error.
 struct ConvOutputSet;
 ConvOutputSet* conv_output_set_begin(const char* dir, int overwrite, ConvError* error);
-std::string conv_output_set_path(const ConvOutputSet* set, const std::string& name);
+std::string conv_output_set_path(ConvOutputSet* set, const std::string& name);
 // The path of an error inside the fresh directory as the user named it: dir's.
 void conv_output_set_shown(const ConvOutputSet* set, ConvError* error);
 int conv_output_set_end(ConvOutputSet* set, bool done, ConvError* error);

@@ -388,6 +388,9 @@ TEST_F(convert_program, what_a_fnt_cannot_hold_and_damaged_windows_fonts_are_ref
   put("cut.fnt", fnt.substr(0, 2000));
   put("v1.fnt", "\x00\x01"s + fnt.substr(2));
   put("two.fon", fon_of({fnt, fnt}));
+  std::string overlap = fon_of({fnt, fnt});
+  overlap.replace(0x80 + 22, 2, overlap.substr(0x80 + 10, 2));  // the second font where the first is
+  put("overlap.fon", overlap);
   put("notmz.fon", fnt);
   const Refusal cases[] = {
       {"a code beyond a byte", {"/usr/share/consolefonts/Lat15-Fixed16.psf.gz", "a.fnt"}, 1,
@@ -405,8 +408,10 @@ TEST_F(convert_program, what_a_fnt_cannot_hold_and_damaged_windows_fonts_are_ref
        "yarvo-convert: two.fon: it holds 2 fonts (6 x 13, 6 x 13): --size WxH chooses one\n"},
       {"no font of the size", {"--size", "8x16", "two.fon", "d/"}, 1,
        "yarvo-convert: two.fon: it holds 2 fonts (6 x 13, 6 x 13), none of 8 x 16 dots\n"},
+      {"fonts in the same bytes", {"overlap.fon", "d/"}, 1, "yarvo-convert: overlap.fon: font resources that overlap\n"},
   };
-  expect_refusals(cases, {"cut.fnt", "good.fnt", "notmz.fon", "short.fnt", "two.fon", "v1.fnt", "zero.bdf"});
+  expect_refusals(cases,
+                  {"cut.fnt", "good.fnt", "notmz.fon", "overlap.fon", "short.fnt", "two.fon", "v1.fnt", "zero.bdf"});
 }
 
 }  // namespace
