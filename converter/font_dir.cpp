@@ -161,21 +161,23 @@ int font_dir_write(const std::string& dir, const Font& font, bool force, ConvErr
 
 namespace {
 
-// The glyphs of the directory without their dots, in order, and the file each comes from.
-int font_dir_glyphs(const std::string& dir, const ImageLimits& limits, int cell_width, int cell_height, Font* font,
-                    std::map<FontKey, std::string>* glyph_files, ConvError* error) {
-  error->where = dir;
+// The names of the directory's pattern files, sorted.
+int font_dir_vek_names(const std::string& dir, std::vector<std::string>* names, ConvError* error) {
   DIR* d = opendir(dir.c_str());
   if (!d) {
     error->what = std::string("cannot open the directory (") + std::strerror(errno) + ")";
     return 0;
   }
-  std::vector<std::string> names;
   while (dirent* e = readdir(d))
-    if (font_is_vek(e->d_name)) names.push_back(e->d_name);
+    if (font_is_vek(e->d_name)) names->push_back(e->d_name);
   closedir(d);
-  std::sort(names.begin(), names.end());
+  std::sort(names->begin(), names->end());
+  return 1;
+}
 
+// The font its facts file gives, with the cell of --size where that is given.
+int font_dir_facts(const std::string& dir, const ImageLimits& limits, int cell_width, int cell_height, Font* f,
+                   ConvError* error) {
   FontFacts facts;
   const FontFactsFound found = font_facts_find(dir, &facts, &error->what, &conv_facts_format);
   if (found == FACTS_BAD) {
@@ -186,20 +188,22 @@ int font_dir_glyphs(const std::string& dir, const ImageLimits& limits, int cell_
     error->what = std::string("no ") + FONT_FACTS_FILE + " in it to give the cell (--size WxH gives it)";
     return 0;
   }
-  Font f = font_of_facts(std::move(facts));
+  *f = font_of_facts(std::move(facts));
   error->where = dir;
-  if (cell_width > 0) f.width = cell_width, f.height = cell_height;
-  if (f.width > limits.width || f.height > limits.height) {
+  if (cell_width > 0) f->width = cell_width, f->height = cell_height;
+  if (f->width > limits.width || f->height > limits.height) {
     char text[128];
-    std::snprintf(text, sizeof text, "a cell of %d x %d dots is larger than the largest pattern, %d x %d", f.width,
-                  f.height, limits.width, limits.height);
+    std::snprintf(text, sizeof text, "a cell of %d x %d dots is larger than the largest pattern, %d x %d", f->width,
+                  f->height, limits.width, limits.height);
     error->what = text;
     return 0;
   }
-  const bool by_index = (f.kind == FONT_PSF1 || f.kind == FONT_PSF2) && !f.psf_table;
+  return 1;
+}
 
-  // Every file once, each key once.
-  std::map<FontKey, std::string>& files = *glyph_files;
+// Every file once, each key once, as many as the font can take.
+int font_dir_keys(const std::string& dir, const std::vector<std::string>& names, const Font& f, bool by_index,
+                  std::map<FontKey, std::string>* files, ConvError* error) {
   for (const std::string& n : names) {
     error->where = font_join(dir, n);
     FontKey key;
@@ -211,27 +215,31 @@ int font_dir_glyphs(const std::string& dir, const ImageLimits& limits, int cell_
       error->what = "not named by a glyph index (as 0041.VEK is)";
       return 0;
     }
-    auto [at, fresh] = files.emplace(key, n);
+    auto [at, fresh] = files->emplace(key, n);
     if (!fresh) {
       error->what = "a second file for " + std::string(key.unnamed ? "glyph " : "code point ") + font_key_text(key) +
                " (beside " + at->second + ")";
       return 0;
     }
   }
-  if (files.empty()) {
+  if (files->empty()) {
     error->where = dir;
     error->what = "no pattern files (NNNN.VEK) in it";
     return 0;
   }
-  if (!font_fits(by_index ? files.rbegin()->first.value + 1 : files.size(), f.width, f.height)) {
-    error->where = font_join(dir, files.rbegin()->second);
+  if (!font_fits(by_index ? files->rbegin()->first.value + 1 : files->size(), f.width, f.height)) {
+    error->where = font_join(dir, files->rbegin()->second);
     error->what = "more glyphs than can be taken";
     return 0;
   }
+  return 1;
+}
 
-  // The glyphs in order: those the facts list, then the others by code point; by index alone
-  // in a PSF without a table.
-  std::vector<FontGlyph> listed = std::move(f.glyphs);
+// The glyphs in order: those the facts list, then the others by code point; by index alone
+// in a PSF without a table.
+int font_dir_order(const std::string& dir, std::map<FontKey, std::string>& files, bool by_index, Font* f,
+                   ConvError* error) {
+  std::vector<FontGlyph> listed = std::move(f->glyphs);
   std::map<FontKey, FontGlyph*> by_key;
   std::map<uint32_t, std::string> claimed;  // code point -> the file whose glyph stands for it
   for (FontGlyph& g : listed) {
@@ -240,13 +248,13 @@ int font_dir_glyphs(const std::string& dir, const ImageLimits& limits, int cell_
     by_key[key] = &g;
     for (uint32_t c : g.codes) claimed.emplace(c, files[key]);
   }
-  f.glyphs.clear();
-  if (by_index) f.glyphs.resize(files.rbegin()->first.value + 1);
+  f->glyphs.clear();
+  if (by_index) f->glyphs.resize(files.rbegin()->first.value + 1);
   for (FontGlyph& g : listed) {
     FontKey key;
     if (by_index || !font_key_of(g.file, &key) || by_key.count(key) == 0 || by_key[key] != &g) continue;
-    f.glyphs.push_back(std::move(g));
-    f.glyphs.back().file = font_key_text(key);
+    f->glyphs.push_back(std::move(g));
+    f->glyphs.back().file = font_key_text(key);
   }
   for (const auto& [key, name] : files) {
     if (by_key.count(key) && !by_index) continue;
@@ -263,9 +271,24 @@ int font_dir_glyphs(const std::string& dir, const ImageLimits& limits, int cell_
       g.codes = {key.value};
       g.has_code = true;
     }
-    if (by_index) f.glyphs[key.value] = std::move(g);
-    else f.glyphs.push_back(std::move(g));
+    if (by_index) f->glyphs[key.value] = std::move(g);
+    else f->glyphs.push_back(std::move(g));
   }
+  return 1;
+}
+
+// The glyphs of the directory without their dots, in order, and the file each comes from.
+int font_dir_glyphs(const std::string& dir, const ImageLimits& limits, int cell_width, int cell_height, Font* font,
+                    std::map<FontKey, std::string>* glyph_files, ConvError* error) {
+  error->where = dir;
+  std::vector<std::string> names;
+  Font f;
+  if (!font_dir_vek_names(dir, &names, error) || !font_dir_facts(dir, limits, cell_width, cell_height, &f, error))
+    return 0;
+  const bool by_index = (f.kind == FONT_PSF1 || f.kind == FONT_PSF2) && !f.psf_table;
+  if (!font_dir_keys(dir, names, f, by_index, glyph_files, error) ||
+      !font_dir_order(dir, *glyph_files, by_index, &f, error))
+    return 0;
   *font = std::move(f);
   return 1;
 }
