@@ -63,66 +63,60 @@ long fnt_number(const std::vector<std::string>& props, const char* key, long oth
   return *end == 0 ? n : otherwise;
 }
 
-}  // namespace
+// A character of a FNT's table: its width and where its bitmap starts.
+struct FntChar {
+  int width;
+  size_t offset;
+};
 
-int font_fnt_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error) {
-  if (data.size() < FNT_V2_HEADER) return conv_fail(error, "not a Windows font (shorter than a FNT header)");
-  const int version = fnt_u16(data, 0);
-  if (version != 0x200 && version != 0x300)
-    return conv_fail(error, "not a Windows raster font of version 2 or 3 (FNT)");
-  if (fnt_u16(data, 66) & 1) return conv_fail(error, "a Windows vector font, which has no dots");
+// The character table, each bitmap checked against the file's end; *width the widest.
+int fnt_read_chars(const std::string& data, const ImageLimits& limits, int version, int height,
+                   std::vector<FntChar>* chars, int* width, ConvError* error) {
   const size_t header = version == 0x300 ? FNT_V3_HEADER : FNT_V2_HEADER;
   const size_t entry = version == 0x300 ? 6 : 4;
-  const int height = fnt_u16(data, 88), first = static_cast<uint8_t>(data[95]), last = static_cast<uint8_t>(data[96]);
-  if (last < first || height == 0) return conv_fail(error, "a FNT header without characters");
-  const size_t count = static_cast<size_t>(last - first + 1);
+  const size_t count = chars->size();
   if (data.size() < header + count * entry) return conv_fail(error, "a character table beyond the end of the file");
-  struct Char {
-    int width;
-    size_t offset;
-  };
-  std::vector<Char> chars(count);
-  int width = 1;
+  *width = 1;
   for (size_t i = 0; i < count; i++) {
     const size_t at = header + i * entry;
-    chars[i] = {fnt_u16(data, at), version == 0x300 ? fnt_u32(data, at + 2) : static_cast<size_t>(fnt_u16(data, at + 2))};
-    if (chars[i].width > limits.width || height > limits.height) {
+    FntChar& c = (*chars)[i];
+    c = {fnt_u16(data, at), version == 0x300 ? fnt_u32(data, at + 2) : static_cast<size_t>(fnt_u16(data, at + 2))};
+    if (c.width > limits.width || height > limits.height) {
       char text[160];
       std::snprintf(text, sizeof text, "its cell of %d x %d dots is larger than the largest pattern, %d x %d",
-                    std::max(chars[i].width, width), height, limits.width, limits.height);
+                    std::max(c.width, *width), height, limits.width, limits.height);
       return conv_fail(error, text);
     }
-    const size_t bytes = static_cast<size_t>((chars[i].width + 7) / 8) * static_cast<size_t>(height);
-    if (chars[i].offset > data.size() || bytes > data.size() - chars[i].offset)
+    const size_t bytes = static_cast<size_t>((c.width + 7) / 8) * static_cast<size_t>(height);
+    if (c.offset > data.size() || bytes > data.size() - c.offset)
       return conv_fail(error, "a character's bitmap beyond the end of the file");
-    width = std::max(width, chars[i].width);
+    *width = std::max(*width, c.width);
   }
-  const int ascent = std::min(fnt_u16(data, 74), height);
-  const int charset = static_cast<uint8_t>(data[85]);
+  return 1;
+}
 
-  Font f;
-  f.kind = FONT_BDF;
-  f.width = width;
-  f.height = height;
-  f.ascent = ascent;
-  f.bdf_yoff = ascent - height;
+// The header's facts as the BDF of the font gives them: its face name, charset, SIZE and the
+// properties, the Windows values among them in WINDOWS_* properties.
+void fnt_read_facts(const std::string& data, int version, int first, Font* f) {
+  const int height = f->height, ascent = f->ascent;
+  const int charset = static_cast<uint8_t>(data[85]);
   // The face name, and the copyright without its padding.
   const uint32_t face = fnt_u32(data, 105);
   if (face < data.size()) {
     const size_t end = data.find('\0', face);
-    f.name = data.substr(face, (end == std::string::npos ? data.size() : end) - face);
+    f->name = data.substr(face, (end == std::string::npos ? data.size() : end) - face);
   }
   std::string copyright = data.substr(6, 60);
   copyright.erase(std::find(copyright.begin(), copyright.end(), '\0'), copyright.end());
-  for (std::string* text : {&f.name, &copyright})
+  for (std::string* text : {&f->name, &copyright})
     for (char& c : *text)
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-  f.charset = fnt_charset_name(charset);
-  const size_t dash = f.charset.find('-');
+  f->charset = fnt_charset_name(charset);
+  const size_t dash = f->charset.find('-');
   const int points = fnt_u16(data, 68), vres = fnt_u16(data, 70), hres = fnt_u16(data, 72);
-  f.bdf_header = {"STARTFONT 2.1", "SIZE " + std::to_string(points) + " " + std::to_string(hres) + " " + std::to_string(vres)};
-  f.bdf_properties = {
-      "FAMILY_NAME " + fnt_quoted(f.name),
+  f->bdf_header = {"STARTFONT 2.1", "SIZE " + std::to_string(points) + " " + std::to_string(hres) + " " + std::to_string(vres)};
+  f->bdf_properties = {
+      "FAMILY_NAME " + fnt_quoted(f->name),
       "WEIGHT_NAME " + fnt_quoted(fnt_u16(data, 83) >= 700 ? "Bold" : "Medium"),
       "SLANT " + fnt_quoted(data[80] ? "I" : "R"),
       "PIXEL_SIZE " + std::to_string(height),
@@ -131,8 +125,8 @@ int font_fnt_read(const std::string& data, const ImageLimits& limits, Font* font
       "RESOLUTION_Y " + std::to_string(vres),
       "SPACING " + fnt_quoted(fnt_u16(data, 86) ? "C" : "P"),
       "AVERAGE_WIDTH " + std::to_string(fnt_u16(data, 91) * 10),
-      "CHARSET_REGISTRY " + fnt_quoted(f.charset.substr(0, dash)),
-      "CHARSET_ENCODING " + fnt_quoted(f.charset.substr(dash + 1)),
+      "CHARSET_REGISTRY " + fnt_quoted(f->charset.substr(0, dash)),
+      "CHARSET_ENCODING " + fnt_quoted(f->charset.substr(dash + 1)),
       "COPYRIGHT " + fnt_quoted(copyright),
       "FONT_ASCENT " + std::to_string(ascent),
       "FONT_DESCENT " + std::to_string(height - ascent),
@@ -147,58 +141,62 @@ int font_fnt_read(const std::string& data, const ImageLimits& limits, Font* font
       "WINDOWS_STRIKEOUT " + std::to_string(static_cast<uint8_t>(data[82])),
       "WINDOWS_BREAK_CHAR " + std::to_string(static_cast<uint8_t>(data[98])),
   };
-  const Charset cs = charset_of(f.charset);
-  f.own_codes = cs.kind == CHARSET_OWN;
-  f.glyphs.resize(count);
-  for (size_t i = 0; i < count; i++) {
-    FontGlyph& g = f.glyphs[i];
+}
+
+// Each character's glyph: its dots from its columns of 8, its code read in the charset.
+void fnt_read_glyphs(const std::string& data, const std::vector<FntChar>& chars, int first, Font* f) {
+  const int width = f->width, height = f->height;
+  const Charset cs = charset_of(f->charset);
+  f->own_codes = cs.kind == CHARSET_OWN;
+  f->glyphs.resize(chars.size());
+  for (size_t i = 0; i < chars.size(); i++) {
+    FontGlyph& g = f->glyphs[i];
     const int code = first + static_cast<int>(i), w = chars[i].width;
     img_init(&g.img, width, height);
     for (int x = 0; x < w; x++)
       for (int y = 0; y < height; y++)
         if (static_cast<uint8_t>(data[chars[i].offset + static_cast<size_t>(x / 8 * height + y)]) >> (7 - x % 8) & 1)
           img_set(&g.img, x, y, 1);
-    uint32_t unicode;
+    uint32_t unicode = 0;
     if (charset_to_unicode(cs, code, &unicode)) g.codes = {unicode};
     g.has_code = !g.codes.empty();
-    g.bdf_name = g.has_code && !f.own_codes ? "uni" + font_hex(unicode) : "char" + std::to_string(code);
+    g.bdf_name = g.has_code && !f->own_codes ? "uni" + font_hex(unicode) : "char" + std::to_string(code);
     g.bdf_encoding = std::to_string(code);
     g.bdf_dwidth = std::to_string(w) + " 0";
-    g.bdf_bbx = std::to_string(w) + " " + std::to_string(height) + " 0 " + std::to_string(ascent - height);
+    g.bdf_bbx = std::to_string(w) + " " + std::to_string(height) + " 0 " + std::to_string(f->ascent - height);
     g.bdf_sum = bdf_dots_sum(g.img);
   }
-  *font = std::move(f);
-  return 1;
 }
 
-int font_fnt_write(const Font& font, std::string* bytes, ConvError* error, std::string* notice) {
-  // The font as its BDF is read back: every glyph's code and width, the font's properties.
-  std::string bdf;
-  Font f;
-  if (!font_bdf_write(font, &bdf, error) || !font_bdf_read(bdf, {INT_MAX, INT_MAX}, &f, error)) return 0;
-  const std::vector<std::string>& props = f.bdf_properties;
-  // The charset: the Windows one the font was, else the one its registry names where that is a
-  // Windows code page (the codes then as they are), else ANSI, code page 1252, each glyph at the
-  // place of its first code point.
-  const Charset cs = charset_of(f.charset);
-  int charset = static_cast<int>(fnt_number(props, "WINDOWS_CHARSET", -1));
+// The Windows charset of a font to write: the one it was, else the one its registry names where
+// that is a Windows code page, else ANSI (0, code page 1252); -1 for a font of its own codes.
+int fnt_charset_for(const Font& f, const Charset& cs) {
+  int charset = static_cast<int>(fnt_number(f.bdf_properties, "WINDOWS_CHARSET", -1));
   if (charset < 0 && cs.kind == CHARSET_MAPPED)
     for (const FntCharset& c : fnt_charsets)
       if (charset_of(c.name).codes == cs.codes) charset = c.id;
-  if (charset < 0 && cs.kind == CHARSET_OWN)
-    return conv_fail(error, "its codes are " + f.charset + "'s own, none of a Windows charset");
-  if (charset < 0) charset = 0;
+  if (charset < 0 && cs.kind == CHARSET_OWN) return -1;
+  return charset < 0 ? 0 : charset;
+}
+
+// What a FNT cannot hold as the font has it: a glyph's aliases, its sequences, a glyph whose code
+// another took first.
+struct FntLeftOut {
+  size_t aliases = 0, sequences = 0, taken = 0;
+};
+
+// Each glyph's byte: its ENCODING in a font of the charset (the codes then as they are), else its
+// first code point's place in the code page; a glyph without one cannot be written, and of two of
+// one byte the first keeps it.
+int fnt_codes(const Font& f, const Charset& cs, int charset, std::map<int, size_t>* by_code, FntLeftOut* left,
+              ConvError* error) {
   const Charset windows = charset_of(fnt_charset_name(charset));
   const bool from_unicode = cs.kind != CHARSET_OWN && cs.codes != windows.codes;
-  // Each glyph's byte: its ENCODING in a font of the charset, else its first code point's place
-  // in the code page; a glyph without one cannot be written.
-  std::map<int, size_t> by_code;
   long lost = 0;
-  size_t aliases = 0, sequences = 0, taken = 0;  // what the file cannot hold as the font has it
   for (size_t i = 0; i < f.glyphs.size(); i++) {
     const FontGlyph& g = f.glyphs[i];
-    if (g.codes.size() > 1) aliases += g.codes.size() - 1;
-    sequences += g.seqs.size();
+    if (g.codes.size() > 1) left->aliases += g.codes.size() - 1;
+    left->sequences += g.seqs.size();
     long code = -1;
     if (from_unicode) {
       if (g.has_code && !charset_from_unicode(windows, g.codes[0], &code)) code = -1;
@@ -210,141 +208,226 @@ int font_fnt_write(const Font& font, std::string* bytes, ConvError* error, std::
       lost++;
       continue;
     }
-    taken += !by_code.emplace(static_cast<int>(code), i).second;
+    left->taken += !by_code->emplace(static_cast<int>(code), i).second;
   }
   if (lost > 0)
     return conv_fail(error, std::to_string(lost) + (lost == 1 ? " glyph has" : " glyphs have") +
                                 " no code of one byte in the font's Windows charset " + fnt_charset_name(charset) +
                                 ", and a FNT holds no others");
-  if (by_code.empty()) return conv_fail(error, "no glyphs to write");
-  const int first = by_code.begin()->first, last = by_code.rbegin()->first;
-  const int top = f.height + f.bdf_yoff, height = f.height;  // rows above the baseline, and all
-  if (height > 0xFFFF) return conv_fail(error, "a cell higher than a FNT holds");
+  if (by_code->empty()) return conv_fail(error, "no glyphs to write");
+  return 1;
+}
 
-  // The bitmaps, each glyph at its width (its DWIDTH, at least 1: readers refuse a glyph of none),
-  // the cell's rows; a code of the range without a glyph is a blank one as wide as the default
-  // character.
+// The characters of the range from first to last: each one's width, bitmap and whether the font
+// has no glyph for it.
+struct FntCells {
+  int first = 0, last = 0;
   std::vector<int> widths;
   std::vector<bool> gaps;
   std::vector<std::string> bitmaps;
   int max_width = 0;
-  long sum = 0;
-  for (int c = first; c <= last; c++) {
+  long sum = 0;  // of the widths
+  long default_char = 0;  // from first
+};
+
+// A glyph's columns of 8 dots at its width (its DWIDTH, at least 1: readers refuse a glyph of
+// none), the cell's rows.
+int fnt_glyph_bits(const Font& f, const FontGlyph& g, int* width, std::string* bits, ConvError* error) {
+  const int height = f.height;
+  long dw[2];
+  const int w = bdf_numbers("DWIDTH " + g.bdf_dwidth, 2, dw) ? static_cast<int>(dw[0]) : f.width;
+  if (w < 1 || w > 0xFFFF)
+    return conv_fail(error, "glyph " + g.bdf_name + ": " + std::to_string(w) +
+                                " dots wide, and a FNT's glyphs are 1 to 65535 wide");
+  // Dots right of the advance or left of the origin would be lost.
+  for (int y = 0; y < f.height; y++)
+    for (int x = 0; x < f.width; x++)
+      if (img_dot(g.img, x, y) && (x + f.bdf_xoff < 0 || x + f.bdf_xoff >= w))
+        return conv_fail(error, "glyph " + g.bdf_name + ": a dot outside its width of " + std::to_string(w) +
+                                    ", which a FNT cannot hold");
+  bits->assign(static_cast<size_t>((w + 7) / 8) * static_cast<size_t>(height), '\0');
+  for (int x = 0; x < w; x++)
+    for (int y = 0; y < height; y++) {
+      const int cx = x - f.bdf_xoff, cy = y;
+      if (cx >= 0 && cx < f.width && cy < f.height && img_dot(g.img, cx, cy))
+        (*bits)[static_cast<size_t>(x / 8 * height + y)] |= static_cast<char>(0x80 >> (x % 8));
+    }
+  *width = w;
+  return 1;
+}
+
+// The bitmaps of the range; a code of it without a glyph is a blank one as wide as the default
+// character.
+int fnt_cells(const Font& f, const std::map<int, size_t>& by_code, FntCells* cells, ConvError* error) {
+  cells->first = by_code.begin()->first, cells->last = by_code.rbegin()->first;
+  for (int c = cells->first; c <= cells->last; c++) {
     const auto at = by_code.find(c);
     int w = 0;
     std::string bits;
-    if (at != by_code.end()) {
-      const FontGlyph& g = f.glyphs[at->second];
-      long dw[2];
-      w = bdf_numbers("DWIDTH " + g.bdf_dwidth, 2, dw) ? static_cast<int>(dw[0]) : f.width;
-      if (w < 1 || w > 0xFFFF)
-        return conv_fail(error, "glyph " + g.bdf_name + ": " + std::to_string(w) +
-                                    " dots wide, and a FNT's glyphs are 1 to 65535 wide");
-      // Dots right of the advance or left of the origin would be lost.
-      for (int y = 0; y < f.height; y++)
-        for (int x = 0; x < f.width; x++)
-          if (img_dot(g.img, x, y) && (x + f.bdf_xoff < 0 || x + f.bdf_xoff >= w))
-            return conv_fail(error, "glyph " + g.bdf_name + ": a dot outside its width of " + std::to_string(w) +
-                                        ", which a FNT cannot hold");
-      bits.assign(static_cast<size_t>((w + 7) / 8) * static_cast<size_t>(height), '\0');
-      for (int x = 0; x < w; x++)
-        for (int y = 0; y < height; y++) {
-          const int cx = x - f.bdf_xoff, cy = y;
-          if (cx >= 0 && cx < f.width && cy < f.height && img_dot(g.img, cx, cy))
-            bits[static_cast<size_t>(x / 8 * height + y)] |= static_cast<char>(0x80 >> (x % 8));
-        }
-    }
-    widths.push_back(w);
-    bitmaps.push_back(bits);
-    gaps.push_back(at == by_code.end());
-    max_width = std::max(max_width, w);
-    sum += w;
+    if (at != by_code.end() && !fnt_glyph_bits(f, f.glyphs[at->second], &w, &bits, error)) return 0;
+    cells->widths.push_back(w);
+    cells->bitmaps.push_back(bits);
+    cells->gaps.push_back(at == by_code.end());
+    cells->max_width = std::max(cells->max_width, w);
+    cells->sum += w;
   }
-  long default_char = fnt_number(props, "DEFAULT_CHAR", first) - first;
-  if (default_char < 0 || default_char > last - first || gaps[static_cast<size_t>(default_char)])
-    default_char = by_code.begin()->first - first;
-  for (size_t i = 0; i < widths.size(); i++)
-    if (gaps[i]) {
-      widths[i] = widths[static_cast<size_t>(default_char)];
-      bitmaps[i].assign(static_cast<size_t>((widths[i] + 7) / 8) * static_cast<size_t>(height), '\0');
-      sum += widths[i];
+  const int first = cells->first;
+  long default_char = fnt_number(f.bdf_properties, "DEFAULT_CHAR", first) - first;
+  if (default_char < 0 || default_char > cells->last - first || cells->gaps[static_cast<size_t>(default_char)])
+    default_char = 0;
+  cells->default_char = default_char;
+  for (size_t i = 0; i < cells->widths.size(); i++)
+    if (cells->gaps[i]) {
+      cells->widths[i] = cells->widths[static_cast<size_t>(default_char)];
+      cells->bitmaps[i].assign(static_cast<size_t>((cells->widths[i] + 7) / 8) * static_cast<size_t>(f.height), '\0');
+      cells->sum += cells->widths[i];
     }
-  const bool fixed = std::all_of(widths.begin(), widths.end(), [&](int w) { return w == widths[0]; });
-  const int version = static_cast<int>(fnt_number(props, "WINDOWS_VERSION", 3)) == 2 ? 0x200 : 0x300;
-  const size_t header = version == 0x300 ? FNT_V3_HEADER : FNT_V2_HEADER, entry = version == 0x300 ? 6 : 4;
-  const size_t table = static_cast<size_t>(last - first + 2) * entry;
-  const std::string family = bdf_property(props, "FAMILY_NAME");
-  const std::string face = !family.empty() ? family : f.name.empty() ? "yarvo" : f.name;
-  size_t at = header + table;
-  std::vector<size_t> offsets;
-  for (const std::string& b : bitmaps) offsets.push_back(at), at += b.size();
-  const size_t face_at = at, size = face_at + face.size() + 1;
-  if (version == 0x200 && at > 0xFFFF) return conv_fail(error, "more bitmap bytes than a FNT of version 2 reaches");
-  if (size > 0xFFFFFFFFu) return conv_fail(error, "more bitmap bytes than a FNT holds");
+  return 1;
+}
 
+// Where the parts of the file stand: the header, the table, each bitmap, the face name.
+struct FntLayout {
+  int version = 0x300;
+  size_t header = FNT_V3_HEADER, entry = 6, table = 0;
+  std::vector<size_t> offsets;
+  size_t face_at = 0, size = 0;
+  std::string face;
+};
+
+int fnt_layout(const Font& f, const FntCells& cells, FntLayout* l, ConvError* error) {
+  const std::vector<std::string>& props = f.bdf_properties;
+  l->version = static_cast<int>(fnt_number(props, "WINDOWS_VERSION", 3)) == 2 ? 0x200 : 0x300;
+  l->header = l->version == 0x300 ? FNT_V3_HEADER : FNT_V2_HEADER, l->entry = l->version == 0x300 ? 6 : 4;
+  l->table = static_cast<size_t>(cells.last - cells.first + 2) * l->entry;
+  const std::string family = bdf_property(props, "FAMILY_NAME");
+  l->face = !family.empty() ? family : f.name.empty() ? "yarvo" : f.name;
+  size_t at = l->header + l->table;
+  for (const std::string& b : cells.bitmaps) l->offsets.push_back(at), at += b.size();
+  l->face_at = at, l->size = l->face_at + l->face.size() + 1;
+  if (l->version == 0x200 && at > 0xFFFF) return conv_fail(error, "more bitmap bytes than a FNT of version 2 reaches");
+  if (l->size > 0xFFFFFFFFu) return conv_fail(error, "more bitmap bytes than a FNT holds");
+  return 1;
+}
+
+// The header: version 2's 118 bytes, version 3's 148.
+void fnt_put_header(const Font& f, int charset, const FntCells& cells, const FntLayout& l, std::string* out) {
+  const std::vector<std::string>& props = f.bdf_properties;
+  const int top = f.height + f.bdf_yoff, height = f.height;  // rows above the baseline, and all
+  const std::vector<int>& widths = cells.widths;
+  const bool fixed = std::all_of(widths.begin(), widths.end(), [&](int w) { return w == widths[0]; });
   long size_v[3] = {height, 96, 96};
   for (const std::string& h : f.bdf_header)
     if (bdf_is(h, "SIZE")) bdf_numbers(h, 3, size_v);
   const int ascent = static_cast<int>(fnt_number(props, "FONT_ASCENT", top));
   std::string copyright = bdf_property(props, "COPYRIGHT").substr(0, 60);
   copyright.resize(60, '\0');
+  put16(out, l.version);
+  put32(out, static_cast<long>(l.size));
+  *out += copyright;
+  put16(out, 0);  // raster
+  put16(out, size_v[0]);
+  put16(out, size_v[2]);
+  put16(out, size_v[1]);
+  put16(out, std::clamp(ascent, 0, height));
+  put16(out, fnt_number(props, "WINDOWS_INTERNAL_LEADING", 0));
+  put16(out, fnt_number(props, "WINDOWS_EXTERNAL_LEADING", 0));
+  *out += static_cast<char>(bdf_property(props, "SLANT") == "I" || bdf_property(props, "SLANT") == "O");
+  *out += static_cast<char>(fnt_number(props, "WINDOWS_UNDERLINE", 0));
+  *out += static_cast<char>(fnt_number(props, "WINDOWS_STRIKEOUT", 0));
+  put16(out, fnt_number(props, "WINDOWS_WEIGHT", bdf_property(props, "WEIGHT_NAME") == "Bold" ? 700 : 400));
+  *out += static_cast<char>(charset);
+  put16(out, fixed ? widths[0] : 0);
+  put16(out, height);
+  *out += static_cast<char>(fnt_number(props, "WINDOWS_PITCH_AND_FAMILY", fixed ? 0x30 : 0x31));
+  put16(out, fnt_number(props, "WINDOWS_AVERAGE_WIDTH",
+                        (cells.sum + static_cast<long>(widths.size()) / 2) / static_cast<long>(widths.size())));
+  put16(out, cells.max_width);
+  *out += static_cast<char>(cells.first);
+  *out += static_cast<char>(cells.last);
+  *out += static_cast<char>(cells.default_char);
+  *out += static_cast<char>(std::clamp(fnt_number(props, "WINDOWS_BREAK_CHAR", 0x20 - cells.first), 0L, 255L));
+  put16(out, (cells.max_width + 7) / 8);  // the widest glyph's bytes a row
+  put32(out, 0);                          // no device
+  put32(out, static_cast<long>(l.face_at));
+  put32(out, 0);  // the bits' place in memory, set when loaded
+  put32(out, static_cast<long>(l.header + l.table));
+  *out += '\0';
+  if (l.version == 0x300) {
+    put32(out, fixed ? 0x01 : 0x02);  // DFF_FIXED, DFF_PROPORTIONAL
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, 0);
+    put32(out, 0);
+    out->append(16, '\0');
+  }
+}
+
+// The notice of what was left out, in one line; empty when nothing was.
+std::string fnt_notice(const FntLeftOut& left) {
+  std::string said;
+  auto add = [&](size_t n, const char* one, const char* many) {
+    if (n) said += (said.empty() ? "" : ", ") + std::to_string(n) + (n == 1 ? one : many);
+  };
+  add(left.aliases, " alias left out", " aliases left out");
+  add(left.sequences, " sequence left out", " sequences left out");
+  add(left.taken, " glyph of a code another glyph has left out", " glyphs of a code another glyph has left out");
+  return said.empty() ? "" : said + " (a FNT has one code of one byte for each glyph)";
+}
+
+}  // namespace
+
+int font_fnt_read(const std::string& data, const ImageLimits& limits, Font* font, ConvError* error) {
+  if (data.size() < FNT_V2_HEADER) return conv_fail(error, "not a Windows font (shorter than a FNT header)");
+  const int version = fnt_u16(data, 0);
+  if (version != 0x200 && version != 0x300)
+    return conv_fail(error, "not a Windows raster font of version 2 or 3 (FNT)");
+  if (fnt_u16(data, 66) & 1) return conv_fail(error, "a Windows vector font, which has no dots");
+  const int height = fnt_u16(data, 88), first = static_cast<uint8_t>(data[95]), last = static_cast<uint8_t>(data[96]);
+  if (last < first || height == 0) return conv_fail(error, "a FNT header without characters");
+  std::vector<FntChar> chars(static_cast<size_t>(last - first + 1));
+  int width = 1;
+  if (!fnt_read_chars(data, limits, version, height, &chars, &width, error)) return 0;
+  Font f;
+  f.kind = FONT_BDF;
+  f.width = width;
+  f.height = height;
+  f.ascent = std::min(fnt_u16(data, 74), height);
+  f.bdf_yoff = f.ascent - height;
+  fnt_read_facts(data, version, first, &f);
+  fnt_read_glyphs(data, chars, first, &f);
+  *font = std::move(f);
+  return 1;
+}
+
+int font_fnt_write(const Font& font, std::string* bytes, ConvError* error, std::string* notice) {
+  // The font as its BDF is read back: every glyph's code and width, the font's properties.
+  std::string bdf;
+  Font f;
+  if (!font_bdf_write(font, &bdf, error) || !font_bdf_read(bdf, {INT_MAX, INT_MAX}, &f, error)) return 0;
+  const Charset cs = charset_of(f.charset);
+  const int charset = fnt_charset_for(f, cs);
+  if (charset < 0) return conv_fail(error, "its codes are " + f.charset + "'s own, none of a Windows charset");
+  std::map<int, size_t> by_code;
+  FntLeftOut left;
+  if (!fnt_codes(f, cs, charset, &by_code, &left, error)) return 0;
+  if (f.height > 0xFFFF) return conv_fail(error, "a cell higher than a FNT holds");
+  FntCells cells;
+  FntLayout layout;
+  if (!fnt_cells(f, by_code, &cells, error) || !fnt_layout(f, cells, &layout, error)) return 0;
+
   std::string out;
-  put16(&out, version);
-  put32(&out, static_cast<long>(size));
-  out += copyright;
-  put16(&out, 0);  // raster
-  put16(&out, size_v[0]);
-  put16(&out, size_v[2]);
-  put16(&out, size_v[1]);
-  put16(&out, std::clamp(ascent, 0, height));
-  put16(&out, fnt_number(props, "WINDOWS_INTERNAL_LEADING", 0));
-  put16(&out, fnt_number(props, "WINDOWS_EXTERNAL_LEADING", 0));
-  out += static_cast<char>(bdf_property(props, "SLANT") == "I" || bdf_property(props, "SLANT") == "O");
-  out += static_cast<char>(fnt_number(props, "WINDOWS_UNDERLINE", 0));
-  out += static_cast<char>(fnt_number(props, "WINDOWS_STRIKEOUT", 0));
-  put16(&out, fnt_number(props, "WINDOWS_WEIGHT", bdf_property(props, "WEIGHT_NAME") == "Bold" ? 700 : 400));
-  out += static_cast<char>(charset);
-  put16(&out, fixed ? widths[0] : 0);
-  put16(&out, height);
-  out += static_cast<char>(fnt_number(props, "WINDOWS_PITCH_AND_FAMILY", fixed ? 0x30 : 0x31));
-  put16(&out, fnt_number(props, "WINDOWS_AVERAGE_WIDTH", (sum + static_cast<long>(widths.size()) / 2) / static_cast<long>(widths.size())));
-  put16(&out, max_width);
-  out += static_cast<char>(first);
-  out += static_cast<char>(last);
-  out += static_cast<char>(default_char);
-  out += static_cast<char>(std::clamp(fnt_number(props, "WINDOWS_BREAK_CHAR", 0x20 - first), 0L, 255L));
-  put16(&out, (max_width + 7) / 8);  // the widest glyph's bytes a row
-  put32(&out, 0);                    // no device
-  put32(&out, static_cast<long>(face_at));
-  put32(&out, 0);  // the bits' place in memory, set when loaded
-  put32(&out, static_cast<long>(header + table));
-  out += '\0';
-  if (version == 0x300) {
-    put32(&out, fixed ? 0x01 : 0x02);  // DFF_FIXED, DFF_PROPORTIONAL
-    put16(&out, 0);
-    put16(&out, 0);
-    put16(&out, 0);
-    put32(&out, 0);
-    out.append(16, '\0');
-  }
-  for (size_t i = 0; i <= widths.size(); i++) {
+  fnt_put_header(f, charset, cells, layout, &out);
+  for (size_t i = 0; i <= cells.widths.size(); i++) {
     // The entry after the last is the absolute space: as wide as the average, no bitmap of its own.
-    put16(&out, i < widths.size() ? widths[i] : 0);
-    if (version == 0x300) put32(&out, static_cast<long>(i < widths.size() ? offsets[i] : face_at));
-    else put16(&out, static_cast<long>(i < widths.size() ? offsets[i] : face_at));
+    const bool space = i == cells.widths.size();
+    put16(&out, space ? 0 : cells.widths[i]);
+    const size_t at = space ? layout.face_at : layout.offsets[i];
+    if (layout.version == 0x300) put32(&out, static_cast<long>(at));
+    else put16(&out, static_cast<long>(at));
   }
-  for (const std::string& b : bitmaps) out += b;
-  out += face + '\0';
-  if (notice) {
-    std::string said;
-    auto add = [&](size_t n, const char* one, const char* many) {
-      if (n) said += (said.empty() ? "" : ", ") + std::to_string(n) + (n == 1 ? one : many);
-    };
-    add(aliases, " alias left out", " aliases left out");
-    add(sequences, " sequence left out", " sequences left out");
-    add(taken, " glyph of a code another glyph has left out", " glyphs of a code another glyph has left out");
-    *notice = said.empty() ? "" : said + " (a FNT has one code of one byte for each glyph)";
-  }
+  for (const std::string& b : cells.bitmaps) out += b;
+  out += layout.face + '\0';
+  if (notice) *notice = fnt_notice(left);
   *bytes = std::move(out);
   return 1;
 }
