@@ -515,32 +515,26 @@ void fon_set16(std::string* out, size_t at, long v) {
   (*out)[at + 1] = static_cast<char>(v >> 8 & 0xFF);
 }
 
-}  // namespace
-
-int font_fon_write(const std::vector<std::string>& fnts, std::string* bytes, ConvError* error) {
-  if (fnts.empty()) return conv_fail(error, "no fonts to write");
-  if (fnts.size() > 0x7FFE) return conv_fail(error, "more fonts than a FON holds");
-  for (const std::string& fnt : fnts)
-    if (fnt.size() < FNT_V2_HEADER) return conv_fail(error, "a FNT shorter than its header");
-  // The module's name: the first font's face in capitals and digits alone, as a module is named.
-  const std::string& first = fnts[0];
+// The module's name: the first font's face in capitals and digits alone, as a module is named;
+// and the description Windows shows: the font's resolutions, face and points.
+void fon_names(const std::string& first, std::string* module, std::string* description) {
   const size_t face_at = fnt_u32(first, 105);
   std::string face = face_at < first.size() ? first.substr(face_at, first.find('\0', face_at) - face_at) : "";
-  std::string module;
   for (const char c : face)
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) module += c;
-    else if (c >= 'a' && c <= 'z') module += static_cast<char>(c - 'a' + 'A');
-  if (module.empty()) module = "FONT";
-  module.resize(std::min<size_t>(module.size(), 8));
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) *module += c;
+    else if (c >= 'a' && c <= 'z') *module += static_cast<char>(c - 'a' + 'A');
+  if (module->empty()) *module = "FONT";
+  module->resize(std::min<size_t>(module->size(), 8));
   for (char& c : face)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
   const long hres = fnt_u16(first, 72), vres = fnt_u16(first, 70);
-  const std::string description = "FONTRES " + std::to_string(hres ? 100 * vres / hres : 100) + "," +
-                                  std::to_string(hres) + "," + std::to_string(vres) + " : " +
-                                  (face.empty() ? "Yarvo" : face) + " " + std::to_string(fnt_u16(first, 68));
+  *description = "FONTRES " + std::to_string(hres ? 100 * vres / hres : 100) + "," + std::to_string(hres) + "," +
+                 std::to_string(vres) + " : " + (face.empty() ? "Yarvo" : face) + " " + std::to_string(fnt_u16(first, 68));
+}
 
-  // The font directory: for each font its number, its header up to the face's offset with four
-  // bytes of nothing after it, no device name and its face name.
+// The font directory: for each font its number, its header up to the face's offset with four
+// bytes of nothing after it, no device name and its face name.
+std::string fon_font_directory(const std::vector<std::string>& fnts) {
   std::string dir;
   put16(&dir, static_cast<long>(fnts.size()));
   for (size_t i = 0; i < fnts.size(); i++) {
@@ -551,14 +545,16 @@ int font_fon_write(const std::vector<std::string>& fnts, std::string* bytes, Con
     dir += '\0';
     dir += (at < fnts[i].size() ? fnts[i].substr(at, fnts[i].find('\0', at) - at) : std::string()) + '\0';
   }
+  return dir;
+}
 
-  // The NE header's tables, at 0x80 after the MZ header and its program: resources, resident
-  // names, module references (none), imported names (none), entries (none).
-  constexpr size_t MZ = 0x40, NE = 0x80, NE_HEADER = 0x40;
+// The resource table: the font directory, then each font; their places, lengths and the shift
+// are set once the file is laid out.
+std::string fon_resource_table(size_t fonts) {
   std::string res;
   put16(&res, 0);  // the shift, set below
   const size_t fontdir_entry = res.size() + 8;
-  for (const auto& [type, count] : {std::pair<long, size_t>{0x8007, 1}, {0x8008, fnts.size()}}) {
+  for (const auto& [type, count] : {std::pair<long, size_t>{0x8007, 1}, {0x8008, fonts}}) {
     put16(&res, type);
     put16(&res, static_cast<long>(count));
     put32(&res, 0);
@@ -573,73 +569,119 @@ int font_fon_write(const std::vector<std::string>& fnts, std::string* bytes, Con
   fon_set16(&res, fontdir_entry + 6, static_cast<long>(res.size()));
   fon_pascal(&res, "FONTDIR");
   res += '\0';
-  std::string resident;
-  fon_pascal(&resident, module);
-  put16(&resident, 0);
-  resident += '\0';
-  const std::string imported(1, '\0'), entries(2, '\0');
-  std::string nonresident;
-  fon_pascal(&nonresident, description);
-  put16(&nonresident, 0);
-  nonresident += '\0';
-  const size_t res_at = NE_HEADER, resident_at = res_at + res.size(), modref_at = resident_at + resident.size();
-  const size_t imported_at = modref_at, entries_at = imported_at + imported.size();
-  const size_t nonresident_at = NE + entries_at + entries.size(), tables_end = nonresident_at + nonresident.size();
+  return res;
+}
 
-  // The resources after the tables, each at a multiple of the alignment and padded to one: the
-  // shift is the least that reaches the end of the file in 16 bits.
-  std::vector<const std::string*> parts = {&dir};
-  for (const std::string& fnt : fnts) parts.push_back(&fnt);
+// A table of one name: the name, its ordinal (0), the table's end.
+std::string fon_name_table(const std::string& name) {
+  std::string t;
+  fon_pascal(&t, name);
+  put16(&t, 0);
+  t += '\0';
+  return t;
+}
+
+// The NE header's tables, at 0x80 after the MZ header and its program: resources, resident
+// names, module references (none), imported names (none), entries (none); the non-resident
+// names after them, from the file's start.
+struct FonTables {
+  std::string res, resident, imported = std::string(1, '\0'), entries = std::string(2, '\0'), nonresident;
+  size_t res_at = 0, resident_at = 0, modref_at = 0, imported_at = 0, entries_at = 0, nonresident_at = 0;
+  size_t end = 0;  // of the tables, from the file's start
+  int shift = 4;
+};
+
+constexpr size_t FON_MZ = 0x40, FON_NE = 0x80, FON_NE_HEADER = 0x40;
+
+void fon_lay_tables(FonTables* t) {
+  t->res_at = FON_NE_HEADER, t->resident_at = t->res_at + t->res.size(), t->modref_at = t->resident_at + t->resident.size();
+  t->imported_at = t->modref_at, t->entries_at = t->imported_at + t->imported.size();
+  t->nonresident_at = FON_NE + t->entries_at + t->entries.size(), t->end = t->nonresident_at + t->nonresident.size();
+}
+
+// The resources after the tables, each at a multiple of the alignment and padded to one: the
+// shift is the least that reaches the end of the file in 16 bits.
+int fon_resources(const std::vector<const std::string*>& parts, FonTables* t, std::string* body, ConvError* error) {
   const auto end_at = [&](int shift) {
     const size_t align = static_cast<size_t>(1) << shift;
-    size_t end = (tables_end + align - 1) / align * align;
+    size_t end = (t->end + align - 1) / align * align;
     for (const std::string* p : parts) end += (p->size() + align - 1) / align * align;
     return end;
   };
   int shift = 4;
   while (shift < 16 && end_at(shift) >> shift > 0xFFFF) shift++;
   if (end_at(shift) >> shift > 0xFFFF) return conv_fail(error, "more bytes of fonts than a FON reaches");
-  const size_t align = static_cast<size_t>(1) << shift;
-  fon_set16(&res, 0, shift);
-  std::string body((tables_end + align - 1) / align * align - tables_end, '\0');
+  const size_t align = static_cast<size_t>(1) << shift, tables_end = t->end;
+  t->shift = shift;
+  fon_set16(&t->res, 0, shift);
+  body->assign((tables_end + align - 1) / align * align - tables_end, '\0');
   for (size_t i = 0; i < parts.size(); i++) {
     const size_t entry = i == 0 ? 10 : 30 + 12 * (i - 1);  // its NAMEINFO in the resource table
-    fon_set16(&res, entry, static_cast<long>((tables_end + body.size()) >> shift));
-    fon_set16(&res, entry + 2, static_cast<long>((parts[i]->size() + align - 1) >> shift));
-    body += *parts[i];
-    body.resize((tables_end + body.size() + align - 1) / align * align - tables_end, '\0');
+    fon_set16(&t->res, entry, static_cast<long>((tables_end + body->size()) >> shift));
+    fon_set16(&t->res, entry + 2, static_cast<long>((parts[i]->size() + align - 1) >> shift));
+    *body += *parts[i];
+    body->resize((tables_end + body->size() + align - 1) / align * align - tables_end, '\0');
   }
+  return 1;
+}
 
-  std::string out(MZ, '\0');
+// The MZ header and its program, up to the NE header.
+std::string fon_mz_image() {
+  std::string out(FON_MZ, '\0');
   out[0] = 'M', out[1] = 'Z';
-  const size_t image = NE;  // the DOS image: the MZ header and its program
+  const size_t image = FON_NE;  // the DOS image: the MZ header and its program
   fon_set16(&out, 2, static_cast<long>(image % 512));
   fon_set16(&out, 4, static_cast<long>((image + 511) / 512));
-  fon_set16(&out, 8, MZ / 16);  // the header's paragraphs
+  fon_set16(&out, 8, FON_MZ / 16);  // the header's paragraphs
   fon_set16(&out, 0x0A, 0), fon_set16(&out, 0x0C, 0xFFFF);
   fon_set16(&out, 0x10, 0xB8);  // SP
-  fon_set16(&out, 0x18, MZ);    // the relocations' place: an executable for Windows has it at 0x40
-  fon_set16(&out, 0x3C, NE);
+  fon_set16(&out, 0x18, FON_MZ);  // the relocations' place: an executable for Windows has it at 0x40
+  fon_set16(&out, 0x3C, FON_NE);
   out += std::string(fon_stub, sizeof fon_stub - 1);
-  out.resize(NE, '\0');
-  std::string ne(NE_HEADER, '\0');
+  out.resize(FON_NE, '\0');
+  return out;
+}
+
+std::string fon_ne_header(const FonTables& t) {
+  std::string ne(FON_NE_HEADER, '\0');
   ne[0] = 'N', ne[1] = 'E';
   ne[2] = 5, ne[3] = 10;  // the linker's version
-  fon_set16(&ne, 0x04, static_cast<long>(entries_at));
-  fon_set16(&ne, 0x06, static_cast<long>(entries.size()));
+  fon_set16(&ne, 0x04, static_cast<long>(t.entries_at));
+  fon_set16(&ne, 0x06, static_cast<long>(t.entries.size()));
   fon_set16(&ne, 0x0C, 0x8000);  // a library module
-  fon_set16(&ne, 0x20, static_cast<long>(nonresident.size()));
-  fon_set16(&ne, 0x22, static_cast<long>(res_at));  // no segments: their table as long as nothing
-  fon_set16(&ne, 0x24, static_cast<long>(res_at));
-  fon_set16(&ne, 0x26, static_cast<long>(resident_at));
-  fon_set16(&ne, 0x28, static_cast<long>(modref_at));
-  fon_set16(&ne, 0x2A, static_cast<long>(imported_at));
-  fon_set16(&ne, 0x2C, static_cast<long>(nonresident_at & 0xFFFF));
-  fon_set16(&ne, 0x2E, static_cast<long>(nonresident_at >> 16));
-  fon_set16(&ne, 0x32, shift);
+  fon_set16(&ne, 0x20, static_cast<long>(t.nonresident.size()));
+  fon_set16(&ne, 0x22, static_cast<long>(t.res_at));  // no segments: their table as long as nothing
+  fon_set16(&ne, 0x24, static_cast<long>(t.res_at));
+  fon_set16(&ne, 0x26, static_cast<long>(t.resident_at));
+  fon_set16(&ne, 0x28, static_cast<long>(t.modref_at));
+  fon_set16(&ne, 0x2A, static_cast<long>(t.imported_at));
+  fon_set16(&ne, 0x2C, static_cast<long>(t.nonresident_at & 0xFFFF));
+  fon_set16(&ne, 0x2E, static_cast<long>(t.nonresident_at >> 16));
+  fon_set16(&ne, 0x32, t.shift);
   ne[0x36] = 2;                  // Windows
   fon_set16(&ne, 0x3E, 0x0300);  // Windows 3.0
-  out += ne + res + resident + imported + entries + nonresident + body;
-  *bytes = std::move(out);
+  return ne;
+}
+
+}  // namespace
+
+int font_fon_write(const std::vector<std::string>& fnts, std::string* bytes, ConvError* error) {
+  if (fnts.empty()) return conv_fail(error, "no fonts to write");
+  if (fnts.size() > 0x7FFE) return conv_fail(error, "more fonts than a FON holds");
+  for (const std::string& fnt : fnts)
+    if (fnt.size() < FNT_V2_HEADER) return conv_fail(error, "a FNT shorter than its header");
+  std::string module, description;
+  fon_names(fnts[0], &module, &description);
+  const std::string dir = fon_font_directory(fnts);
+  FonTables t;
+  t.res = fon_resource_table(fnts.size());
+  t.resident = fon_name_table(module);
+  t.nonresident = fon_name_table(description);
+  fon_lay_tables(&t);
+  std::vector<const std::string*> parts = {&dir};
+  for (const std::string& fnt : fnts) parts.push_back(&fnt);
+  std::string body;
+  if (!fon_resources(parts, &t, &body, error)) return 0;
+  *bytes = fon_mz_image() + fon_ne_header(t) + t.res + t.resident + t.imported + t.entries + t.nonresident + body;
   return 1;
 }
