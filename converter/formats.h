@@ -78,8 +78,9 @@ std::string conv_identifier(const char* path);
 
 // The .VEK files through the editor's own reader and writer, with the characters of --on and
 // --off. Reading refuses a pattern larger than the limits and says where an illegal character
-// stands: from the file's bytes, or from the file at path.
-extern PatternChars conv_vek_chars;
+// stands: from the file's bytes, or from the file at path. The characters are the default ones
+// until conv_vek_set_chars gives others.
+void conv_vek_set_chars(PatternChars chars);
 int conv_vek_read_bytes(const std::string& data, const ImageLimits& limits, Image* img, ConvError* error);
 int conv_vek_read(const char* path, const ImageLimits& limits, Image* img, ConvError* error);
 // Writes the image as the editor's Save would, at the smallest size that covers it, with

@@ -372,7 +372,7 @@ int main(int argc, char** argv) {
   int status = 0;
   if (conv_parse(argc, argv, &opt, &status) <= 0) return status;
 
-  conv_vek_chars = {static_cast<uint8_t>(opt.on_char), static_cast<uint8_t>(opt.off_char)};
+  conv_vek_set_chars({static_cast<uint8_t>(opt.on_char), static_cast<uint8_t>(opt.off_char)});
   const Machine& target = opt.pc98 ? machine_pc98 : machine_vga;
   const ImageLimits limits = {machine_max_width(target), machine_max_height(target)};
   if (opt.new_width > 0) {

@@ -8,9 +8,9 @@
 #include "pattern/pattern_file.h"
 #include "base/chars.h"
 
-PatternChars conv_vek_chars = PATTERN_CHARS_DEFAULT;
-
 namespace {
+
+PatternChars vek_chars = PATTERN_CHARS_DEFAULT;  // --on and --off
 
 // The reader's own cut: the larger of the two machines' patterns (121 x 101); a smaller limit
 // asked for is checked on the pattern read.
@@ -20,8 +20,10 @@ Pattern vek_pattern;  // 20 KB: kept off the stack
 
 }  // namespace
 
+void conv_vek_set_chars(PatternChars chars) { vek_chars = chars; }
+
 int conv_vek_read_bytes(const std::string& data, const ImageLimits& limits, Image* img, ConvError* error) {
-  const FileReadResult read = file_read_pattern(data, VEK_LARGEST, conv_vek_chars, &vek_pattern);
+  const FileReadResult read = file_read_pattern(data, VEK_LARGEST, vek_chars, &vek_pattern);
   if (read.status != FILE_READ_OK) {
     const int refused = read.ch;
     char shown[16];
@@ -57,7 +59,7 @@ int conv_vek_write(const Image& img, const char* header_name, std::string* bytes
   vek_pattern.size.ysize = static_cast<int16_t>((img.height + 8) / 10);
   for (int y = 0; y < img.height; y++)
     for (int x = 0; x < img.width; x++) pat_put_in(&vek_pattern, x, y, img_dot(img, x, y));
-  *bytes = file_pattern_text(header_name, vek_pattern, conv_vek_chars);
+  *bytes = file_pattern_text(header_name, vek_pattern, vek_chars);
   return 1;
 }
 
