@@ -204,6 +204,12 @@ ConvOutputSet* conv_output_set_begin(const char* dir, int overwrite, ConvError* 
     if (s->old_fd < 0 || fstat(s->old_fd, &s->old) != 0)
       return set_fail(s, error, s->shown, out_reason("cannot open")), nullptr;
     where = safe_fd_path(s->old_fd);
+    FontFacts facts;
+    std::string why;
+    if (overwrite && font_facts_find(s->dir, &facts, &why) != FACTS_NONE)
+      return set_fail(s, error, s->shown,
+                      "is the glyph directory of one font (-f replaces a directory of glyph directories only)"),
+             nullptr;
     for (const std::string& entry : set_entries(s->old_fd)) {
       if (!overwrite) return set_fail(s, error, s->shown, "already exists (-f replaces it)"), nullptr;
       if (!set_glyph_dir(s, entry))

@@ -229,8 +229,9 @@ TEST_F(convert_program, a_fon_taken_apart_into_several_directories_is_written_wh
   put("kept/a/mine.txt", "mine");
   fs::create_directory(dir_ / "full");
   put("full/x.txt", "x");
-  const std::vector<std::string> files = {"cut.fon", "full", "full/x.txt", "kept", "kept/a", "kept/a/mine.txt",
-                                          "two.fon"};
+  ASSERT_EQ(run({"--new", "2x2", "--range", "U+0041-U+0041", "one/"}).status, 0);
+  const std::vector<std::string> files = {"cut.fon",        "full",         "full/x.txt", "kept",   "kept/a",
+                                          "kept/a/mine.txt", "one",          "one/0041.VEK", "one/FONT.TXT", "two.fon"};
   const Refusal cases[] = {
       {"a font cut short", {"cut.fon", "d/"}, 1,
        "yarvo-convert: cut.fon: font 2 of 2: a character's bitmap beyond the end of the file\n"},
@@ -238,6 +239,8 @@ TEST_F(convert_program, a_fon_taken_apart_into_several_directories_is_written_wh
       {"not a glyph directory", {"-f", "two.fon", "kept/"}, 1,
        "yarvo-convert: kept/a: is no glyph directory, and would be lost (-f replaces a directory of glyph directories "
        "only)\n"},
+      {"a glyph directory", {"-f", "two.fon", "one/"}, 1,
+       "yarvo-convert: one/: is the glyph directory of one font (-f replaces a directory of glyph directories only)\n"},
       {"a font file of one", {"two.fon", "one.fnt"}, 1,
        "yarvo-convert: two.fon: it holds 2 fonts (6 x 13, 8 x 16): --size WxH chooses one\n"},
   };
