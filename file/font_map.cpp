@@ -12,6 +12,7 @@
 #include "editor/pattern.h"
 #include "file/file_menu.h"
 #include "file/glyph_font.h"
+#include "input/mouse.h"
 #include "machine/beep.h"
 
 namespace {
@@ -157,6 +158,26 @@ void map_page(long pages) {
   if (row >= top + map.rows) top = row - map.rows + 1;
   map.highlight = at;
   map.top_row = top;
+  map.said.clear();
+  map_draw_page();
+  map_info();
+}
+
+// The wheel: rows of glyphs scrolled, three a notch (a page at most), as far as the font goes; the
+// highlight stays where it is while it is on the screen, else it keeps its column on the nearest
+// row shown.
+void map_scroll(long notches) {
+  constexpr long ROWS_A_NOTCH = 3;
+  const long step = map.rows < ROWS_A_NOTCH ? map.rows : ROWS_A_NOTCH;
+  const long last_top = map_total_rows() > map.rows ? map_total_rows() - map.rows : 0;
+  long top = map.top_row + notches * step;
+  top = top < 0 ? 0 : top > last_top ? last_top : top;
+  if (top == map.top_row) return;
+  map.top_row = top;
+  long row = map.highlight / map.columns;
+  row = row < top ? top : row >= top + map.rows ? top + map.rows - 1 : row;
+  long at = row * map.columns + map.highlight % map.columns;
+  map.highlight = at < map.count ? at : map.count - 1;
   map.said.clear();
   map_draw_page();
   map_info();
@@ -313,11 +334,15 @@ UiNext file_font_map_key(uint16_t flags, const InputEvent& e) {
   ui_menu_bar(0, MAP_TITLE, 0, nullptr);
   file_font_map_open();
   ev_text_clear();  // what was typed before the map is no search in it
+  ms_wheel_read();  // nor does the wheel turned before it scroll it
   // The click that may have chosen a command is no choice here.
   InputEvent next;
   while (ev_poll(&next) & (EV_LBUTTON | EV_RBUTTON)) {
   }
-  while (!map_event(ev_poll(&next), next)) {
+  for (;;) {
+    const uint16_t flags = ev_poll(&next);
+    if (const int16_t notches = ms_wheel_read()) map_scroll(notches);
+    if (map_event(flags, next)) break;
   }
   file_font_map_close();
   return UI_NEXT_REDRAW;

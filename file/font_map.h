@@ -4,7 +4,7 @@
 // each in its cell with a one-dot gap; the open glyph is framed in one colour, the highlighted one
 // in another, and line 1 tells the highlighted glyph's code point, character, file and width.
 // - Arrows (Shift: four) and mouse travel move the highlight, PgDn and PgUp a screenful, Home and
-//   End to the first and last glyph.
+//   End to the first and last glyph; the mouse wheel scrolls the rows, three a notch.
 // - Enter or a left click opens the highlighted glyph as PgDn would; Esc or a right click goes back
 //   to the glyph that was open.
 // - A printable character (any the host's keyboard gives, through its text input) moves the

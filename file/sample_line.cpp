@@ -187,15 +187,21 @@ UiNext file_sample_key(uint16_t flags, const InputEvent& e) {
   sample_load();
   static const char* const labels[1] = {SAMPLE_FIELD_LABEL};
   ui_menu_bar(0, "Sample", 1, labels);
-  char field[UI_FIELD_MAX];
-  field[0] = 0;
-  if (sample.user.size() < UI_FIELD_MAX) {
-    bool ascii = true;
-    for (char c : sample.user) ascii = ascii && static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
-    if (ascii) std::snprintf(field, sizeof field, "%s", sample.user.c_str());
+  // The field starts with the sample where it holds one of the field's length and nothing but
+  // characters (no control codes, no bytes of none); else empty.
+  std::vector<uint32_t> field;
+  for (size_t at = 0; at < sample.user.size() && field.size() < UI_FIELD_MAX;) {
+    uint32_t c;
+    if (!utf8_get(sample.user, &at, sample.user.size(), &c) || c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+      field.assign(UI_FIELD_MAX, 0);
+      break;
+    }
+    field.push_back(c);
   }
-  if (ui_text_field(64, 10, UI_FIELD_MAX - 1, field) != 0) return UI_NEXT_REDRAW;
-  sample.user = field;
+  if (field.size() > UI_FIELD_MAX - 1) field.clear();
+  if (ui_code_field(64, 10, UI_FIELD_MAX - 1, &field) != 0) return UI_NEXT_REDRAW;
+  sample.user.clear();
+  for (uint32_t c : field) utf8_put(c, &sample.user);
   if (!sample_save(sample.user)) ui_message_box("Can not keep the sample text.");
   file_sample_draw();
   return UI_NEXT_REDRAW;

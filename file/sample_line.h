@@ -6,8 +6,9 @@
 // - The text is the user's, kept between runs in $XDG_CONFIG_HOME/yarvo/sample.txt (else
 //   ~/.config/yarvo/sample.txt); without one it is the font's own characters of the printable
 //   ASCII range, or the glyphs around the open one in a font without them.
-// - T (in the main menu and in Dot mode) opens the field to change it; an empty text goes back
-//   to the font's own.
+// - T (in the main menu and in Dot mode) opens the field to change it, which takes any character
+//   the host's keyboard gives (through its text input beyond the machine's keys); an empty text
+//   goes back to the font's own.
 // Outside a font nothing is drawn and T is no key of this.
 #include <cstdint>
 

@@ -18,6 +18,11 @@ void ms_set_pos(int16_t x, int16_t y) {
   call(0x0004, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
 }
 
+int16_t ms_wheel_read() {
+  if (!ms_state.present) return 0;
+  return static_cast<int16_t>(call(MOUSE_WHEEL_FUNCTION).bx);
+}
+
 void ms_set_ratio(int16_t horizontal, int16_t vertical) {
   call(0x000F, static_cast<uint16_t>(horizontal), static_cast<uint16_t>(vertical));
 }

@@ -23,6 +23,9 @@ void ms_read(int16_t* left, int16_t* right, int16_t* x, int16_t* y);  // machine
 void ms_set_pos(int16_t x, int16_t y);
 void ms_set_ratio(int16_t horizontal, int16_t vertical);  // mickeys per 8 dots
 void ms_set_range(int16_t x1, int16_t y1, int16_t x2, int16_t y2);  // machine form
+// The wheel's notches since the last call (positive towards the user), through the driver's
+// extension for it; 0 without a mouse. Only the font map reads it.
+int16_t ms_wheel_read();
 // The two driver interfaces, for the machines' forms above. Microsoft: buttons in BX bits 0 (left)
 // and 1 (right), ranges at 0007h/0008h. NEC: a button is down while AX (left) or BX (right) is
 // not 0, ranges at 0010h/0011h.

@@ -12,7 +12,8 @@ static struct {
   int rest_x, rest_y;    // mickeys * 8 not yet turned into dots
   bool left, right;
   bool nec_form;  // the last range functions used were 0010h/0011h
-  uint64_t status_reads;
+  int wheel;      // notches not yet read, kept within 16 bits
+  uint64_t status_reads, wheel_reads;
 } mdrv;
 
 static int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -35,6 +36,7 @@ static void reset_state() {
   mdrv.rest_x = 0;
   mdrv.rest_y = 0;
   mdrv.nec_form = false;
+  mdrv.wheel = 0;
 }
 
 static void set_range(int* lo, int* hi, uint16_t a, uint16_t b) {
@@ -101,6 +103,11 @@ void int33(MouseRegs* r) {
       set_range(&mdrv.min_y, &mdrv.max_y, r->cx, r->dx);
       mdrv.nec_form = true;
       break;
+    case MOUSE_WHEEL_FUNCTION:
+      mdrv.wheel_reads++;
+      r->bx = static_cast<uint16_t>(static_cast<int16_t>(mdrv.wheel));
+      mdrv.wheel = 0;
+      break;
     default:
       break;
   }
@@ -111,6 +118,7 @@ void mouse_driver_install(bool present) {
   mdrv.left = false;
   mdrv.right = false;
   mdrv.status_reads = 0;
+  mdrv.wheel_reads = 0;
   reset_state();
 }
 
@@ -138,4 +146,11 @@ void mouse_host_buttons(bool left, bool right) {
   mdrv.right = right;
 }
 
+void mouse_host_wheel(int notches) {
+  if (!mdrv.installed) return;
+  mdrv.wheel = clamp(mdrv.wheel + clamp(notches, INT16_MIN, INT16_MAX), INT16_MIN, INT16_MAX);
+}
+
 uint64_t mouse_status_reads() { return mdrv.status_reads; }
+
+uint64_t mouse_wheel_reads() { return mdrv.wheel_reads; }

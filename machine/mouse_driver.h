@@ -9,6 +9,10 @@
 //   the form of the range functions the program used last; the PC's driver is a Microsoft one and
 //   ignores 0010h/0011h.
 // - Not installed: function 0000h answers AX = 0 and every other call leaves the registers alone.
+// - The wheel, an extension of this model that neither interface has: the host counts its notches
+//   (positive towards the user, as a page scrolls down), and function MOUSE_WHEEL_FUNCTION answers
+//   BX = the notches since its last call (signed) and starts the count again. Reset (0000h) drops
+//   them. A program that never calls it sees the driver as it always was.
 #include <cstdint>
 
 struct MouseRegs {
@@ -16,10 +20,13 @@ struct MouseRegs {
 };
 
 void int33(MouseRegs* r);
+constexpr uint16_t MOUSE_WHEEL_FUNCTION = 0x00F0;
 
 // Host side.
 void mouse_driver_install(bool present);  // also puts the driver into its reset state
 bool mouse_driver_installed();
 void mouse_host_motion(int dx, int dy);   // relative travel in mickeys
 void mouse_host_buttons(bool left, bool right);
+void mouse_host_wheel(int notches);       // positive: towards the user
 uint64_t mouse_status_reads();  // how many 0003h calls so far
+uint64_t mouse_wheel_reads();   // how many calls of the wheel's function so far

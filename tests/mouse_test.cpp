@@ -115,6 +115,38 @@ TEST_F(mouse, buttons_in_the_microsoft_form) {
   }
 }
 
+TEST_F(mouse, the_wheel_counts_notches_until_read_and_touches_nothing_else) {
+  mouse_driver_install(true);
+  EXPECT_EQ(ms_init(), 0);
+  const MouseRegs before = status();
+  mouse_host_wheel(2);
+  mouse_host_wheel(-5);
+  MouseRegs r = status();
+  EXPECT_EQ(r.bx, before.bx) << "the status call knows no wheel";
+  EXPECT_EQ(r.cx, before.cx);
+  EXPECT_EQ(r.dx, before.dx);
+  EXPECT_EQ(ms_wheel_read(), -3);
+  EXPECT_EQ(ms_wheel_read(), 0) << "read once";
+  EXPECT_EQ(mouse_wheel_reads(), 2u);
+  // The count stays within its 16 bits, and a reset drops it.
+  mouse_host_wheel(30000);
+  mouse_host_wheel(30000);
+  EXPECT_EQ(ms_wheel_read(), 32767);
+  mouse_host_wheel(-1000000);
+  EXPECT_EQ(ms_wheel_read(), -32768);
+  mouse_host_wheel(4);
+  call(0x0000, 0, 0);
+  EXPECT_EQ(ms_wheel_read(), 0);
+  // Without a driver nothing is counted, and the program reads 0.
+  mouse_driver_install(false);
+  mouse_host_wheel(4);
+  MouseRegs w = {MOUSE_WHEEL_FUNCTION, 0x1234, 0, 0};
+  int33(&w);
+  EXPECT_EQ(w.bx, 0x1234) << "no driver leaves the registers alone";
+  ms_state.present = 0;
+  EXPECT_EQ(ms_wheel_read(), 0);
+}
+
 TEST_F(mouse, set_speed_clamps_to_4_through_32) {
   struct Case {
     int16_t value, stored;

@@ -34,6 +34,7 @@ std::string describe(const std::vector<ScriptAction>& steps) {
       case SCRIPT_RELEASE: out += s.button == SCRIPT_LEFT ? "release left" : "release right"; break;
       case SCRIPT_SNAP: out += "snap " + s.file; break;
       case SCRIPT_TEXT: out += "text U+" + std::to_string(s.code); break;
+      case SCRIPT_WHEEL: out += "wheel " + std::to_string(s.dy); break;
     }
   }
   return out;
@@ -65,6 +66,7 @@ TEST(script, lines_become_actions) {
       {"holds", "hold shift\nhold ctrl\nrelease shift\nrelease ctrl",
        "1:hold shift | 2:hold ctrl | 3:let go shift | 4:let go ctrl"},
       {"mouse", "mouse 3 -4\nmouse -32768 +32767", "1:mouse 3 -4 | 2:mouse -32768 32767"},
+      {"wheel", "wheel 1\nWHEEL -3", "1:wheel 1 | 2:wheel -3"},
       {"buttons", "press left\nrelease left\npress right\nrelease right",
        "1:press left | 2:release left | 3:press right | 4:release right"},
       {"click is two actions", "click right", "1:press right | 1:release right"},
@@ -114,6 +116,10 @@ TEST(script, errors_name_the_line_and_the_reason) {
       {"mouse 1.5 2", "Script line 1: mouse needs two whole numbers DX DY (-32768 to 32767)"},
       {"mouse 40000 0", "Script line 1: mouse needs two whole numbers DX DY (-32768 to 32767)"},
       {"mouse - 0", "Script line 1: mouse needs two whole numbers DX DY (-32768 to 32767)"},
+      {"wheel", "Script line 1: wheel needs a whole number of notches N (-32768 to 32767, not 0)"},
+      {"wheel 0", "Script line 1: wheel needs a whole number of notches N (-32768 to 32767, not 0)"},
+      {"wheel 1 2", "Script line 1: wheel needs a whole number of notches N (-32768 to 32767, not 0)"},
+      {"wheel up", "Script line 1: wheel needs a whole number of notches N (-32768 to 32767, not 0)"},
       {"snap", "Script line 1: snap needs a file name"},
       {"snap screen.gif", "Script line 1: snap writes .png or .ppm files only"},
       // bytes of the script that are no printable characters are shown as \xNN

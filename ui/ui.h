@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "display/gr.h"
 #include "input/events.h"
@@ -38,6 +39,11 @@ void ui_prompt_line(const char* text);
 int16_t ui_popup_menu(int16_t count, const char* const* labels, int16_t rows, int16_t x, int16_t y,
                       const char* hotkeys);
 int16_t ui_text_field(int16_t x, int16_t y, int16_t max, char* text);
+// The text field for any characters: those of the keys and those the host's text input gives
+// beyond them (EV_TEXT), as code points, up to max of them (at most UI_FIELD_MAX). One the
+// built-in font has not (beyond printable ASCII) shows as a hollow box. Enter gives 0 with the
+// text in *codes; Esc gives UI_CANCEL (UI_CANCEL_SHIFT with Shift) and leaves *codes as it was.
+int16_t ui_code_field(int16_t x, int16_t y, int16_t max, std::vector<uint32_t>* codes);
 int16_t ui_message_box(const char* text);
 int16_t ui_confirm(const char* question);  // 0 Yes, 1 No, negative cancelled or no memory
 

@@ -28,6 +28,7 @@ static struct {
   bool is_text;          // it is a character of the text queue
   int line;              // its script line
   uint64_t mark;         // words taken or status reads when it was handed over
+  uint64_t wheel_mark;   // the wheel's reads when a wheel action was handed over
   uint64_t words_seen;   // words taken when the settling poll began
   long polls;            // polls since it was handed over
   bool hold_shift, hold_ctrl;
@@ -45,7 +46,8 @@ static void begin_settling() {
 static bool action_taken() {
   if (hl.is_key) return kbd_words_taken() > hl.mark;
   if (hl.is_text) return kbd_texts_taken() > hl.mark;
-  return mouse_status_reads() > hl.mark;
+  // The wheel is taken by the loop that reads it, or by any look at the mouse where none does.
+  return mouse_status_reads() > hl.mark || mouse_wheel_reads() > hl.wheel_mark;
 }
 
 static void hand_key(const ScriptAction& s) {
@@ -68,8 +70,11 @@ static void hand_mouse(const ScriptAction& s) {
   kbd_set_modifiers(hl.hold_shift, hl.hold_ctrl);
   hl.is_key = hl.is_text = false;
   hl.mark = mouse_status_reads();
+  hl.wheel_mark = mouse_wheel_reads();
   if (s.op == SCRIPT_MOUSE) {
     mouse_host_motion(s.dx, s.dy);
+  } else if (s.op == SCRIPT_WHEEL) {
+    mouse_host_wheel(s.dy);
   } else {
     bool down = s.op == SCRIPT_PRESS;
     if (s.button == SCRIPT_LEFT) hl.left = down;
@@ -108,6 +113,7 @@ static void hand_next() {
         hl.phase = PHASE_TAKING;
         return;
       case SCRIPT_MOUSE:
+      case SCRIPT_WHEEL:
       case SCRIPT_PRESS:
       case SCRIPT_RELEASE:
         if (!mouse_driver_installed()) continue;
@@ -162,6 +168,7 @@ int headless_start(const std::string& script_text, std::string* error) {
   hl.is_key = hl.is_text = false;
   hl.line = 0;
   hl.mark = 0;
+  hl.wheel_mark = 0;
   hl.words_seen = 0;
   hl.polls = 0;
   hl.hold_shift = false;

@@ -259,6 +259,17 @@ static int parse_mouse_line(const ScriptLine& l, std::vector<ScriptAction>* step
   return 1;
 }
 
+static int parse_wheel_line(const ScriptLine& l, std::vector<ScriptAction>* steps, std::string* reason) {
+  ScriptAction step = l.step;
+  if (l.words.size() != 1 || !parse_travel(l.words[0], &step.dy) || step.dy == 0) {
+    *reason = "wheel needs a whole number of notches N (-32768 to 32767, not 0)";
+    return 0;
+  }
+  step.op = SCRIPT_WHEEL;
+  steps->push_back(step);
+  return 1;
+}
+
 static int parse_snap_line(const ScriptLine& l, std::vector<ScriptAction>* steps, std::string* reason) {
   ScriptAction step = l.step;
   step.file = trim(l.rest);
@@ -283,7 +294,8 @@ struct ScriptCommand {
 static constexpr ScriptCommand script_commands[] = {
     {"key", parse_key_line},     {"type", parse_type_line},   {"text", parse_text_line},
     {"hold", parse_hold_line},   {"release", parse_hold_line}, {"press", parse_press_line},
-    {"click", parse_press_line}, {"mouse", parse_mouse_line}, {"snap", parse_snap_line},
+    {"click", parse_press_line}, {"mouse", parse_mouse_line}, {"wheel", parse_wheel_line},
+    {"snap", parse_snap_line},
 };
 
 // One line that is not blank and no comment. 1 done, 0 with the reason.

@@ -7,6 +7,8 @@
 //   type TEXT        each character of the rest of the line as one key
 //   hold shift|ctrl, release shift|ctrl   keys held for the following actions
 //   mouse DX DY      mouse travel in dots (negative: left, up)
+//   wheel N          N notches of the mouse wheel (positive: towards the user, as a page scrolls
+//                    down; negative: away)
 //   press|release|click left|right        the mouse buttons; a click is a press, then a release
 //   snap FILE        write the visible screen to FILE (.png or .ppm)
 // Blank lines and lines starting with "#" are skipped. Names of commands and keys are taken in
@@ -25,6 +27,7 @@ enum ScriptOp {
   SCRIPT_RELEASE,   // button
   SCRIPT_SNAP,      // file
   SCRIPT_TEXT,      // code: a character beyond the machine's keys, into the keyboard's text queue
+  SCRIPT_WHEEL,     // dy: notches of the wheel
 };
 
 constexpr int SCRIPT_SHIFT = 1;  // modifiers

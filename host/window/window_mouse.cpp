@@ -101,6 +101,12 @@ bool window_mouse_event(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (mouse.enabled) set_button(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
       return true;
+    case SDL_MOUSEWHEEL: {
+      // Notches towards the user count up, however the desktop has the wheel turned.
+      const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.y : -e.wheel.y;
+      if (mouse.enabled && notches != 0) mouse_host_wheel(notches);
+      return true;
+    }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_ENTER:

@@ -10,7 +10,7 @@
 // - The travel goes to the driver in pieces of at most MOUSE_PIECE dots on each axis, the next
 //   one only after the program has read the mouse, so no read sees more than one cell of travel
 //   at the smallest speed and no move is cut by the driver's range. Button changes wait behind
-//   the travel that came before them.
+//   the travel that came before them. The wheel's notches go to the driver's count at once.
 #include <cstdint>
 
 struct SDL_Window;
@@ -19,7 +19,7 @@ union SDL_Event;
 constexpr int MOUSE_PIECE = 4;
 
 void window_mouse_open(SDL_Window* window);
-// Motion, buttons and the pointer leaving or entering the window; false for other events.
+// Motion, buttons, the wheel and the pointer leaving or entering the window; false for other events.
 bool window_mouse_event(const SDL_Event& e);
 // At each poll of the program: hands the next piece of travel to the driver when the last was read.
 void window_mouse_feed();
