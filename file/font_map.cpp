@@ -139,8 +139,11 @@ void map_move_to(long at) {
     map.top_row = row < map.top_row ? row : row - map.rows + 1;
     map_draw_page();
   } else {
+    // Neighbours share the gap their frames stand in: the open glyph's frame is drawn again after
+    // the old highlight's is taken away, and the highlight's last.
     UiWholeScreen whole;
     map_frame(old);
+    map_frame(map.open);
     map_frame(at);
   }
   map_info();

@@ -76,6 +76,32 @@ TEST(e2e_font_map, characters_beyond_the_keys_find_their_glyphs) {
   EXPECT_TRUE(screen_matches(reference_image("font_map_text_none"), dir + "/none.png"));
 }
 
+// A font of 4064 blank glyphs of 8 x 16, made by the converter: 58 rows of 71 in the map.
+TEST(e2e_font_map, the_wheel_scrolls_the_rows_and_nothing_else) {
+  const std::string dir = make_test_dir("e2e_font_map_wheel");
+  const std::string cmd = std::string("'") + YARVO_BINARY_DIR + "/yarvo-convert' --new 8x16 --range U+0020-U+0FFF '" +
+                          dir + "/many/' >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  const std::string script =
+      "snap main.png\nwheel 2\nsnap main_wheel.png\n"  // outside the map the wheel does nothing
+      "key Tab\nsnap open.png\n"                        // nor does a turn before the map scroll it
+      "wheel 1\nsnap down.png\nwheel -1\nsnap back.png\n"
+      "key Esc Tab Down Down Down\nsnap keys.png\n"
+      "wheel 1000\nsnap end.png\nwheel 1\nsnap end_again.png\n"
+      "wheel -1000\nsnap top.png\nkey Esc F Q Y\n";
+  const RunResult r = run_program(dir, script, {"many/"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(beeps(r.err), 0) << r.err;
+  EXPECT_EQ(screen_of(dir + "/main.png"), screen_of(dir + "/main_wheel.png"));
+  // One notch is three rows, the highlight taken along on the first row shown; back up, the
+  // highlight stays where it was, as three Downs leave it.
+  EXPECT_NE(screen_of(dir + "/open.png"), screen_of(dir + "/down.png"));
+  EXPECT_EQ(screen_of(dir + "/back.png"), screen_of(dir + "/keys.png"));
+  EXPECT_TRUE(screen_matches(reference_image("font_map_wheel_end"), dir + "/end.png"));
+  EXPECT_EQ(screen_of(dir + "/end.png"), screen_of(dir + "/end_again.png")) << "the last page stays";
+  EXPECT_TRUE(screen_matches(reference_image("font_map_wheel_top"), dir + "/top.png"));
+}
+
 TEST(e2e_font_map, unifonts_glyphs_page_at_once) {
   const std::string dir = make_test_dir("e2e_font_map_unifont");
   if (taken_apart("/usr/share/unifont/unifont.hex", dir, "uni").empty())

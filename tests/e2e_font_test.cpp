@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/headless/snapshot.h"
+#include "machine/machine.h"
 #include "support/faults.h"
 #include "support/run.h"
 #include "support/screen.h"
@@ -199,6 +200,63 @@ TEST(e2e_font, the_sample_line_follows_the_dots_and_keeps_its_text_between_runs)
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(screen_matches(reference_image("font_sample_again"), dir + "/again.png"));
   EXPECT_EQ(read_file(dir + "/config/yarvo/sample.txt"), "\n") << "an empty text: the font's own again";
+}
+
+TEST(e2e_font, the_samples_field_takes_characters_beyond_the_keys) {
+  const std::string dir = make_font("e2e_font_sample_text");
+  const std::string config = "XDG_CONFIG_HOME=" + dir + "/config";
+  // Greek Alpha is the small font's A as well; é it lacks. In the field both show as boxes.
+  RunResult r = run_program(dir, "key T\ntext A\u0391\u00e9\nsnap typed.png\nkey Enter\nsnap text.png\nkey F Q Y\n",
+                            {"FONT/0041.VEK"}, {config});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(dir + "/config/yarvo/sample.txt"), "A\u0391\u00e9\n");
+  EXPECT_TRUE(screen_matches(reference_image("font_sample_typed"), dir + "/typed.png"));
+  // The same line as A, A and a character the font lacks typed on the keys.
+  write_file(dir + "/config/yarvo/sample.txt", "AAZ\n");
+  r = run_program(dir, "key T Enter\nsnap keys.png\nkey F Q Y\n", {"FONT/0041.VEK"}, {config});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(screen_matches(dir + "/text.png", dir + "/keys.png"));
+  // The field starts with the text, whatever its characters: one Backspace takes the last.
+  write_file(dir + "/config/yarvo/sample.txt", "A\u0391\u00e9\n");
+  r = run_program(dir, "key T Backspace\ntext \u0430\nkey Enter F Q Y\n", {"FONT/0041.VEK"}, {config});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(dir + "/config/yarvo/sample.txt"), "A\u0391\u0430\n");
+  // Esc keeps the text as it was.
+  r = run_program(dir, "key T Backspace Backspace\ntext \u00e9\nkey Esc F Q Y\n", {"FONT/0041.VEK"}, {config});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(dir + "/config/yarvo/sample.txt"), "A\u0391\u0430\n");
+}
+
+// The largest cell a pattern holds: the line goes below the preview, left of the grid, a glyph a
+// row, as many rows as the screen has room for, and nothing of it over the grid.
+TEST(e2e_font, the_sample_line_of_the_largest_cell_stays_beside_the_grid) {
+  const std::string dir = make_test_dir("e2e_font_sample_largest");
+  const int width = machine_max_width(machine), height = machine_max_height(machine);
+  const std::string cell = std::to_string(width) + "x" + std::to_string(height);
+  const std::string cmd = std::string("'") + YARVO_BINARY_DIR + "/yarvo-convert' --new " + cell +
+                          " --range U+0041-U+0044" + (machine.nec_mouse ? " --pc98 '" : " '") + dir + "/big/' >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  // A's corners set: the top left one, then the bottom right one.
+  std::string script = "key d Enter\n";
+  for (int x = 1; x < width; ++x) script += "key Right\n";
+  for (int y = 1; y < height; ++y) script += "key Down\n";
+  script += "key Enter Esc\nsnap corners.png\nkey F Q Y\n";
+  const RunResult r = run_program(dir, script, {"big/"}, {"XDG_CONFIG_HOME=" + dir + "/config"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  int w = 0, h = 0;
+  std::vector<uint32_t> rgb;
+  ASSERT_TRUE(image_read((dir + "/corners.png").c_str(), &w, &h, &rgb));
+  const auto white = [&](int x, int y) { return rgb[static_cast<size_t>(y) * w + x] == 0xFFFFFF; };
+  // The line's A: its two dots at its corners, below the preview (which ends at 30 + height) and
+  // left of the grid (from x 150 on).
+  const int top = 30 + height + 8;
+  EXPECT_TRUE(white(4, top));
+  EXPECT_TRUE(white(4 + width - 1, top + height - 1));
+  int set = 0;
+  for (int y = top; y < h; ++y)
+    for (int x = 0; x < 150; ++x) set += white(x, y);
+  EXPECT_EQ(set, 2) << "A alone has dots; B, C and D are blank";
+  EXPECT_TRUE(screen_matches(reference_image("font_sample_largest"), dir + "/corners.png"));
 }
 
 // Outside a font the paging keys do nothing at all: no beep, no change on the screen.
