@@ -4,6 +4,7 @@
 // box of its dots. A font that was not a BDF gets the properties a reader needs, its sizes all
 // saying the same: the cell's height in pixels at 72 dots an inch, so also in points.
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,68 @@ bool bdf_has(const std::vector<std::string>& lines, const char* key) {
   return false;
 }
 
+// A font whose glyphs' widths differ is proportional (a .hex font's two widths are still cells).
+bool bdf_proportional(const Font& font) {
+  if (font.kind == FONT_HEX) return false;
+  for (const FontGlyph& g : font.glyphs)
+    if (font_glyph_advance(font, g) != font_glyph_advance(font, font.glyphs[0])) return true;
+  return false;
+}
+
+// AVERAGE_WIDTH: the glyphs' mean advance in tenths of a dot, the cell's for a font of one width.
+long bdf_average_width(const Font& font, bool proportional) {
+  if (!proportional) return font.width * 10L;
+  long sum = 0;
+  for (const FontGlyph& g : font.glyphs) sum += font_glyph_advance(font, g);
+  const long count = static_cast<long>(font.glyphs.size());
+  return (sum * 10 + count / 2) / count;
+}
+
+// Whether the glyphs' widths are one, or one and its double (a terminal font's wide characters,
+// which X's monospace and character-cell fonts may have).
+bool bdf_monospace(const Font& font) {
+  int narrow = INT_MAX;
+  for (const FontGlyph& g : font.glyphs) narrow = std::min(narrow, font_glyph_advance(font, g));
+  for (const FontGlyph& g : font.glyphs) {
+    const int advance = font_glyph_advance(font, g);
+    if (advance != narrow && advance != 2 * narrow) return false;
+  }
+  return true;
+}
+
+// A font that says it is monospace ("M") or of character cells ("C") while its glyphs' widths
+// differ (they were edited so) says "P" instead, in SPACING, AVERAGE_WIDTH and its XLFD name's
+// fields of both; one whose widths are the same again keeps what it said, as its facts still
+// have it.
+void bdf_spacing_follow(const Font& font, std::vector<std::string>* props, std::string* name) {
+  if (bdf_monospace(font)) return;
+  bool fixed = false;
+  for (std::string& p : *props)
+    if (bdf_is(p, "SPACING")) {
+      std::string word = p.substr(7);
+      word.erase(0, word.find_first_not_of(" \t"));
+      if (word == "\"M\"" || word == "\"m\"" || word == "\"C\"" || word == "\"c\"") {
+        p = "SPACING \"P\"";
+        fixed = true;
+      }
+    }
+  if (!fixed) return;
+  const std::string average = std::to_string(bdf_average_width(font, true));
+  for (std::string& p : *props)
+    if (bdf_is(p, "AVERAGE_WIDTH")) p = "AVERAGE_WIDTH " + average;
+  // -FOUNDRY-FAMILY-WEIGHT-SLANT-SETWIDTH-STYLE-PIXELS-POINTS-RESX-RESY-SPACING-AVERAGE-REGISTRY-ENCODING
+  std::vector<size_t> dashes;
+  for (size_t at = 0; at < name->size(); at++)
+    if ((*name)[at] == '-') dashes.push_back(at);
+  if (dashes.size() != 14 || dashes[0] != 0) return;
+  const std::string spacing = name->substr(dashes[10] + 1, dashes[11] - dashes[10] - 1);
+  if (spacing.size() != 1 || (std::toupper(static_cast<unsigned char>(spacing[0])) != 'M' &&
+                              std::toupper(static_cast<unsigned char>(spacing[0])) != 'C'))
+    return;
+  *name = name->substr(0, dashes[10] + 1) + (std::islower(static_cast<unsigned char>(spacing[0])) ? "p" : "P") + "-" +
+          average + name->substr(dashes[12]);
+}
+
 // The header and properties of a font that was not a BDF: those it has kept, with its sizes.
 void bdf_made_properties(const Font& font, std::vector<std::string>* header, std::vector<std::string>* props) {
   const int ascent = font_ascent(font);
@@ -40,18 +103,8 @@ void bdf_made_properties(const Font& font, std::vector<std::string>* header, std
   bdf_set(props, "POINT_SIZE", std::to_string(font.height * 10));
   bdf_set(props, "RESOLUTION_X", res);
   bdf_set(props, "RESOLUTION_Y", res);
-  // A font whose glyphs' widths differ is proportional (a .hex font's two widths are still cells).
-  long sum = 0;
-  bool differ = false;
-  for (const FontGlyph& g : font.glyphs) {
-    const int advance = font_glyph_advance(font, g);
-    sum += advance;
-    differ = differ || advance != font_glyph_advance(font, font.glyphs[0]);
-  }
-  const bool proportional = differ && font.kind != FONT_HEX;
-  const long average = proportional ? (sum * 10 + static_cast<long>(font.glyphs.size()) / 2) / static_cast<long>(font.glyphs.size())
-                                    : font.width * 10L;
-  bdf_set(props, "AVERAGE_WIDTH", std::to_string(average));
+  const bool proportional = bdf_proportional(font);
+  bdf_set(props, "AVERAGE_WIDTH", std::to_string(bdf_average_width(font, proportional)));
   if (!bdf_has(*props, "SPACING")) props->push_back(proportional ? "SPACING \"P\"" : "SPACING \"C\"");
   if (!font.own_codes && !bdf_has(*props, "CHARSET_REGISTRY")) {
     props->push_back("CHARSET_REGISTRY \"ISO10646\"");
@@ -111,9 +164,9 @@ void bdf_size(const Font& font, std::vector<std::string>* header, long* point, l
 }
 
 // Everything before the first STARTCHAR.
-void bdf_put_head(const Font& font, const std::vector<std::string>& header, const std::vector<std::string>& props,
-                  int descent, std::string* out) {
-  *out = header[0] + "\nFONT " + (font.name.empty() ? "yarvo" : font.name) + "\n";
+void bdf_put_head(const Font& font, const std::string& name, const std::vector<std::string>& header,
+                  const std::vector<std::string>& props, int descent, std::string* out) {
+  *out = header[0] + "\nFONT " + name + "\n";
   for (size_t i = 1; i < header.size(); i++) *out += header[i] + "\n";
   *out += "FONTBOUNDINGBOX " + std::to_string(font.width) + " " + std::to_string(font.height) + " " +
           std::to_string(font.bdf_xoff) + " " + std::to_string(-descent) + "\n";
@@ -192,11 +245,13 @@ int font_bdf_write(const Font& font, std::string* out, ConvError* error) {
   std::vector<std::string> header = font.bdf_header, props = font.bdf_properties;
   if (header.empty() || !bdf_is(header[0], "STARTFONT")) header.insert(header.begin(), "STARTFONT 2.1");
   if (font.kind != FONT_BDF) bdf_made_properties(font, &header, &props);
+  std::string name = font.name.empty() ? "yarvo" : font.name;
+  bdf_spacing_follow(font, &props, &name);
   const Charset cs = charset_of(font.charset);
   BdfGlyphLines at = {&cs, ascent, 0, 0};
   bdf_size(font, &header, &at.point, &at.resx);
 
-  bdf_put_head(font, header, props, descent, out);
+  bdf_put_head(font, name, header, props, descent, out);
   std::vector<std::string> names(font.glyphs.size()), encodings(font.glyphs.size());
   for (size_t i = 0; i < font.glyphs.size(); i++) {
     const FontGlyph& g = font.glyphs[i];

@@ -97,6 +97,57 @@ TEST_F(convert_program, a_proportional_bdf_is_read_with_its_widths_by_bdftopcf_a
   EXPECT_EQ(output_of("cd " + dir + " && grep DWIDTH ff-10.bdf"), "DWIDTH 3 0\nDWIDTH 0 0\nDWIDTH 11 0\n");
 }
 
+// A BDF of three glyphs 6 wide, saying it has one width as SPACING word says (M or C).
+std::string fixed_bdf(const std::string& spacing) {
+  std::string bdf = "STARTFONT 2.1\nFONT -Misc-Test-Medium-R-Normal--10-100-75-75-" + spacing +
+                    "-60-ISO10646-1\nSIZE 10 75 75\nFONTBOUNDINGBOX 6 10 0 -2\nSTARTPROPERTIES 4\n"
+                    "SPACING \"" + spacing + "\"\nAVERAGE_WIDTH 60\nFONT_ASCENT 8\nFONT_DESCENT 2\nENDPROPERTIES\nCHARS 3\n";
+  for (const char* c : {"A", "B", "C"})
+    bdf += std::string("STARTCHAR ") + c + "\nENCODING " + std::to_string(c[0]) +
+           "\nSWIDTH 576 0\nDWIDTH 6 0\nBBX 4 2 1 0\nBITMAP\n90\n60\nENDCHAR\n";
+  return bdf + "ENDFONT\n";
+}
+
+// A glyph line of a BDF's facts given " width=N" (as a width edit leaves it).
+std::string with_bdf_width(std::string facts, const std::string& file, int width) {
+  const std::string line = "\nglyph " + file + " U+" + file;
+  const size_t at = facts.find(line);
+  EXPECT_NE(at, std::string::npos) << facts;
+  return facts.insert(at + line.size(), " width=" + std::to_string(width));
+}
+
+TEST_F(Convert, a_bdf_of_one_width_says_it_is_proportional_once_its_widths_differ_and_its_own_word_again) {
+  for (const std::string spacing : {"M", "C"}) {
+    SCOPED_TRACE(spacing);
+    put("f.bdf", fixed_bdf(spacing));
+    ASSERT_EQ(run({"-f", "f.bdf", "d/"}).status, 0);
+    ASSERT_EQ(run({"-f", "d/", "same.bdf"}).status, 0);
+    EXPECT_EQ(file("same.bdf"), file("f.bdf")) << "unedited, the font comes back as it was";
+    const std::string facts = file("d/FONT.TXT");
+    put("d/FONT.TXT", with_bdf_width(facts, "0042", 3));
+    RunResult r = run({"-f", "d/", "p.bdf"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string bdf = file("p.bdf");
+    EXPECT_NE(bdf.find("FONT -Misc-Test-Medium-R-Normal--10-100-75-75-P-50-ISO10646-1\n"), std::string::npos) << bdf;
+    EXPECT_NE(bdf.find("SPACING \"P\"\nAVERAGE_WIDTH 50\n"), std::string::npos) << bdf;
+    EXPECT_NE(bdf.find("STARTCHAR B\nENCODING 66\nSWIDTH 288 0\nDWIDTH 3 0\n"), std::string::npos) << bdf;
+    // The width of the cell again: the font's own word, every byte as it was.
+    put("d/FONT.TXT", with_bdf_width(facts, "0042", 6));
+    ASSERT_EQ(run({"-f", "d/", "back.bdf"}).status, 0);
+    EXPECT_EQ(file("back.bdf"), file("f.bdf"));
+  }
+  // The tools read the proportional one with its widths and its spacing.
+  if (!have_tool("bdftopcf") || !have_tool("pcf2bdf")) GTEST_SKIP() << "bdftopcf or pcf2bdf is missing";
+  const std::string dir = "'" + dir_.string() + "'";
+  EXPECT_EQ(output_of("cd " + dir + " && bdftopcf p.bdf -o p.pcf && pcf2bdf p.pcf | grep 'DWIDTH\\|^SPACING'"),
+            "SPACING \"P\"\nDWIDTH 6 0\nDWIDTH 3 0\nDWIDTH 6 0\n");
+  if (!have_tool("fontforge")) GTEST_SKIP() << "fontforge is missing (Debian's fontforge-nox)";
+  put("spacing.py", "import fontforge\nf = fontforge.open('p.bdf')\nf.generate('ff.', bitmap_type='bdf')\n");
+  output_of("cd " + dir + " && fontforge -quiet -lang=py -script spacing.py 2>/dev/null");
+  EXPECT_EQ(output_of("cd " + dir + " && grep 'DWIDTH\\|^SPACING' ff-10.bdf"),
+            "SPACING \"P\"\nDWIDTH 6 0\nDWIDTH 3 0\nDWIDTH 6 0\n");
+}
+
 TEST(convert_widths, formats_of_one_width_refuse_a_font_whose_widths_differ) {
   Font font;
   font.kind = FONT_PLAIN;
