@@ -124,13 +124,17 @@ TEST_F(Convert, a_bdf_of_one_width_says_it_is_proportional_once_its_widths_diffe
     ASSERT_EQ(run({"-f", "d/", "same.bdf"}).status, 0);
     EXPECT_EQ(file("same.bdf"), file("f.bdf")) << "unedited, the font comes back as it was";
     const std::string facts = file("d/FONT.TXT");
-    put("d/FONT.TXT", with_bdf_width(facts, "0042", 3));
+    put("d/FONT.TXT", with_bdf_width(facts, "0042", 4));
     RunResult r = run({"-f", "d/", "p.bdf"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string bdf = file("p.bdf");
-    EXPECT_NE(bdf.find("FONT -Misc-Test-Medium-R-Normal--10-100-75-75-P-50-ISO10646-1\n"), std::string::npos) << bdf;
-    EXPECT_NE(bdf.find("SPACING \"P\"\nAVERAGE_WIDTH 50\n"), std::string::npos) << bdf;
-    EXPECT_NE(bdf.find("STARTCHAR B\nENCODING 66\nSWIDTH 288 0\nDWIDTH 3 0\n"), std::string::npos) << bdf;
+    EXPECT_NE(bdf.find("FONT -Misc-Test-Medium-R-Normal--10-100-75-75-P-53-ISO10646-1\n"), std::string::npos) << bdf;
+    EXPECT_NE(bdf.find("SPACING \"P\"\nAVERAGE_WIDTH 53\n"), std::string::npos) << bdf;
+    EXPECT_NE(bdf.find("STARTCHAR B\nENCODING 66\nSWIDTH 384 0\nDWIDTH 4 0\n"), std::string::npos) << bdf;
+    // Wide characters of twice the width (a terminal font's) keep the font's word.
+    put("d/FONT.TXT", with_bdf_width(facts, "0042", 12));
+    ASSERT_EQ(run({"-f", "d/", "wide.bdf"}).status, 0);
+    EXPECT_NE(file("wide.bdf").find("SPACING \"" + spacing + "\"\nAVERAGE_WIDTH 60\n"), std::string::npos);
     // The width of the cell again: the font's own word, every byte as it was.
     put("d/FONT.TXT", with_bdf_width(facts, "0042", 6));
     ASSERT_EQ(run({"-f", "d/", "back.bdf"}).status, 0);
@@ -140,12 +144,12 @@ TEST_F(Convert, a_bdf_of_one_width_says_it_is_proportional_once_its_widths_diffe
   if (!have_tool("bdftopcf") || !have_tool("pcf2bdf")) GTEST_SKIP() << "bdftopcf or pcf2bdf is missing";
   const std::string dir = "'" + dir_.string() + "'";
   EXPECT_EQ(output_of("cd " + dir + " && bdftopcf p.bdf -o p.pcf && pcf2bdf p.pcf | grep 'DWIDTH\\|^SPACING'"),
-            "SPACING \"P\"\nDWIDTH 6 0\nDWIDTH 3 0\nDWIDTH 6 0\n");
+            "SPACING \"P\"\nDWIDTH 6 0\nDWIDTH 4 0\nDWIDTH 6 0\n");
   if (!have_tool("fontforge")) GTEST_SKIP() << "fontforge is missing (Debian's fontforge-nox)";
   put("spacing.py", "import fontforge\nf = fontforge.open('p.bdf')\nf.generate('ff.', bitmap_type='bdf')\n");
   output_of("cd " + dir + " && fontforge -quiet -lang=py -script spacing.py 2>/dev/null");
   EXPECT_EQ(output_of("cd " + dir + " && grep 'DWIDTH\\|^SPACING' ff-10.bdf"),
-            "SPACING \"P\"\nDWIDTH 6 0\nDWIDTH 3 0\nDWIDTH 6 0\n");
+            "SPACING \"P\"\nDWIDTH 6 0\nDWIDTH 4 0\nDWIDTH 6 0\n");
 }
 
 TEST(convert_widths, formats_of_one_width_refuse_a_font_whose_widths_differ) {
