@@ -6,7 +6,7 @@ if(TARGET yarvo98 AND TARGET yarvovga)
   # The checks that show the screen run on both presentation paths: rows straight to X11, and
   # SDL's window surface (YARVO_SURFACE=1, the path off X11).
   foreach(check start banner events desktop close places notices boxes save_key sound full_screen window_sizes
-    idle ending font font_elsewhere
+    idle ending font font_elsewhere font_map
     banner.surface events.surface desktop.surface idle.surface)
     string(REGEX REPLACE "\\.surface$" "" script ${check})
     foreach(prog ${YARVO_PROGRAMS})
