@@ -116,7 +116,7 @@ std::string with_bdf_width(std::string facts, const std::string& file, int width
   return facts.insert(at + line.size(), " width=" + std::to_string(width));
 }
 
-TEST_F(Convert, a_bdf_of_one_width_says_it_is_proportional_once_its_widths_differ_and_its_own_word_again) {
+TEST_F(convert_program, a_bdf_of_one_width_says_it_is_proportional_once_its_widths_differ_and_its_own_word_again) {
   for (const std::string spacing : {"M", "C"}) {
     SCOPED_TRACE(spacing);
     put("f.bdf", fixed_bdf(spacing));
