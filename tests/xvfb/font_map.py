@@ -172,6 +172,10 @@ def on_lat15(xvfb, program):
                            (["Return"], "font_map_e9")):
             keys(prog, *typed)
             prog.wait_for(ref, reference(prog, ref))
+        # Lat15's 256 glyphs are one page: the wheel has nothing to scroll.
+        xdo(prog, "click", "5")
+        time.sleep(0.5)
+        prog.wait_for("the page unscrolled", reference(prog, "font_map_e9"), timeout=5)
         # Esc goes back to the open glyph; Enter on a found one opens it at once.
         keys(prog, "Escape")
         prog.wait_for("the main bar after Esc", bar_is_main(prog))
