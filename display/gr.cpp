@@ -150,7 +150,11 @@ void gr_scroll_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t new_
 
 GrSavedRect::~GrSavedRect() { std::free(bytes); }
 
-bool gr_saved_rect_make(GrSavedRect* saved, int16_t width, int16_t height, int16_t planes) {
+namespace {
+
+// Room in *saved for an image of that size, its bytes as they come; false without memory, *saved
+// then empty.
+bool saved_rect_room(GrSavedRect* saved, int16_t width, int16_t height, int16_t planes) {
   const size_t had = saved->size();
   saved->width = width;
   saved->height = height;
@@ -164,18 +168,25 @@ bool gr_saved_rect_make(GrSavedRect* saved, int16_t width, int16_t height, int16
     saved->width = saved->height = saved->planes = 0;
     return false;
   }
-  if (size) std::memset(saved->bytes, 0, size);
+  return true;
+}
+
+}  // namespace
+
+bool gr_saved_rect_make(GrSavedRect* saved, int16_t width, int16_t height, int16_t planes) {
+  if (!saved_rect_room(saved, width, height, planes)) return false;
+  if (saved->bytes) std::memset(saved->bytes, 0, saved->size());
   return true;
 }
 
 bool gr_save_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, GrSavedRect* saved) {
   order(x1, x2);
   order(y1, y2);
-  if (!on_screen(x1, y1, x2, y2)) return gr_saved_rect_make(saved, 0, 0, 0);
+  if (!on_screen(x1, y1, x2, y2)) return saved_rect_room(saved, 0, 0, 0);
   int a = x1 / 8, n = x2 / 8 - a + 1;
   int height = y2 - y1 + 1;
-  if (!gr_saved_rect_make(saved, static_cast<int16_t>(8 * n), static_cast<int16_t>(height),
-                          static_cast<int16_t>(machine.planes)))
+  if (!saved_rect_room(saved, static_cast<int16_t>(8 * n), static_cast<int16_t>(height),
+                       static_cast<int16_t>(machine.planes)))
     return false;
   gr_be_save_begin();
   for (int p = 0; p < machine.planes; ++p)
