@@ -44,19 +44,25 @@ void pngc_chunks(const std::string& png, F f) {
 
 // libpng inflates every compressed text chunk and keeps them all until the picture is read: the
 // picture needs none of them, so they are taken out before, and a file of many small chunks that
-// inflate to much costs no more than its own size.
+// inflate to much costs no more than its own size. A chunk that claims more bytes than the file
+// has left is cut off with what follows it: libpng would take room for all it claims (up to 2 GB
+// for a file of a hundred bytes) before it finds the file ends, and ends there as it does now.
 int pngc_begin(const std::string& png, PngcImage* img, std::string* error) {
   const std::string* from = &png;
-  bool texts = false;
-  pngc_chunks(png, [&](size_t at, size_t) { texts = texts || pngc_is_text(png, at); });
-  if (texts) {
+  bool texts = false, ended = false;
+  size_t whole = std::min<size_t>(8, png.size());  // the signature and the chunks that fit
+  pngc_chunks(png, [&](size_t at, size_t length) {
+    texts = texts || pngc_is_text(png, at);
+    ended = png.compare(at + 4, 4, "IEND") == 0;
+    whole = at + 12 + length;
+  });
+  const bool cut = !ended && whole < png.size();
+  if (texts || cut) {
     img->bytes.assign(png, 0, std::min<size_t>(8, png.size()));
-    size_t end = img->bytes.size();
     pngc_chunks(png, [&](size_t at, size_t length) {
       if (!pngc_is_text(png, at)) img->bytes.append(png, at, 12 + length);
-      end = at + 12 + length;
     });
-    img->bytes.append(png, end, std::string::npos);  // what follows is libpng's to judge
+    if (!cut) img->bytes.append(png, whole, std::string::npos);  // what follows IEND is libpng's to judge
     from = &img->bytes;
   }
   if (png_image_begin_read_from_memory(&img->image, from->data(), from->size())) return 1;

@@ -79,7 +79,9 @@ std::string run_on_0041(const std::string& test, const std::string& script, cons
   const std::string dir = make_font(test);
   const RunResult r = run_program(dir, script, {"FONT/0041.VEK"});
   EXPECT_EQ(r.status, 0) << r.err;
-  if (beeps_heard >= 0) EXPECT_EQ(beeps(r.err), beeps_heard) << r.err;
+  if (beeps_heard >= 0) {
+    EXPECT_EQ(beeps(r.err), beeps_heard) << r.err;
+  }
   EXPECT_TRUE(screen_matches(reference_image("font_" + snap), dir + "/" + snap + ".png"));
   return dir;
 }

@@ -1,8 +1,8 @@
 // Fonts refused for what they hold, and inputs that hold more than they show: a gzip font in many
-// members, one that inflates past the limit, a PNG of many compressed text chunks. Every member is
-// read as zcat reads them, a font past the limit is refused naming it, and no such input of under
-// 2 MB makes the converter take more than 64 MB (its peak resident size, measured as a child
-// process). A table of refused inputs given with -f over existing files compares every file's
+// members, one that inflates past the limit, a PNG of many compressed text chunks or of a chunk
+// that claims more than the file holds. Every member is read as zcat reads them, a font past the
+// limit is refused naming it, and no such input of under 2 MB makes the converter take more than
+// 64 MB (its peak resident size, measured as a child process). A table of refused inputs given with -f over existing files compares every file's
 // bytes, mode, owner and links before and after.
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -238,6 +238,9 @@ TEST_F(input_limits, no_input_under_2_mb_takes_more_than_64_mb) {
       {"bomb.bdf.gz", gzip_run(256 << 20, '\n')},
       {"members.hex.gz", members},
       {"full.hex.gz", full},
+      // A text chunk that claims 256 MB in a file of a hundred bytes.
+      {"claims.png", png_of_texts("zTXt", "Comment", 0, false).substr(0, 33) + "\x10\0\0\x03iTXtComment\0\0\0\0\0"s +
+                         png_chunk("IEND", "")},
   };
   struct Row {
     const char* in;
@@ -254,6 +257,7 @@ TEST_F(input_limits, no_input_under_2_mb_takes_more_than_64_mb) {
       {"bomb.bdf.gz", "d/", 1, "yarvo-convert: bomb.bdf.gz: more than 16 MB when inflated, the most a font may be\n"},
       {"members.hex.gz", "x.bdf", 0, ""},
       {"full.hex.gz", "x.psf", 0, ""},
+      {"claims.png", "x.pbm", 1, "yarvo-convert: claims.png: bad image header: read beyond end of data\n"},
   };
   for (const Input& in : inputs) {
     ASSERT_LT(in.bytes.size(), 2u << 20) << in.name;
