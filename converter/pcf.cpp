@@ -302,6 +302,10 @@ int pcf_read_names(const std::string& data, PcfParts* pcf, ConvError* error) {
       return conv_fail(error, "a glyph name outside its table");
     for (const char c : names[i])
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return conv_fail(error, "a glyph name holding a control character");
+    // As its line in a BDF would read: the blanks around a name are no part of it.
+    std::string& name = names[i];
+    name.erase(0, std::min(name.size(), name.find_first_not_of(' ')));
+    name.erase(name.find_last_not_of(' ') + 1);
   }
   return 1;
 }

@@ -227,6 +227,31 @@ TEST(convert_pcf, a_font_of_blank_glyphs_only_comes_back_in_the_cell_of_its_adva
   EXPECT_EQ(back.glyphs[0].bdf_dwidth, "4 0");
 }
 
+// Glyph names with blanks around them in the PCF's names table read as a BDF's STARTCHAR line
+// would give them, and the glyph directory's facts of the font read back.
+TEST(convert_pcf, blanks_around_a_glyph_name_are_no_part_of_it) {
+  const Font two = read_with(
+      font_bdf_read,
+      "STARTFONT 2.1\nFONT two\nSIZE 4 75 75\nFONTBOUNDINGBOX 4 4 0 0\nSTARTPROPERTIES 2\nFONT_ASCENT 4\n"
+      "FONT_DESCENT 0\nENDPROPERTIES\nCHARS 2\nSTARTCHAR xxa\nENCODING 65\nDWIDTH 4 0\nBBX 1 1 0 0\nBITMAP\n80\n"
+      "ENDCHAR\nSTARTCHAR xxx\nENCODING 66\nDWIDTH 4 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n");
+  std::string pcf;
+  ConvError error;
+  ASSERT_EQ(font_pcf_write(two, &pcf, &error), 1) << error.what;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"xxa", "  a"}, {"xxx", "   "}}) {
+    const size_t at = pcf.find(from + '\0');
+    ASSERT_NE(at, std::string::npos) << from;
+    pcf.replace(at, from.size(), to);
+  }
+  const Font back = read_with(font_pcf_read, pcf);
+  ASSERT_EQ(back.glyphs.size(), 2u);
+  EXPECT_EQ(back.glyphs[0].bdf_name, "a");
+  EXPECT_EQ(back.glyphs[1].bdf_name, "");
+  FontFacts facts;
+  std::string why;
+  EXPECT_EQ(font_facts_read(font_facts_write(font_facts_of(back)), &facts, &why, &conv_facts_format), 1) << why;
+}
+
 // A PCF of the fixture with one 32-bit word of it changed, at a table's offset from its start.
 std::string changed(const std::string& pcf, uint32_t table, size_t at, uint32_t value, bool msb = true) {
   std::string out = pcf;
