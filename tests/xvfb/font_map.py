@@ -27,6 +27,8 @@ from font import keys, text_on_line, wait_title_has, xdo
 
 LAT15 = "/usr/share/consolefonts/Lat15-Fixed16.psf.gz"
 UNIFONT = "/usr/share/unifont/unifont.hex"
+# A page of 57,000 glyphs' files read by a program built with the sanitizers, on a busy machine.
+UNIFONT_WAIT = 180
 REFS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "refs")
 GRID_LEFT, GRID_TOP, CELL = 150, 30, 4
 # The width line's colour: light cyan on the VGA, cyan (colour 11's low three bits) on the PC-9801.
@@ -268,25 +270,25 @@ def on_unifont(xvfb, program):
     try:
         with open(os.path.join(prog.dir, "uni", "FONT.TXT")) as f:
             files = [line.split()[1] for line in f if line.startswith("glyph ")]
-        wait_title_has(prog, "uni/%s.VEK" % files[0])
+        wait_title_has(prog, "uni/%s.VEK" % files[0], timeout=UNIFONT_WAIT)
         pointer_into(prog)
         keys(prog, "Tab", "Next")
-        prog.wait_for("Unifont's second page", reference(prog, "font_map_unifont_page"))
+        prog.wait_for("Unifont's second page", reference(prog, "font_map_unifont_page"), timeout=UNIFONT_WAIT)
         keys(prog, "Escape")
-        prog.wait_for("the main bar", bar_is_main(prog))
+        prog.wait_for("the main bar", bar_is_main(prog), timeout=UNIFONT_WAIT)
         # Two notches down: six rows scrolled, the highlight taken along to the first row shown.
         keys(prog, "Tab")
-        prog.wait_for("the map", map_shown(prog))
+        prog.wait_for("the map", map_shown(prog), timeout=UNIFONT_WAIT)
         xdo(prog, "click", "--delay", "60", "--repeat", "2", "5")
         keys(prog, "Return")
-        wait_title_has(prog, "uni/%s.VEK" % files[6 * MAP_COLUMNS])
+        wait_title_has(prog, "uni/%s.VEK" % files[6 * MAP_COLUMNS], timeout=UNIFONT_WAIT)
         # Opened there, the map shows its top rows again: a notch up scrolls nothing, and Down
         # takes the highlight one row on.
         keys(prog, "Tab")
-        prog.wait_for("the map", map_shown(prog))
+        prog.wait_for("the map", map_shown(prog), timeout=UNIFONT_WAIT)
         xdo(prog, "click", "4")
         keys(prog, "Down", "Return")
-        wait_title_has(prog, "uni/%s.VEK" % files[7 * MAP_COLUMNS])
+        wait_title_has(prog, "uni/%s.VEK" % files[7 * MAP_COLUMNS], timeout=UNIFONT_WAIT)
         print("%s: Unifont's map pages, and the wheel scrolls it" % prog.name)
     finally:
         prog.stop()
