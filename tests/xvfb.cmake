@@ -29,6 +29,15 @@ if(TARGET yarvo98 AND TARGET yarvovga)
       if(NOT script STREQUAL check)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "YARVO_SURFACE=1")
       endif()
+      # Unifont's 57,000 glyphs taken apart and paged by programs built with the sanitizers take
+      # minutes on a busy machine: there the headless map test pages Unifont, and this check keeps
+      # to Lat15.
+      if(check STREQUAL "font_map")
+        set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+        if(YARVO_SANITIZE)
+          set_tests_properties(${name} PROPERTIES ENVIRONMENT "YARVO_CHECK_SANITIZED=1")
+        endif()
+      endif()
     endforeach()
   endforeach()
 endif()

@@ -297,7 +297,10 @@ def on_unifont(xvfb, program):
 def check(xvfb, program):
     machine_of(program)
     on_lat15(xvfb, program)
-    on_unifont(xvfb, program)
+    if os.environ.get("YARVO_CHECK_SANITIZED"):
+        print("%s: Unifont's map left to the headless test in a sanitizer build" % os.path.basename(program))
+    else:
+        on_unifont(xvfb, program)
 
 
 if __name__ == "__main__":
