@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstring>
 #include <unordered_set>
+#include <vector>
 
 #include "base/safe_attrs.h"
 #include "base/safe_guard.h"
@@ -39,6 +40,7 @@ struct SafeDirStream {
   // the first file by name of those written that the old one holds as well.
   std::unordered_set<std::string> old_names;
   std::string first;
+  std::vector<std::string> replaced;  // with replace, the old one's files, removed once exchanged
 };
 
 namespace {
@@ -78,7 +80,10 @@ SafeResult check_old(DirWrite* w, bool replace, const SafePartOf& part_of) {
     }
     struct stat st;
     const bool seen = fstatat(w->old_fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (seen && S_ISREG(st.st_mode) && part_of && part_of(name)) continue;
+    if (seen && S_ISREG(st.st_mode) && part_of && part_of(name)) {
+      w->replaced.push_back(name);
+      continue;
+    }
     if (first.empty() || first > name) {
       first = name;
       first_error = seen && S_ISLNK(st.st_mode) ? ELOOP : ENOTEMPTY;
@@ -227,7 +232,12 @@ SafeResult put_in_place(DirWrite* w, bool replace) {
       return fail(w, SAFE_WRITE_FAILED, errno);
     fsync(w->parent_fd);
     safe_step("directory: exchanged");
-    safe_temp_remove_dir(w->parent_fd, w->temp_name);
+    if (!safe_temp_remove_replaced(w->parent_fd, w->temp_name, w->old, w->replaced)) {
+      // Another directory took the name while the new one was written: it has it back.
+      // Should that fail, what stands under the fresh name is not ours, and stays.
+      if (renameat2(w->parent_fd, temp, w->parent_fd, name, RENAME_EXCHANGE) != 0) w->temp_name.clear();
+      return fail(w, SAFE_WRITE_FAILED, EBUSY);
+    }
   }
   w->temp_name.clear();
   fsync(w->parent_fd);

@@ -200,6 +200,24 @@ bool safe_temp_remove_dir(int dir_fd, const std::string& name) {
   return unlinkat(dir_fd, name.c_str(), AT_REMOVEDIR) == 0;
 }
 
+bool safe_temp_remove_replaced(int dir_fd, const std::string& name, const struct stat& seen,
+                               const std::vector<std::string>& files) {
+  const int fd = openat(dir_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat now;
+  if (fd < 0) return false;
+  if (fstat(fd, &now) != 0 || now.st_dev != seen.st_dev || now.st_ino != seen.st_ino) {
+    close(fd);
+    return false;
+  }
+  for (const std::string& file : files) {
+    struct stat st;
+    if (fstatat(fd, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) unlinkat(fd, file.c_str(), 0);
+  }
+  close(fd);
+  unlinkat(dir_fd, name.c_str(), AT_REMOVEDIR);
+  return true;
+}
+
 void safe_temp_remove_stale(int dir_fd) {
   const pid_t self = getpid();
   const uid_t user = geteuid();

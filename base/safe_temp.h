@@ -7,7 +7,10 @@
 // running process here, and an ordinary file or a directory of nothing but ordinary files named
 // as a directory write names them (".VEK" files and FONT.TXT), all of them as old and this
 // user's. Anything else is left alone.
+#include <sys/stat.h>
+
 #include <string>
+#include <vector>
 
 // A name in the directory that is most likely free (creating or linking it tells for sure).
 std::string safe_temp_fresh_name();
@@ -23,5 +26,10 @@ int safe_temp_dir(int dir_fd, std::string* named);
 // Removes the directory name in dir_fd and the ordinary files in it (what a directory write
 // makes). false when something else kept it.
 bool safe_temp_remove_dir(int dir_fd, const std::string& name);
+// After an exchange, the old directory now under name in dir_fd: if it is still the one seen
+// (its device and inode), the regular files named in it are removed, and then the directory if
+// nothing else came into it meanwhile. false, removing nothing, when another stands there.
+bool safe_temp_remove_replaced(int dir_fd, const std::string& name, const struct stat& seen,
+                               const std::vector<std::string>& files);
 // Removes the temporaries in the directory that this user's processes left when killed (above).
 void safe_temp_remove_stale(int dir_fd);

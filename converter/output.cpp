@@ -125,6 +125,8 @@ struct ConvOutputSet {
   int old_fd = -1;     // the old directory, -1: none
   struct stat old = {};
   std::vector<std::string> old_subdirs;  // its glyph directories, to be removed once replaced
+  std::vector<struct stat> old_seen;       // each as it was seen
+  std::vector<std::vector<std::string>> old_files;  // the files each held: FONT.TXT and the named
   int temp_fd = -1;
   std::string temp_name;
   std::vector<std::string> made;  // the directories written into the fresh one so far
@@ -152,8 +154,8 @@ std::vector<std::string> set_entries(int fd) {
 
 // Whether the entry of the old directory is a glyph directory that -f may take away: a directory
 // (no link) holding its facts file and only ordinary files that names.
-bool set_glyph_dir(const ConvOutputSet* s, const std::string& entry) {
-  struct stat st;
+bool set_glyph_dir(const ConvOutputSet* s, const std::string& entry, struct stat* seen, std::vector<std::string>* files) {
+  struct stat& st = *seen;
   if (fstatat(s->old_fd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) return false;
   const std::string path = s->dir + "/" + entry;
   FontFacts facts;
@@ -168,12 +170,14 @@ bool set_glyph_dir(const ConvOutputSet* s, const std::string& entry) {
   const int fd = openat(s->old_fd, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   bool ours = true;
-  for (std::string name : set_entries(fd)) {
+  for (const std::string& entry_name : set_entries(fd)) {
     struct stat f;
-    ours = ours && fstatat(fd, name.c_str(), &f, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(f.st_mode);
+    ours = ours && fstatat(fd, entry_name.c_str(), &f, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(f.st_mode);
+    std::string name = entry_name;
     if (name != FONT_FACTS_FILE)
       for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     ours = ours && named.count(name) > 0;
+    files->push_back(entry_name);
   }
   close(fd);
   return ours;
@@ -184,6 +188,21 @@ int set_fail(ConvOutputSet* s, ConvError* error, const std::string& where, const
   error->what = what;
   conv_output_set_end(s, false, error);
   return 0;
+}
+
+// The old directory of glyph directories, now under the fresh name, if it is still the one seen:
+// the files each glyph directory held when it was looked at, each directory then, and the
+// directory that held them. false, removing nothing, when another stands there.
+bool set_remove_old(const ConvOutputSet* s) {
+  const int old = openat(s->parent_fd, s->temp_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat now;
+  const bool same = old >= 0 && fstat(old, &now) == 0 && now.st_dev == s->old.st_dev && now.st_ino == s->old.st_ino;
+  if (same)
+    for (size_t i = 0; i < s->old_subdirs.size(); i++)
+      safe_temp_remove_replaced(old, s->old_subdirs[i], s->old_seen[i], s->old_files[i]);
+  if (old >= 0) close(old);
+  if (same) unlinkat(s->parent_fd, s->temp_name.c_str(), AT_REMOVEDIR);
+  return same;
 }
 
 }  // namespace
@@ -212,11 +231,15 @@ ConvOutputSet* conv_output_set_begin(const char* dir, int overwrite, ConvError* 
              nullptr;
     for (const std::string& entry : set_entries(s->old_fd)) {
       if (!overwrite) return set_fail(s, error, s->shown, "already exists (-f replaces it)"), nullptr;
-      if (!set_glyph_dir(s, entry))
+      struct stat seen;
+      std::vector<std::string> files;
+      if (!set_glyph_dir(s, entry, &seen, &files))
         return set_fail(s, error, s->dir + "/" + entry,
                         "is no glyph directory, and would be lost (-f replaces a directory of glyph directories only)"),
                nullptr;
       s->old_subdirs.push_back(entry);
+      s->old_seen.push_back(seen);
+      s->old_files.push_back(std::move(files));
     }
   } else if (errno != ENOENT) {
     return set_fail(s, error, s->shown, out_reason("cannot create")), nullptr;
@@ -267,16 +290,16 @@ int conv_output_set_end(ConvOutputSet* s, bool done, ConvError* error) {
       error->what = errno == EEXIST || errno == ENOTEMPTY ? "already exists (-f replaces it)" : out_reason("cannot write");
     } else {
       fsync(s->parent_fd);
-      if (!s->old_subdirs.empty()) {
-        // The old glyph directories, now under the fresh name, and the directory that held them.
-        const int old = openat(s->parent_fd, temp, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (old >= 0) {
-          for (const std::string& sub : s->old_subdirs) safe_temp_remove_dir(old, sub);
-          close(old);
-        }
-        unlinkat(s->parent_fd, temp, AT_REMOVEDIR);
+      if (!s->old_subdirs.empty() && !set_remove_old(s)) {
+        // Another directory took the name while the new ones were written: it has it back.
+        // Should that fail, what stands under the fresh name is not ours, and stays.
+        if (renameat2(s->parent_fd, temp, s->parent_fd, name, RENAME_EXCHANGE) != 0) s->temp_name.clear();
+        ok = 0;
+        error->where = s->shown;
+        error->what = "was changed by another while it was written (left as it was)";
+      } else {
+        s->temp_name.clear();
       }
-      s->temp_name.clear();
     }
   }
   if (s->temp_fd >= 0) close(s->temp_fd);

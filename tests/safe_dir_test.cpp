@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -190,6 +191,51 @@ TEST(safe_dir, killed_at_any_step_of_a_replace_leaves_the_old_or_the_new_directo
     date_back(root + "/" + beside[0], 2 * 60 * 60);
     ASSERT_EQ(safe_write_dir((root + "/third").c_str(), NEW_FONT, false, font_part, &culprit), SAFE_DONE);
     EXPECT_EQ(directory_entries(root), (std::vector<std::string>{"other", "out", "third"}));
+  }
+}
+
+// Someone changes the old directory while the new one is written: a file put into it is never
+// removed with it, and a directory put in its place gets the name back, whole, and the write
+// fails. Only the files the old one held when it was looked at go.
+TEST(safe_dir, what_another_changes_during_a_replace_is_never_removed) {
+  struct Row {
+    const char* name;
+    void (*change)(const std::string& out);
+    SafeResult result;
+    std::vector<std::string> out;
+    std::vector<std::string> kept;  // somewhere under the parent still
+  } rows[] = {
+      {"a file put in", [](const std::string& out) { write_file(out + "/0044.VEK", "the user's D"); }, SAFE_DONE,
+       NEW_LISTING, {"the user's D"}},
+      {"another directory put in its place",
+       [](const std::string& out) {
+         fs::rename(out, out + "-moved");
+         fs::create_directory(out);
+         write_file(out + "/0041.VEK", "another A");
+         write_file(out + "/FONT.TXT", "other facts");
+       },
+       SAFE_WRITE_FAILED, {"0041.VEK=another A", "FONT.TXT=other facts"}, {"another A", "other facts", "old B"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string root = make_test_dir("safe_dir_changed");
+    old_font(root + "/out");
+    static const Row* now_row;
+    static std::string out;
+    now_row = &row;
+    out = root + "/out";
+    safe_write_seam.step = [](const char* now) {
+      if (std::strcmp(now, "directory: complete") == 0) now_row->change(out);
+    };
+    std::string culprit;
+    EXPECT_EQ(safe_write_dir(out.c_str(), NEW_FONT, true, font_part, &culprit), row.result);
+    safe_write_seam.step = nullptr;
+    EXPECT_EQ(listing(out), row.out);
+    // Nothing of the user's is gone: what is left of the old directory holds the file put in.
+    std::vector<std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+      if (e.is_regular_file()) all.push_back(read_file(e.path().string()));
+    for (const std::string& kept : row.kept) EXPECT_NE(std::find(all.begin(), all.end(), kept), all.end()) << kept;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -17,7 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "converter/output.h"
 #include "support/faults.h"
+#include "support/files.h"
 #include "support/run.h"
 
 namespace {
@@ -245,6 +248,49 @@ TEST_F(font_dir_faults, a_link_planted_during_the_run_is_never_written_through) 
     EXPECT_EQ(listing(root + "/out"), link_in ? std::vector<std::string>{"07FF.VEK ->../victim"} : std::vector<std::string>{});
   }
   expect_untouched({"out", "said", "victim"});
+}
+
+// A directory of glyph directories replaced with -f while someone changes it: a file put into
+// one of its glyph directories is never removed, and a directory put in its place gets the name
+// back, whole, and the write fails saying so.
+TEST(font_dir_set, what_another_changes_during_a_replace_is_never_removed) {
+  struct Row {
+    const char* name;
+    void (*change)(const std::string& set);
+    int status;
+    std::vector<std::string> kept;  // somewhere under the parent still
+  } rows[] = {
+      {"a file put in", [](const std::string& set) { write_file(set + "/1-a/NOTES.TXT", "the user's notes"); }, 1,
+       {"the user's notes"}},
+      {"another directory put in its place",
+       [](const std::string& set) {
+         fs::rename(set, set + "-moved");
+         fs::create_directories(set + "/mine");
+         write_file(set + "/mine/0041.VEK", "another A");
+       },
+       0, {"another A", "old A"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string root = make_test_dir("font_dir_set_changed");
+    const std::string set = root + "/set";
+    fs::create_directories(set + "/1-a");
+    write_file(set + "/1-a/FONT.TXT", "cell 8 8\nglyph 0041 U+0041\n");
+    write_file(set + "/1-a/0041.VEK", "old A");
+    ConvError error;
+    ConvOutputSet* out = conv_output_set_begin(set.c_str(), 1, &error);
+    ASSERT_NE(out, nullptr) << error.what;
+    row.change(set);
+    EXPECT_EQ(conv_output_set_end(out, true, &error), row.status) << error.what;
+    if (!row.status) {
+      EXPECT_EQ(error.what, "was changed by another while it was written (left as it was)");
+      EXPECT_EQ(read_file(set + "/mine/0041.VEK"), "another A");
+    }
+    std::vector<std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+      if (e.is_regular_file()) all.push_back(read_file(e.path().string()));
+    for (const std::string& kept : row.kept) EXPECT_NE(std::find(all.begin(), all.end(), kept), all.end()) << kept;
+  }
 }
 
 // A full file system and a size limit, for a new DIR and for -f over an old one: the converter
